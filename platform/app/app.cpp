@@ -1,0 +1,1 @@
+// The app room: main loop, backends and harness (being written).

@@ -1,0 +1,40 @@
+// The audio device: loads clips and plays them once, overlapping. Two kinds: the SDL2_mixer device
+// that the window uses, and a silent one for headless runs.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kr {
+
+class DebugLog;
+using ClipId = int32_t;
+constexpr ClipId kNoClip = -1;
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Loads a WAV file once (later calls with the same path return the same id); kNoClip and one log
+  // line when the file cannot be read.
+  virtual ClipId load(const std::string& path) = 0;
+  // Starts the clip on a free channel; never cuts off a clip that is still playing.
+  virtual void play(ClipId clip, float volume) = 0;
+  virtual void setMasterVolume(float volume01) = 0;
+  virtual void setMuted(bool muted) = 0;
+  // Stops the game's sound while something else owns the screen (an advert); resume restores it.
+  virtual void pauseAll() = 0;
+  virtual void resumeAll() = 0;
+};
+
+// Opens SDL2_mixer at 44.1 kHz stereo; falls back to SDL's dummy driver when there is no sound card,
+// so the game goes on silently. `capture`, when set, receives every mixed buffer (tests listen to it).
+std::unique_ptr<AudioDevice> makeMixerAudio(DebugLog& log);
+// Plays nothing; loads nothing from disk.
+std::unique_ptr<AudioDevice> makeSilentAudio();
+
+// Test hook: receives every buffer of 16-bit stereo samples that the mixer produced.
+void setMixCapture(std::function<void(const int16_t* samples, int count)> capture);
+
+}  // namespace kr

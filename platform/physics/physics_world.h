@@ -1,0 +1,80 @@
+// The physics world: Bullet behind a small interface of bodies, colliders, triggers and contact
+// events. Events are collected by comparing this step's touching pairs with the last step's, and
+// are handed out after the step, never from inside Bullet.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace kr {
+
+using BodyId = uint32_t;
+constexpr BodyId kNoBody = 0;
+
+enum class BodyKind { Static, Dynamic, Kinematic };
+enum class ShapeKind { Box, Sphere };
+
+struct BodyDesc {
+  BodyKind kind = BodyKind::Static;
+  ShapeKind shape = ShapeKind::Box;
+  glm::vec3 halfExtents{0.5f};  // box
+  float radius = 0.5f;          // sphere
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float mass = 1.0f;            // dynamic bodies only
+  float friction = 0.0f;        // 0 by default: a driven ball climbs walls through friction
+  float restitution = 0.0f;
+  float linearDamping = 0.0f;
+  float angularDamping = 0.0f;
+  bool trigger = false;         // a volume that reports entries and never pushes back
+  bool lockRotation = false;
+  bool continuous = false;      // swept collision for fast small bodies, against tunnelling
+  void* user = nullptr;         // handed back in events (the engine stores its Object here)
+};
+
+struct PairEvent {
+  void* a = nullptr;
+  void* b = nullptr;
+  bool trigger = false;  // at least one of the two is a trigger volume
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  BodyId add(const BodyDesc& desc);
+  void remove(BodyId id);
+  size_t bodyCount() const;
+
+  // One Bullet step of exactly `dt` seconds (no internal sub-steps), then event collection.
+  void step(float dt);
+  // Pairs that began touching (contact distance within 0.01) in the last step, in a stable order.
+  const std::vector<PairEvent>& begun() const;
+
+  glm::vec3 position(BodyId id) const;
+  glm::quat rotation(BodyId id) const;
+  // The pose before the last step, for drawing between steps.
+  glm::vec3 previousPosition(BodyId id) const;
+  glm::quat previousRotation(BodyId id) const;
+  // Teleports the body (previous pose too, so it is not drawn sliding) and wakes it.
+  void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
+  void setPosition(BodyId id, glm::vec3 position);
+  glm::vec3 velocity(BodyId id) const;
+  void setVelocity(BodyId id, glm::vec3 velocity);
+  glm::vec3 angularVelocity(BodyId id) const;
+  void setAngularVelocity(BodyId id, glm::vec3 velocity);
+  // A change of velocity that ignores mass.
+  void addVelocityChange(BodyId id, glm::vec3 delta);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kr

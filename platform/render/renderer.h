@@ -1,0 +1,35 @@
+// The forward renderer: OpenGL 3.3 core (shaders kept GLES 3.0 compatible). Meshes of one kind and
+// texture are drawn instanced in one call; the UI is batched quads and glyphs from a font atlas.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/frame.h"
+
+namespace kr {
+
+class DebugLog;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Draws to the window's framebuffer at its size in pixels.
+  virtual void draw(const Frame& frame, int width, int height) = 0;
+  // Draws into an offscreen target and returns RGB rows, top row first (for screenshots).
+  virtual std::vector<uint8_t> capture(const Frame& frame, int width, int height) = 0;
+  // RGBA8 pixels, rows top first; `repeat` tiles the texture, otherwise edges clamp.
+  virtual TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) = 0;
+  // Draw calls issued by the last draw() or capture().
+  virtual int lastDrawCalls() const = 0;
+};
+
+// Needs a current OpenGL 3.3 core context. Finds a system font with fontconfig; returns null and
+// logs one line when the context or the font is unusable.
+std::unique_ptr<Renderer> makeGlRenderer(DebugLog& log);
+
+// The path of a bold sans-serif system font (fontconfig), or empty when none is found.
+std::string findSystemFont();
+
+}  // namespace kr

@@ -1,0 +1,2 @@
+// Placeholder until the sound generator lands.
+int main() { return 0; }
