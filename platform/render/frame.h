@@ -14,11 +14,24 @@ namespace kr {
 
 using TextureId = uint32_t;  // 0 = no texture (plain colour)
 
+// Unit meshes, all centred on the origin and 1 unit across (scale them with MeshDraw::model):
+//   Cube      -0.5..0.5 on every axis.
+//   Sphere    radius 0.5.
+//   Cylinder  radius 0.5 around the y axis, y from -0.5 to 0.5 (a coin: scale y thin).
+//   Plane     1x1 in the xz plane at y = 0, facing +y (one-sided).
+//   Cone      base radius 0.5 at y = -0.5, apex at y = 0.5.
+// Faces wind counter-clockwise seen from outside (right-handed); texture v = 0 is the image's top
+// row, which lands at the top of side faces.
 enum class MeshKind { Cube, Sphere, Cylinder, Plane, Cone };
 
+// With the identity rotation the camera looks along +z with +y up and +x on the RIGHT of the
+// screen, as a player running down +z expects: the on-screen basis is (right, up, forward) =
+// rotation * (+x, +y, +z). (That is a mirror of the usual right-handed OpenGL view; the renderer
+// accounts for it, so meshes modelled counter-clockwise still face outwards.)
+// fovDegrees is the vertical field of view; the aspect comes from the target's size.
 struct Camera {
   glm::vec3 position{0.0f, 5.0f, -10.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looks along +z when identity, y up
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looks along +z when identity, y up, +x right
   float fovDegrees = 60.0f;
   float nearPlane = 0.1f;
   float farPlane = 600.0f;
@@ -34,6 +47,7 @@ struct Environment {
   float fogEnd = 400.0f;
 };
 
+// Colours are sRGB-ish 0..1; alpha < 1 draws the mesh blended after all opaque ones.
 struct MeshDraw {
   MeshKind mesh = MeshKind::Cube;
   glm::mat4 model{1.0f};
@@ -42,7 +56,8 @@ struct MeshDraw {
   float textureScale = 1.0f;  // repeats of the texture across the mesh
 };
 
-// A ribbon through points (oldest first) that fades from transparent at the tail to `color`.
+// A camera-facing ribbon through points (oldest first) that fades from transparent at the tail
+// to `color` (its alpha included) at the head; `width` in world units.
 struct TrailDraw {
   std::vector<glm::vec3> points;
   glm::vec4 color{1.0f};
@@ -51,6 +66,17 @@ struct TrailDraw {
 
 enum class TextAlign { Left, Centre, Right };
 
+// The UI is laid out on the 1080x1920 canvas (see canvas.h) and fitted to the target with
+// fitCanvas: in a wider or taller window the 3D view (or the sky) fills the whole target and the
+// canvas column sits centred on top of it; nothing clips the UI to the canvas.
+//   Quad    fills `rect` with `color` (times `texture`, stretched over the rect, if set), corners
+//           rounded by `cornerRadius`, edges anti-aliased.
+//   Circle  the disc of diameter min(w, h) centred in `rect`; cornerRadius 0 fills it, and
+//           cornerRadius > 0 draws a ring of that stroke width (canvas units) whose outer edge is
+//           the disc's edge (the joystick ring). Edges are anti-aliased.
+//   Text    `text` in `color` at `fontSize`, aligned left/centre/right in `rect` and centred
+//           vertically (on the cap height, so digits and capitals look centred); the text is not
+//           clipped to the rect. Characters the font lacks draw as '?'.
 struct UiDraw {
   enum class Kind { Quad, Text, Circle } kind = Kind::Quad;
   UiRect rect;              // canvas units

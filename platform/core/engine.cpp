@@ -1,0 +1,228 @@
+// The engine and its frame. The order of one frame, which every test and behaviour relies on:
+//   1. Poll events (pointer, keys, gamepad, window focus) through the host.
+//   2. Activate the objects of a newly loaded scene, in scene-file order, before any update.
+//   3. Fixed steps: add the scaled frame delta to an accumulator; while it holds a step (0.02 s),
+//      at most 8 a frame: per-physics-step hooks, one Bullet step, then contact-begin and
+//      trigger-enter hooks. Then place moving bodies between their last two steps for drawing.
+//   4. Pointer clicks on buttons and the joystick, per-frame hooks, then routines.
+//   5. Destroy the objects marked during this frame.
+//   6. Apply the scene load requested during this frame (the last request of a frame wins).
+//   7. Render through the host.
+//   8. Commit this frame's preference writes in one transaction.
+// Time scale 0 stops fixed steps and gives routines a delta of 0; per-frame hooks and buttons go on.
+// Nothing here blocks or sleeps: a backend calls frame() as often as it likes.
+#include "platform/core/engine.h"
+
+#include <algorithm>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/load_error.h"
+#include "platform/core/scene_loader.h"
+#include "platform/ui/pointer_router.h"
+
+namespace kr {
+
+Engine::Engine(EngineServices services, BuildList buildList)
+    : services_(std::move(services)),
+      buildList_(std::move(buildList)),
+      physics_(std::make_unique<PhysicsWorld>()) {}
+
+Engine::~Engine() {
+  // Objects remove their bodies from the world: destroy the scene before the world.
+  scene_.reset();
+  physics_.reset();
+}
+
+void Engine::frame(FrameHost& host, float frameDelta) {
+  ++frameCount_;
+  input_.pointers.clear();
+  host.pollEvents(*this);  // 1
+  time_.beginFrame(frameDelta);
+
+  if (scene_ && !scene_->activated) {  // 2
+    scene_->activated = true;
+    for (size_t i = 0; i < scene_->objects().size(); ++i) {
+      Object& o = *scene_->objects()[i];
+      if (!o.activated() && o.activeInHierarchy()) activate(o);
+    }
+  }
+
+  accumulator_ += static_cast<double>(time_.delta());  // 3
+  int steps = 0;
+  while (accumulator_ >= Time::kPhysicsStep - 1e-9 && steps < Time::kMaxStepsPerFrame) {
+    physicsStep();
+    accumulator_ -= Time::kPhysicsStep;
+    ++steps;
+  }
+  // A frame that fell far behind drops the backlog rather than spiralling.
+  if (accumulator_ > Time::kPhysicsStep) accumulator_ = Time::kPhysicsStep;
+  if (accumulator_ < 0) accumulator_ = 0;
+  interpolation_ = static_cast<float>(accumulator_ / Time::kPhysicsStep);
+  placeBodiesBetweenSteps();
+
+  if (scene_) {  // 4
+    routePointers();
+    for (size_t i = 0; i < scene_->objects().size(); ++i) {
+      Object& o = *scene_->objects()[i];
+      if (o.markedForDestroy() || !o.activeInHierarchy()) continue;
+      for (size_t b = 0; b < o.behaviours.size(); ++b)
+        if (o.behaviours[b]->enabled()) o.behaviours[b]->update();
+    }
+    routines_.resume(frameCount_);
+  }
+
+  if (scene_) {  // 5
+    for (auto& o : scene_->objects())
+      if (o->markedForDestroy())
+        for (auto& b : o->behaviours) routines_.stopOwnedBy(b.get());
+    scene_->removeMarked();
+  }
+
+  applyPendingLoad();  // 6
+  host.render(*this);  // 7
+  services_.prefs.commit();  // 8
+}
+
+void Engine::physicsStep() {
+  if (!scene_) return;
+  time_.setInPhysicsStep(true);
+  for (size_t i = 0; i < scene_->objects().size(); ++i) {
+    Object& o = *scene_->objects()[i];
+    if (o.markedForDestroy() || !o.activeInHierarchy()) continue;
+    for (size_t b = 0; b < o.behaviours.size(); ++b)
+      if (o.behaviours[b]->enabled()) o.behaviours[b]->fixedUpdate();
+  }
+  physics_->step(Time::kPhysicsStep);
+  deliverEvents();
+  time_.setInPhysicsStep(false);
+}
+
+void Engine::deliverEvents() {
+  // Copy: a handler may add or remove bodies, which rebuilds the world's list.
+  std::vector<PairEvent> events = physics_->begun();
+  auto live = [](Object* o) { return o && !o->markedForDestroy() && o->activeInHierarchy(); };
+  for (const PairEvent& e : events) {
+    auto* a = static_cast<Object*>(e.a);
+    auto* b = static_cast<Object*>(e.b);
+    for (int side = 0; side < 2; ++side) {
+      Object* self = side == 0 ? a : b;
+      Object* other = side == 0 ? b : a;
+      if (!live(self) || !live(other)) continue;
+      for (size_t i = 0; i < self->behaviours.size(); ++i) {
+        Behaviour& h = *self->behaviours[i];
+        if (!h.enabled()) continue;
+        if (e.trigger)
+          h.onTriggerEnter(*other);
+        else
+          h.onContactBegin(*other);
+        if (!live(self) || !live(other)) break;
+      }
+    }
+  }
+}
+
+void Engine::placeBodiesBetweenSteps() {
+  if (!scene_) return;
+  float a = interpolation_;
+  for (auto& o : scene_->objects()) {
+    if (!o->body || o->body->kind() != BodyKind::Dynamic) continue;
+    BodyId id = o->body->id();
+    o->transform.position = glm::mix(physics_->previousPosition(id), physics_->position(id), a);
+    o->transform.rotation = glm::slerp(physics_->previousRotation(id), physics_->rotation(id), a);
+  }
+}
+
+void Engine::routePointers() {
+  PointerRouter::route(*scene_, input_.pointers);
+}
+
+float Engine::joystickAxis(const Joystick* joystick) const {
+  if (input_.heldAxis) return std::clamp(*input_.heldAxis, -1.0f, 1.0f);
+  float touch = joystick ? joystick->touchAxis() : 0.0f;
+  if (touch != 0.0f) return touch;
+  float axis = input_.keyAxis != 0.0f ? input_.keyAxis : input_.padAxis;
+  if (joystick && joystick->snapX && axis != 0.0f) axis = axis < 0 ? -1.0f : 1.0f;
+  return std::clamp(axis, -1.0f, 1.0f);
+}
+
+void Engine::activate(Object& object) {
+  if (object.activated() || !scene_ || !scene_->activated || !object.activeInHierarchy()) return;
+  object.setActivated();
+  for (size_t i = 0; i < object.behaviours.size(); ++i) object.behaviours[i]->onActivate();
+  for (Object* child : object.children()) activate(*child);
+}
+
+void Engine::startRoutine(Behaviour& owner, std::unique_ptr<Routine> routine) {
+  routines_.start(&owner, std::move(routine), frameCount_);
+}
+
+bool Engine::requestLoad(const std::string& name) {
+  if (!buildList_.indexOf(name)) {
+    log().write("Scene \"" + name + "\" is not in the build list; the load was refused.");
+    return false;
+  }
+  pendingLoad_ = name;
+  return true;
+}
+
+bool Engine::requestLoad(int buildIndex) {
+  if (!buildList_.nameAt(buildIndex)) {
+    log().write("Build index " + std::to_string(buildIndex) + " is not in the build list; the load was refused.");
+    return false;
+  }
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+void Engine::applyPendingLoad() {
+  if (!pendingLoad_) return;
+  std::string name = std::holds_alternative<std::string>(*pendingLoad_)
+                         ? std::get<std::string>(*pendingLoad_)
+                         : *buildList_.nameAt(std::get<int>(*pendingLoad_));
+  pendingLoad_.reset();
+  try {
+    loadNow(name);
+  } catch (const LoadError& e) {
+    loadFailure_ = e.what();
+    log().write(std::string("The scene could not be loaded: ") + e.what());
+  }
+}
+
+void Engine::loadNow(const std::string& name) {
+  auto index = buildList_.indexOf(name);
+  if (!index) throw LoadError(buildList_.folder() + "/build-list.json", "", "a scene named \"" + name + "\"");
+  // The old scene and its world go first: the new scene builds a fresh world.
+  replaceScene(nullptr);
+  scene_ = loadSceneFile(*this, buildList_.fileOf(name), name, *index);
+  services_.prefs.checkpoint();
+}
+
+void Engine::replaceScene(std::unique_ptr<Scene> next) {
+  routines_.clear();
+  scene_.reset();
+  physics_ = std::make_unique<PhysicsWorld>();
+  accumulator_ = 0;
+  scene_ = std::move(next);
+}
+
+const std::string& Engine::activeSceneName() const {
+  static const std::string none;
+  return scene_ ? scene_->name() : none;
+}
+
+int Engine::activeSceneBuildIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+
+std::vector<std::string> Engine::takeSounds() {
+  std::vector<std::string> out;
+  out.swap(soundsPlayed_);
+  return out;
+}
+
+Engine& Behaviour::engine() const { return object_->engine(); }
+
+void SoundSource::playOneShot(const Clip& clip) {
+  engine_.recordSound(clip.field);
+  if (clip.id != kNoClip) engine_.audio().play(clip.id, volume);
+}
+
+}  // namespace kr

@@ -1,0 +1,128 @@
+// The engine: the services behaviours call (scenes, time, physics, store, audio, log), and the one
+// frame() function that every backend calls. The frame order is written down in engine.cpp.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/build_list.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/preference_store.h"
+
+namespace kr {
+
+class AdvertService;
+
+// What a backend does around the engine's frame: gather input, and draw.
+class FrameHost {
+ public:
+  virtual ~FrameHost() = default;
+  // Step 1 of the frame: fill the engine's input with this frame's events.
+  virtual void pollEvents(Engine& engine) = 0;
+  // Step 7: draw the loaded scene (bodies already placed between their last two steps).
+  virtual void render(Engine& engine) = 0;
+};
+
+struct EngineServices {
+  DebugLog& log;
+  PreferenceStore& prefs;
+  AudioDevice& audio;
+  std::string assetsFolder;     // scene files, prefabs, settings
+  std::string generatedFolder;  // sounds and textures our tools made at build time
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+};
+
+class Engine {
+ public:
+  Engine(EngineServices services, BuildList buildList);
+  ~Engine();
+
+  // --- the frame -------------------------------------------------------------------------------
+  void frame(FrameHost& host, float frameDelta);
+  uint64_t frameCount() const { return frameCount_; }
+
+  // --- scenes ----------------------------------------------------------------------------------
+  // A load takes effect after the current frame; the last request of a frame wins. A name or
+  // index not in the build list is refused with one log line (the current scene stays).
+  bool requestLoad(const std::string& name);
+  bool requestLoad(int buildIndex);
+  // Loads at once (start-up and tests). Throws LoadError for a broken scene file.
+  void loadNow(const std::string& name);
+  Scene* scene() const { return scene_.get(); }
+  const std::string& activeSceneName() const;
+  int activeSceneBuildIndex() const;
+  const BuildList& buildList() const { return buildList_; }
+  // A scene file that failed to load: the line that says why. The host decides what to do.
+  const std::optional<std::string>& loadFailure() const { return loadFailure_; }
+
+  // --- objects, routines -----------------------------------------------------------------------
+  void destroy(Object& object) { object.markForDestroy(); }
+  void startRoutine(Behaviour& owner, std::unique_ptr<Routine> routine);
+  // Activates an object's behaviours (and its active children's) the first time it is active.
+  void activate(Object& object);
+
+  // --- services --------------------------------------------------------------------------------
+  Time& time() { return time_; }
+  PhysicsWorld& physics() { return *physics_; }
+  PreferenceStore& prefs() { return services_.prefs; }
+  AudioDevice& audio() { return services_.audio; }
+  DebugLog& log() { return services_.log; }
+  Input& input() { return input_; }
+  const nlohmann::ordered_json& settings() const { return services_.settings; }
+  const std::string& assetsFolder() const { return services_.assetsFolder; }
+  const std::string& generatedFolder() const { return services_.generatedFolder; }
+  AdvertService* adverts() const { return adverts_; }
+  void setAdverts(AdvertService* ads) { adverts_ = ads; }
+
+  // The steering axis of the on-screen joystick, keys and gamepad, -1..+1.
+  float joystickAxis(const Joystick* joystick) const;
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Clips started since the last call, by the field that holds them (the harness reports these).
+  void recordSound(const std::string& field) { soundsPlayed_.push_back(field); }
+  std::vector<std::string> takeSounds();
+
+  // The share of a physics step that has passed since the last one, for drawing between steps.
+  float interpolation() const { return interpolation_; }
+
+  // Runs the physics part of a frame on its own (benchmarks): hooks, one step, event delivery.
+  void physicsStep();
+
+ private:
+  void applyPendingLoad();
+  void replaceScene(std::unique_ptr<Scene> next);
+  void deliverEvents();
+  void placeBodiesBetweenSteps();
+  void routePointers();
+
+  EngineServices services_;
+  BuildList buildList_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Scene> scene_;
+  RoutineRunner routines_;
+  std::optional<std::variant<std::string, int>> pendingLoad_;
+  std::optional<std::string> loadFailure_;
+  std::vector<std::string> soundsPlayed_;
+  AdvertService* adverts_ = nullptr;
+  double accumulator_ = 0;
+  float interpolation_ = 0;
+  uint64_t frameCount_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace kr

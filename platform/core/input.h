@@ -1,0 +1,24 @@
+// Input gathered during the first step of a frame: pointer events in canvas units, and the
+// horizontal steering axis from keys and gamepads. Touch and mouse arrive as pointers with ids, so
+// one finger never counts twice.
+#pragma once
+#include <optional>
+#include <vector>
+
+namespace kr {
+
+struct PointerEvent {
+  enum class Type { Down, Move, Up } type = Type::Down;
+  int id = 0;  // 0 = mouse; touches have their own ids
+  float x = 0, y = 0;  // canvas units
+};
+
+struct Input {
+  std::vector<PointerEvent> pointers;  // this frame's, in order
+  float keyAxis = 0;                   // arrows / A-D: -1, 0 or +1
+  float padAxis = 0;                   // gamepad left stick, dead zone applied
+  std::optional<float> heldAxis;       // the harness holds the joystick here
+  bool backRequested = false;          // Escape / the phone's back key
+};
+
+}  // namespace kr

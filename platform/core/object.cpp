@@ -1,0 +1,43 @@
+#include "platform/core/object.h"
+
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+
+namespace kr {
+
+Object::~Object() {
+  if (body) engine_.physics().remove(body->id());
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::setActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (active) engine_.activate(*this);
+}
+
+void Object::setPosition(glm::vec3 p) {
+  transform.position = p;
+  if (body) body->setPosition(p);
+}
+
+void Object::addChild(Object* child) {
+  child->parent_ = this;
+  children_.push_back(child);
+}
+
+void Object::removeChild(Object* child) {
+  std::erase(children_, child);
+}
+
+void Object::markForDestroy() {
+  destroyMark_ = true;
+  for (Object* c : children_) c->markForDestroy();
+}
+
+}  // namespace kr

@@ -1,0 +1,138 @@
+// Scene objects: a name, a tag, an active flag, a transform, optional parts and behaviours.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/frame.h"
+#include "platform/ui/ui_element.h"
+
+namespace kr {
+
+class Behaviour;
+class Engine;
+struct Clip;
+
+struct Transform {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+
+// What an object looks like: a unit mesh scaled by the transform, with a material.
+struct MeshPart {
+  MeshKind mesh = MeshKind::Cube;
+  glm::vec4 color{1.0f};
+  std::string texture;  // name of a generated texture, empty for a plain colour
+  TextureId textureId = 0;
+  float textureScale = 1.0f;
+  glm::vec3 offset{0.0f};  // drawn this far from the object's position (a body's visual centre)
+  glm::vec3 scale{1.0f};   // multiplies the transform's scale for drawing only
+};
+
+struct CameraPart {
+  float fovDegrees = 60.0f;
+  float nearPlane = 0.1f;
+  float farPlane = 600.0f;
+};
+
+class Object;
+
+// A physics body that follows the object. The engine keeps the transform in step with it.
+class RigidBody {
+ public:
+  RigidBody(PhysicsWorld& world, BodyId id, BodyKind kind) : world_(world), id_(id), kind_(kind) {}
+  BodyId id() const { return id_; }
+  BodyKind kind() const { return kind_; }
+  glm::vec3 position() const { return world_.position(id_); }
+  void setPosition(glm::vec3 p) { world_.setPosition(id_, p); }
+  glm::vec3 velocity() const { return world_.velocity(id_); }
+  void setVelocity(glm::vec3 v) { world_.setVelocity(id_, v); }
+  void addVelocityChange(glm::vec3 dv) { world_.addVelocityChange(id_, dv); }
+
+ private:
+  PhysicsWorld& world_;
+  BodyId id_;
+  BodyKind kind_;
+};
+
+// Plays clips once on the object, overlapping; the engine records each by the field that holds it.
+class SoundSource {
+ public:
+  explicit SoundSource(Engine& engine) : engine_(engine) {}
+  void playOneShot(const Clip& clip);
+  float volume = 1.0f;
+
+ private:
+  Engine& engine_;
+};
+
+class Object {
+ public:
+  Object(Engine& engine, std::string name) : name_(std::move(name)), engine_(engine) {}
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  Engine& engine() const { return engine_; }
+
+  // Own flag and the effective one: an object is active in its scene only when its parents are.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Shows or hides the object (and its children); behaviours of an object that becomes active for
+  // the first time in a running scene are activated at once.
+  void setActive(bool active);
+
+  Transform transform;
+  // Reads and moves the object, its body included.
+  glm::vec3 position() const { return transform.position; }
+  void setPosition(glm::vec3 p);
+
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  void addChild(Object* child);
+  void removeChild(Object* child);
+
+  std::unique_ptr<MeshPart> mesh;
+  std::unique_ptr<CameraPart> camera;
+  std::unique_ptr<RigidBody> body;
+  std::unique_ptr<SoundSource> sound;
+  std::unique_ptr<UiElement> ui;
+  std::vector<std::unique_ptr<Behaviour>> behaviours;
+
+  template <class T>
+  T* find() const {
+    for (auto& b : behaviours)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* uiAs() const {
+    return dynamic_cast<T*>(ui.get());
+  }
+
+  bool markedForDestroy() const { return destroyMark_; }
+  void markForDestroy();  // the engine removes it at the end of the frame
+  bool activated() const { return activated_; }
+  void setActivated() { activated_ = true; }
+
+ private:
+  std::string name_;
+  std::string tag_;
+  Engine& engine_;
+  bool active_ = true;
+  bool activated_ = false;
+  bool destroyMark_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+};
+
+}  // namespace kr

@@ -1,0 +1,39 @@
+// A loaded scene: its objects in scene-file order (parents before children) and its environment.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/ui/ui_element.h"
+#include "platform/render/frame.h"
+
+namespace kr {
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  // Objects in scene-file order, depth first. Owned here; destroyed with the scene.
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  Object* add(std::unique_ptr<Object> object);
+  // The first object of that name, or null.
+  Object* find(const std::string& name) const;
+  // Removes objects marked for destruction (and their children); returns how many went.
+  size_t removeMarked();
+
+  Environment environment;
+  bool activated = false;  // the engine activated its objects
+  // Fingers that went down on a button and are not yet lifted: (pointer id, button).
+  std::vector<std::pair<int, Button*>> pointerPresses;
+
+ private:
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<Object>> objects_;
+};
+
+}  // namespace kr

@@ -1,0 +1,439 @@
+#include "platform/core/scene_loader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/load_error.h"
+#include "platform/core/scene.h"
+#include "platform/core/type_registry.h"
+
+namespace kr {
+namespace {
+
+// Where a piece of JSON came from: errors point into the right file.
+struct Where {
+  std::string file;
+  std::string path;
+  Where at(const std::string& key) const { return {file, path + "/" + key}; }
+  Where at(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
+  [[noreturn]] void fail(const std::string& expected) const { throw LoadError(file, path, expected); }
+};
+
+struct PendingObject {
+  Object* object;
+  Json spec;
+  Where where;
+};
+
+Json parseFile(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw LoadError(file, "", "a readable scene file");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    return Json::parse(buffer.str());
+  } catch (const Json::parse_error& e) {
+    throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
+  }
+}
+
+void allowOnly(const Json& spec, const Where& w, std::initializer_list<const char*> keys) {
+  if (!spec.is_object()) w.fail("an object");
+  for (auto& [k, v] : spec.items()) {
+    bool known = false;
+    for (const char* a : keys) known = known || k == a;
+    if (!known) {
+      std::string list;
+      for (const char* a : keys) list += std::string(list.empty() ? "" : ", ") + a;
+      w.at(k).fail("one of the keys " + list + "; \"" + k + "\" is unknown");
+    }
+  }
+}
+
+class Loader {
+ public:
+  Loader(Engine& engine, Scene& scene, std::string file) : engine_(engine), scene_(scene), file_(std::move(file)) {}
+
+  void load(const Json& root) {
+    Where w{file_, ""};
+    allowOnly(root, w, {"objects", "environment"});
+    if (root.contains("environment")) readEnvironment(root["environment"], w.at("environment"));
+    if (!root.contains("objects") || !root["objects"].is_array()) w.at("objects").fail("an array of objects");
+    std::vector<std::pair<Json, Where>> specs;
+    expand(root["objects"], w.at("objects"), specs, 0);
+    for (auto& [spec, where] : specs) build(spec, where, nullptr);
+    for (auto& p : pending_) attachBehaviours(p);
+    for (auto& p : pending_) bindFields(p);
+    for (auto& p : pending_) bindButton(p);
+  }
+
+ private:
+  // Replaces prefab entries by the prefab's objects, with their overrides merged in by name.
+  void expand(const Json& list, const Where& w, std::vector<std::pair<Json, Where>>& out, int depth) {
+    if (!list.is_array()) w.fail("an array of objects");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& entry = list[i];
+      Where ew = w.at(i);
+      if (!entry.is_object()) ew.fail("an object");
+      if (!entry.contains("prefab")) {
+        out.emplace_back(entry, ew);
+        continue;
+      }
+      allowOnly(entry, ew, {"prefab", "overrides", "remove"});
+      if (depth > 8) ew.fail("prefabs nested at most 8 deep");
+      if (!entry["prefab"].is_string()) ew.at("prefab").fail("the name of a prefab");
+      std::string name = entry["prefab"].get<std::string>();
+      for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+          ew.at("prefab").fail("a prefab name of letters, digits, '-' and '_'");
+      std::string prefabFile = engine_.assetsFolder() + "/prefabs/" + name + ".json";
+      Json prefab = parseFile(prefabFile);
+      Where pw{prefabFile, ""};
+      allowOnly(prefab, pw, {"objects"});
+      std::vector<std::pair<Json, Where>> inner;
+      expand(prefab["objects"], pw.at("objects"), inner, depth + 1);
+      std::set<std::string> removed;
+      if (entry.contains("remove")) {
+        if (!entry["remove"].is_array()) ew.at("remove").fail("an array of object names");
+        for (auto& r : entry["remove"]) {
+          if (!r.is_string()) ew.at("remove").fail("an array of object names");
+          removed.insert(r.get<std::string>());
+        }
+      }
+      if (entry.contains("overrides")) {
+        const Json& ov = entry["overrides"];
+        if (!ov.is_object()) ew.at("overrides").fail("an object of overrides by object name");
+        for (auto& [target, patch] : ov.items()) {
+          bool applied = false;
+          for (auto& [spec, where] : inner) applied = applied || mergeInto(spec, target, patch);
+          if (!applied) ew.at("overrides").at(target).fail("the name of an object of prefab \"" + name + "\"");
+        }
+      }
+      for (auto& item : inner)
+        if (!item.first.contains("name") || !removed.count(item.first["name"].get<std::string>()))
+          out.push_back(std::move(item));
+    }
+  }
+
+  // Merges `patch` into the object called `target` within `spec` or its children.
+  static bool mergeInto(Json& spec, const std::string& target, const Json& patch) {
+    if (spec.contains("name") && spec["name"].is_string() && spec["name"].get<std::string>() == target) {
+      spec.merge_patch(patch);
+      return true;
+    }
+    if (spec.contains("children") && spec["children"].is_array())
+      for (auto& child : spec["children"])
+        if (mergeInto(child, target, patch)) return true;
+    return false;
+  }
+
+  BindContext context(const Where& w) { return BindContext{w.file, w.path, scene_, engine_}; }
+
+  void readEnvironment(const Json& e, const Where& w) {
+    allowOnly(e, w, {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd"});
+    Environment& env = scene_.environment;
+    auto vec = [&](const char* k, glm::vec3& out) {
+      if (e.contains(k)) out = glm::vec3(readColor(e[k], context(w.at(k))));
+    };
+    vec("skyTop", env.skyTop);
+    vec("skyHorizon", env.skyHorizon);
+    vec("sunColor", env.sunColor);
+    vec("ambient", env.ambient);
+    if (e.contains("sunDirection")) env.sunDirection = readVec3(e["sunDirection"], context(w.at("sunDirection")));
+    if (e.contains("fogStart")) env.fogStart = readFloat(e["fogStart"], context(w.at("fogStart")));
+    if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
+  }
+
+  void build(const Json& spec, const Where& w, Object* parent) {
+    allowOnly(spec, w,
+              {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera", "ui",
+               "behaviours", "children"});
+    if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
+      w.at("name").fail("a non-empty object name");
+    auto object = std::make_unique<Object>(engine_, spec["name"].get<std::string>());
+    Object* o = scene_.add(std::move(object));
+    if (parent) parent->addChild(o);
+    if (spec.contains("tag")) o->setTag(readString(spec["tag"], context(w.at("tag"))));
+    if (spec.contains("active")) o->setActive(readBool(spec["active"], context(w.at("active"))));
+    if (spec.contains("position")) o->transform.position = readVec3(spec["position"], context(w.at("position")));
+    if (spec.contains("rotation"))
+      o->transform.rotation = glm::quat(glm::radians(readVec3(spec["rotation"], context(w.at("rotation")))));
+    if (spec.contains("scale")) o->transform.scale = readVec3(spec["scale"], context(w.at("scale")));
+    if (spec.contains("mesh")) readMesh(*o, spec["mesh"], w.at("mesh"));
+    if (spec.contains("camera")) readCamera(*o, spec["camera"], w.at("camera"));
+    if (spec.contains("sound")) readSound(*o, spec["sound"], w.at("sound"));
+    if (spec.contains("ui")) readUi(*o, spec["ui"], w.at("ui"), parent);
+    if (spec.contains("body")) readBody(*o, spec["body"], w.at("body"));
+    pending_.push_back({o, spec, w});
+    if (spec.contains("children")) {
+      const Json& children = spec["children"];
+      if (!children.is_array()) w.at("children").fail("an array of objects");
+      for (size_t i = 0; i < children.size(); ++i) build(children[i], w.at("children").at(i), o);
+    }
+  }
+
+  void readMesh(Object& o, const Json& m, const Where& w) {
+    allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale"});
+    auto part = std::make_unique<MeshPart>();
+    std::string shape = m.contains("shape") ? readString(m["shape"], context(w.at("shape"))) : "cube";
+    static const std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
+                                                               {"sphere", MeshKind::Sphere},
+                                                               {"cylinder", MeshKind::Cylinder},
+                                                               {"plane", MeshKind::Plane},
+                                                               {"cone", MeshKind::Cone}};
+    bool found = false;
+    for (auto& [n, k] : kShapes)
+      if (shape == n) part->mesh = k, found = true;
+    if (!found) w.at("shape").fail("one of cube, sphere, cylinder, plane, cone");
+    if (m.contains("color")) part->color = readColor(m["color"], context(w.at("color")));
+    if (m.contains("texture")) part->texture = readString(m["texture"], context(w.at("texture")));
+    if (m.contains("textureScale")) part->textureScale = readFloat(m["textureScale"], context(w.at("textureScale")));
+    if (m.contains("offset")) part->offset = readVec3(m["offset"], context(w.at("offset")));
+    if (m.contains("scale")) part->scale = readVec3(m["scale"], context(w.at("scale")));
+    o.mesh = std::move(part);
+  }
+
+  void readCamera(Object& o, const Json& c, const Where& w) {
+    allowOnly(c, w, {"fov", "near", "far"});
+    auto part = std::make_unique<CameraPart>();
+    if (c.contains("fov")) part->fovDegrees = readFloat(c["fov"], context(w.at("fov")));
+    if (c.contains("near")) part->nearPlane = readFloat(c["near"], context(w.at("near")));
+    if (c.contains("far")) part->farPlane = readFloat(c["far"], context(w.at("far")));
+    o.camera = std::move(part);
+  }
+
+  void readSound(Object& o, const Json& s, const Where& w) {
+    allowOnly(s, w, {"volume"});
+    o.sound = std::make_unique<SoundSource>(engine_);
+    if (s.contains("volume")) o.sound->volume = readFloat(s["volume"], context(w.at("volume")));
+  }
+
+  void readBody(Object& o, const Json& b, const Where& w) {
+    allowOnly(b, w,
+              {"kind", "shape", "size", "radius", "mass", "friction", "restitution", "trigger", "lockRotation",
+               "continuous", "linearDamping", "angularDamping"});
+    BodyDesc d;
+    std::string kind = b.contains("kind") ? readString(b["kind"], context(w.at("kind"))) : "static";
+    if (kind == "static")
+      d.kind = BodyKind::Static;
+    else if (kind == "dynamic")
+      d.kind = BodyKind::Dynamic;
+    else if (kind == "kinematic")
+      d.kind = BodyKind::Kinematic;
+    else
+      w.at("kind").fail("one of static, dynamic, kinematic");
+    std::string shape = b.contains("shape") ? readString(b["shape"], context(w.at("shape"))) : "box";
+    if (shape == "box")
+      d.shape = ShapeKind::Box;
+    else if (shape == "sphere")
+      d.shape = ShapeKind::Sphere;
+    else
+      w.at("shape").fail("one of box, sphere");
+    glm::vec3 size = b.contains("size") ? readVec3(b["size"], context(w.at("size"))) : o.transform.scale;
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) w.at("size").fail("a size above 0 on every axis");
+    d.halfExtents = size * 0.5f;
+    d.radius = b.contains("radius") ? readFloat(b["radius"], context(w.at("radius"))) : o.transform.scale.x * 0.5f;
+    if (d.radius <= 0) w.at("radius").fail("a radius above 0");
+    auto num = [&](const char* k, float& out) {
+      if (b.contains(k)) out = readFloat(b[k], context(w.at(k)));
+    };
+    auto flag = [&](const char* k, bool& out) {
+      if (b.contains(k)) out = readBool(b[k], context(w.at(k)));
+    };
+    num("mass", d.mass);
+    num("friction", d.friction);
+    num("restitution", d.restitution);
+    num("linearDamping", d.linearDamping);
+    num("angularDamping", d.angularDamping);
+    flag("trigger", d.trigger);
+    flag("lockRotation", d.lockRotation);
+    flag("continuous", d.continuous);
+    if (d.kind == BodyKind::Dynamic && d.mass <= 0) w.at("mass").fail("a mass above 0 for a dynamic body");
+    d.position = o.transform.position;
+    d.rotation = o.transform.rotation;
+    d.user = &o;
+    BodyId id = engine_.physics().add(d);
+    o.body = std::make_unique<RigidBody>(engine_.physics(), id, d.kind);
+  }
+
+  void readUi(Object& o, const Json& u, const Where& w, Object* parent) {
+    if (!u.is_object() || !u.contains("type") || !u["type"].is_string())
+      w.at("type").fail("one of image, label, button, joystick");
+    std::string type = u["type"].get<std::string>();
+    std::unique_ptr<UiElement> element;
+    auto ctx = [&](const char* k) { return context(w.at(k)); };
+    if (type == "image") {
+      allowOnly(u, w, {"type", "rect", "color", "texture", "cornerRadius", "blocksPointer"});
+      auto e = std::make_unique<Image>();
+      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
+      if (u.contains("texture")) e->texture = readString(u["texture"], ctx("texture"));
+      if (u.contains("cornerRadius")) e->cornerRadius = readFloat(u["cornerRadius"], ctx("cornerRadius"));
+      if (u.contains("blocksPointer")) e->blocksPointer = readBool(u["blocksPointer"], ctx("blocksPointer"));
+      element = std::move(e);
+    } else if (type == "label") {
+      allowOnly(u, w, {"type", "rect", "color", "text", "fontSize", "align"});
+      auto e = std::make_unique<Label>();
+      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
+      if (u.contains("text")) e->text = readString(u["text"], ctx("text"));
+      if (u.contains("fontSize")) e->fontSize = readFloat(u["fontSize"], ctx("fontSize"));
+      if (u.contains("align")) e->align = readAlign(u["align"], w.at("align"));
+      element = std::move(e);
+    } else if (type == "button") {
+      allowOnly(u, w,
+                {"type", "rect", "color", "text", "fontSize", "textColor", "cornerRadius", "interactable", "onClick"});
+      auto e = std::make_unique<Button>();
+      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
+      if (u.contains("text")) e->text = readString(u["text"], ctx("text"));
+      if (u.contains("fontSize")) e->fontSize = readFloat(u["fontSize"], ctx("fontSize"));
+      if (u.contains("textColor")) e->textColor = readColor(u["textColor"], ctx("textColor"));
+      if (u.contains("cornerRadius")) e->cornerRadius = readFloat(u["cornerRadius"], ctx("cornerRadius"));
+      if (u.contains("interactable")) e->interactable = readBool(u["interactable"], ctx("interactable"));
+      element = std::move(e);
+    } else if (type == "joystick") {
+      allowOnly(u, w, {"type", "rect", "color", "deadZone", "snapX"});
+      auto e = std::make_unique<Joystick>();
+      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
+      if (u.contains("deadZone")) e->deadZone = readFloat(u["deadZone"], ctx("deadZone"));
+      if (u.contains("snapX")) e->snapX = readBool(u["snapX"], ctx("snapX"));
+      if (e->deadZone < 0 || e->deadZone >= 1) w.at("deadZone").fail("a dead zone from 0 up to (not including) 1");
+      element = std::move(e);
+    } else {
+      w.at("type").fail("one of image, label, button, joystick");
+    }
+    if (!u.contains("rect")) w.at("rect").fail("a rect [x, y, width, height] in canvas units");
+    const Json& r = u["rect"];
+    if (!r.is_array() || r.size() != 4) w.at("rect").fail("a rect [x, y, width, height] in canvas units");
+    float v[4];
+    for (size_t i = 0; i < 4; ++i) v[i] = readFloat(r[i], context(w.at("rect").at(i)));
+    UiRect rect{v[0], v[1], v[2], v[3]};
+    // A child's rect is placed relative to its parent's.
+    for (Object* p = parent; p; p = p->parent())
+      if (p->ui) {
+        rect.x += p->ui->rect.x;
+        rect.y += p->ui->rect.y;
+        break;
+      }
+    element->rect = rect;
+    element->object = &o;
+    o.ui = std::move(element);
+  }
+
+  static TextAlign readAlign(const Json& v, const Where& w) {
+    if (v == "left") return TextAlign::Left;
+    if (v == "centre" || v == "center") return TextAlign::Centre;
+    if (v == "right") return TextAlign::Right;
+    w.fail("one of left, centre, right");
+  }
+
+  void attachBehaviours(PendingObject& p) {
+    if (!p.spec.contains("behaviours")) return;
+    const Json& list = p.spec["behaviours"];
+    Where w = p.where.at("behaviours");
+    if (!list.is_object()) w.fail("an object of behaviours by type name");
+    for (auto& [typeName, fields] : list.items()) {
+      const BehaviourType* type = TypeRegistry::instance().find(typeName);
+      if (!type) w.at(typeName).fail("the name of a behaviour type; \"" + typeName + "\" is unknown");
+      if (!fields.is_object()) w.at(typeName).fail("an object of fields");
+      auto b = type->create();
+      b->attach(p.object, &type->name);
+      p.object->behaviours.push_back(std::move(b));
+    }
+  }
+
+  void bindFields(PendingObject& p) {
+    if (!p.spec.contains("behaviours")) return;
+    const Json& list = p.spec["behaviours"];
+    Where w = p.where.at("behaviours");
+    size_t index = 0;
+    for (auto& [typeName, fields] : list.items()) {
+      Behaviour& b = *p.object->behaviours[index++];
+      const BehaviourType& type = *TypeRegistry::instance().find(typeName);
+      for (auto& [fieldName, value] : fields.items()) {
+        Where fw = w.at(typeName).at(fieldName);
+        if (fieldName == "enabled") {
+          b.setEnabled(readBool(value, context(fw)));
+          continue;
+        }
+        const FieldInfo* f = type.field(fieldName);
+        if (!f) fw.fail("a field of " + typeName + "; \"" + fieldName + "\" is unknown");
+        f->bind(b, value, context(fw));
+      }
+    }
+  }
+
+  void bindButton(PendingObject& p) {
+    auto* button = p.object->uiAs<Button>();
+    if (!button || !p.spec["ui"].contains("onClick")) return;
+    const Json& click = p.spec["ui"]["onClick"];
+    Where w = p.where.at("ui").at("onClick");
+    std::string handler;
+    Json argument;
+    std::string target;
+    if (click.is_string()) {
+      handler = click.get<std::string>();
+    } else if (click.is_object()) {
+      allowOnly(click, w, {"handler", "target", "argument"});
+      if (!click.contains("handler") || !click["handler"].is_string()) w.at("handler").fail("\"Class.Handler\"");
+      handler = click["handler"].get<std::string>();
+      if (click.contains("target")) target = readString(click["target"], context(w.at("target")));
+      if (click.contains("argument")) argument = click["argument"];
+    } else {
+      w.fail("\"Class.Handler\" or {\"handler\", \"target\", \"argument\"}");
+    }
+    auto dot = handler.find('.');
+    if (dot == std::string::npos) w.fail("a handler written \"Class.Handler\"");
+    std::string typeName = handler.substr(0, dot), handlerName = handler.substr(dot + 1);
+    const BehaviourType* type = TypeRegistry::instance().find(typeName);
+    if (!type) w.fail("a handler of a known behaviour type; \"" + typeName + "\" is unknown");
+    const HandlerInfo* h = type->handler(handlerName);
+    if (!h) w.fail("a handler of " + typeName + "; \"" + handlerName + "\" is unknown");
+    Behaviour* receiver = nullptr;
+    for (auto& o : scene_.objects()) {
+      if (!target.empty() && o->name() != target) continue;
+      for (auto& b : o->behaviours)
+        if (b->typeName() == typeName) {
+          receiver = b.get();
+          break;
+        }
+      if (receiver) break;
+    }
+    if (!receiver)
+      w.fail("an object in this scene carrying " + typeName + (target.empty() ? "" : " named \"" + target + "\""));
+    button->handlerName = handler;
+    HandlerInfo call = *h;
+    button->onClick = [receiver, call, argument] { call.call(*receiver, argument); };
+  }
+
+  Engine& engine_;
+  Scene& scene_;
+  std::string file_;
+  std::vector<PendingObject> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, const std::string& file,
+                                     const std::string& name, int buildIndex) {
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
+  }
+  auto scene = std::make_unique<Scene>(name, buildIndex);
+  Loader(engine, *scene, file).load(root);
+  return scene;
+}
+
+std::unique_ptr<Scene> loadSceneFile(Engine& engine, const std::string& file, const std::string& name,
+                                     int buildIndex) {
+  std::ifstream in(file);
+  if (!in) throw LoadError(file, "", "a readable scene file");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return loadSceneText(engine, buffer.str(), file, name, buildIndex);
+}
+
+}  // namespace kr

@@ -1,0 +1,143 @@
+#include "platform/core/type_registry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace kr {
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+void TypeRegistry::add(BehaviourType type) {
+  std::string name = type.name;
+  types_[name] = std::move(type);
+}
+
+const BehaviourType* TypeRegistry::find(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const FieldInfo* BehaviourType::field(const std::string& n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const HandlerInfo* BehaviourType::handler(const std::string& n) const {
+  for (auto& h : handlers)
+    if (h.name == n) return &h;
+  return nullptr;
+}
+
+Object& BindContext::object(const Json& value) const {
+  if (!value.is_string()) fail("the name of an object in this scene");
+  Object* o = scene.find(value.get<std::string>());
+  if (!o) fail("the name of an object in this scene; there is no \"" + value.get<std::string>() + "\"");
+  return *o;
+}
+
+float readFloat(const Json& v, const BindContext& c) {
+  if (!v.is_number()) c.fail("a number");
+  float f = v.get<float>();
+  if (!std::isfinite(f)) c.fail("a finite number");
+  return f;
+}
+
+int readInt(const Json& v, const BindContext& c) {
+  if (!v.is_number_integer()) c.fail("an integer");
+  long long x = v.get<long long>();
+  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) c.fail("a 32-bit integer");
+  return static_cast<int>(x);
+}
+
+bool readBool(const Json& v, const BindContext& c) {
+  if (!v.is_boolean()) c.fail("true or false");
+  return v.get<bool>();
+}
+
+std::string readString(const Json& v, const BindContext& c) {
+  if (!v.is_string()) c.fail("a string");
+  return v.get<std::string>();
+}
+
+glm::vec3 readVec3(const Json& v, const BindContext& c) {
+  if (!v.is_array() || v.size() != 3) c.fail("an array of three numbers");
+  BindContext inner{c.file, c.path, c.scene, c.engine};
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    inner.path = c.path + "/" + std::to_string(i);
+    out[i] = readFloat(v[static_cast<size_t>(i)], inner);
+  }
+  return out;
+}
+
+glm::vec4 readColor(const Json& v, const BindContext& c) {
+  // "#rrggbb" / "#rrggbbaa" or [r, g, b] / [r, g, b, a] with components 0..1.
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      glm::vec4 out{1.0f};
+      for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        char* end = nullptr;
+        std::string byte = s.substr(i + 1, 2);
+        long x = std::strtol(byte.c_str(), &end, 16);
+        if (!end || *end) c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        out[static_cast<int>(i / 2)] = static_cast<float>(x) / 255.0f;
+      }
+      return out;
+    }
+    c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.fail("a colour: \"#rrggbb\" or [r, g, b(, a)]");
+  BindContext inner{c.file, c.path, c.scene, c.engine};
+  glm::vec4 out{1.0f};
+  for (size_t i = 0; i < v.size(); ++i) {
+    inner.path = c.path + "/" + std::to_string(i);
+    out[static_cast<int>(i)] = readFloat(v[i], inner);
+  }
+  return out;
+}
+
+AnimationCurve readCurve(const Json& v, const BindContext& c) {
+  // "easeInOut", "linear", or {"keys": [[time, value], ...], "smooth": bool}.
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    if (s == "easeInOut") return AnimationCurve::easeInOut();
+    if (s == "linear") return AnimationCurve({{0, 0}, {1, 1}});
+    c.fail("\"easeInOut\", \"linear\" or {\"keys\": [[time, value], ...]}");
+  }
+  if (!v.is_object() || !v.contains("keys") || !v["keys"].is_array() || v["keys"].empty())
+    c.fail("\"easeInOut\", \"linear\" or {\"keys\": [[time, value], ...]}");
+  std::vector<AnimationCurve::Key> keys;
+  BindContext inner{c.file, c.path, c.scene, c.engine};
+  for (size_t i = 0; i < v["keys"].size(); ++i) {
+    const Json& k = v["keys"][i];
+    inner.path = c.path + "/keys/" + std::to_string(i);
+    if (!k.is_array() || k.size() != 2) inner.fail("a key [time, value]");
+    keys.push_back({readFloat(k[0], inner), readFloat(k[1], inner)});
+  }
+  bool smooth = v.contains("smooth") && v["smooth"].is_boolean() && v["smooth"].get<bool>();
+  return AnimationCurve(std::move(keys), smooth ? AnimationCurve::Blend::Smooth : AnimationCurve::Blend::Linear);
+}
+
+Clip readClip(const Json& v, const BindContext& c, const std::string& field) {
+  // A clip is named by its file stem in the generated sounds folder ("horse" -> sounds/horse.wav).
+  if (!v.is_string() || v.get<std::string>().empty()) c.fail("the name of a sound clip");
+  std::string stem = v.get<std::string>();
+  for (char ch : stem)
+    if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
+      c.fail("a clip name of letters, digits, '-' and '_'");
+  Clip clip;
+  clip.field = field;
+  clip.path = c.engine.generatedFolder() + "/sounds/" + stem + ".wav";
+  clip.id = c.engine.audio().load(clip.path);
+  return clip;
+}
+
+}  // namespace kr

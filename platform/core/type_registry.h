@@ -1,0 +1,241 @@
+// The registry of behaviour types: each behaviour class registers its fields and handlers by name
+// in one place. The scene loader binds fields and buttons through it; the harness reports labels
+// and widgets through it.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/curve.h"
+#include "platform/core/load_error.h"
+#include "platform/core/object.h"
+
+namespace kr {
+
+using Json = nlohmann::ordered_json;
+class Scene;
+
+// What a field binder needs: where in which file the value stands, and where to find objects.
+struct BindContext {
+  const std::string& file;
+  std::string path;  // JSON path of the value being bound
+  Scene& scene;
+  Engine& engine;
+  [[noreturn]] void fail(const std::string& expected) const { throw LoadError(file, path, expected); }
+  Object& object(const Json& value) const;  // a named object of the scene, or fail
+};
+
+// Reads one JSON value of each kind, failing with what was expected.
+float readFloat(const Json& v, const BindContext& c);
+int readInt(const Json& v, const BindContext& c);
+bool readBool(const Json& v, const BindContext& c);
+std::string readString(const Json& v, const BindContext& c);
+glm::vec3 readVec3(const Json& v, const BindContext& c);
+glm::vec4 readColor(const Json& v, const BindContext& c);
+AnimationCurve readCurve(const Json& v, const BindContext& c);
+Clip readClip(const Json& v, const BindContext& c, const std::string& field);
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Behaviour&, const Json&, const BindContext&)> bind;
+  // Objects the field references, in order (empty for plain values); the harness reports them.
+  std::function<std::vector<const Object*>(const Behaviour&)> referenced;
+  bool isList = false;
+};
+
+struct HandlerInfo {
+  std::string name;
+  // The argument is null for handlers without one, else the button's constant argument.
+  std::function<void(Behaviour&, const Json& argument)> call;
+  bool takesArgument = false;
+};
+
+struct BehaviourType {
+  std::string name;
+  std::function<std::unique_ptr<Behaviour>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<HandlerInfo> handlers;
+  const FieldInfo* field(const std::string& n) const;
+  const HandlerInfo* handler(const std::string& n) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+  void add(BehaviourType type);
+  const BehaviourType* find(const std::string& name) const;
+  const std::map<std::string, BehaviourType>& all() const { return types_; }
+
+ private:
+  std::map<std::string, BehaviourType> types_;
+};
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+
+template <class T>
+T bindValue(const Json& v, const BindContext& c, const std::string& field) {
+  if constexpr (std::is_same_v<T, float>) {
+    return readFloat(v, c);
+  } else if constexpr (std::is_same_v<T, int>) {
+    return readInt(v, c);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return readBool(v, c);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return readString(v, c);
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
+    return readVec3(v, c);
+  } else if constexpr (std::is_same_v<T, glm::vec4>) {
+    return readColor(v, c);
+  } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+    return readCurve(v, c);
+  } else if constexpr (std::is_same_v<T, Clip>) {
+    return readClip(v, c, field);
+  } else if constexpr (std::is_pointer_v<T>) {
+    using Target = std::remove_pointer_t<T>;
+    Object& o = c.object(v);
+    if constexpr (std::is_same_v<Target, Object>) {
+      return &o;
+    } else if constexpr (std::is_base_of_v<Behaviour, Target>) {
+      if (auto* b = o.find<Target>()) return b;
+      c.fail("an object carrying the behaviour this field needs; \"" + o.name() + "\" has none");
+    } else if constexpr (std::is_base_of_v<UiElement, Target>) {
+      if (auto* u = o.uiAs<Target>()) return u;
+      c.fail("an object with the UI element this field needs; \"" + o.name() + "\" has none");
+    } else if constexpr (std::is_same_v<Target, RigidBody>) {
+      if (o.body) return o.body.get();
+      c.fail("an object with a physics body; \"" + o.name() + "\" has none");
+    } else if constexpr (std::is_same_v<Target, SoundSource>) {
+      if (o.sound) return o.sound.get();
+      c.fail("an object with a sound source; \"" + o.name() + "\" has none");
+    } else if constexpr (std::is_same_v<Target, MeshPart>) {
+      if (o.mesh) return o.mesh.get();
+      c.fail("an object with a mesh; \"" + o.name() + "\" has none");
+    } else {
+      static_assert(sizeof(Target) == 0, "unsupported reference field type");
+    }
+  } else {
+    static_assert(sizeof(T) == 0, "unsupported field type");
+  }
+}
+
+template <class T>
+const Object* referencedObject(const T& value) {
+  if constexpr (std::is_pointer_v<T>) {
+    using Target = std::remove_pointer_t<T>;
+    if (!value) return nullptr;
+    if constexpr (std::is_same_v<Target, Object>) {
+      return value;
+    } else if constexpr (std::is_base_of_v<Behaviour, Target>) {
+      return &value->object();
+    } else if constexpr (std::is_base_of_v<UiElement, Target>) {
+      return value->object;
+    } else {
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace detail
+
+// Collects the fields and handlers of behaviour B: `describe(TypeBuilder<B>&)` calls these.
+template <class B>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(BehaviourType& type) : type_(type) {}
+
+  template <class T>
+  void field(const char* name, T B::*member) {
+    FieldInfo f;
+    f.name = name;
+    std::string fieldName = name;
+    if constexpr (detail::IsVector<T>::value) {
+      using E = typename detail::IsVector<T>::Element;
+      f.isList = true;
+      f.bind = [member, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
+        if (!v.is_array()) c.fail("an array");
+        T out;
+        BindContext inner{c.file, c.path, c.scene, c.engine};
+        for (size_t i = 0; i < v.size(); ++i) {
+          inner.path = c.path + "/" + std::to_string(i);
+          out.push_back(detail::bindValue<E>(v[i], inner, fieldName));
+        }
+        static_cast<B&>(b).*member = std::move(out);
+      };
+      f.referenced = [member](const Behaviour& b) {
+        std::vector<const Object*> out;
+        for (auto& e : static_cast<const B&>(b).*member) out.push_back(detail::referencedObject(e));
+        return out;
+      };
+    } else {
+      f.bind = [member, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
+        static_cast<B&>(b).*member = detail::bindValue<T>(v, c, fieldName);
+      };
+      if constexpr (std::is_pointer_v<T>) {
+        f.referenced = [member](const Behaviour& b) {
+          return std::vector<const Object*>{detail::referencedObject(static_cast<const B&>(b).*member)};
+        };
+      }
+    }
+    type_.fields.push_back(std::move(f));
+  }
+
+  void handler(const char* name, void (B::*fn)()) {
+    type_.handlers.push_back(
+        {name, [fn](Behaviour& b, const Json&) { (static_cast<B&>(b).*fn)(); }, false});
+  }
+  void handler(const char* name, void (B::*fn)(const std::string&)) {
+    type_.handlers.push_back({name,
+                              [fn](Behaviour& b, const Json& a) {
+                                (static_cast<B&>(b).*fn)(a.is_string() ? a.get<std::string>() : "");
+                              },
+                              true});
+  }
+  void handler(const char* name, void (B::*fn)(int)) {
+    type_.handlers.push_back({name,
+                              [fn](Behaviour& b, const Json& a) {
+                                (static_cast<B&>(b).*fn)(a.is_number_integer() ? a.get<int>() : 0);
+                              },
+                              true});
+  }
+  // A handler whose behaviour is chosen at run time (a family bound over a table).
+  void handler(const std::string& name, std::function<void(B&)> fn) {
+    type_.handlers.push_back(
+        {name, [fn](Behaviour& b, const Json&) { fn(static_cast<B&>(b)); }, false});
+  }
+
+ private:
+  BehaviourType& type_;
+};
+
+template <class B>
+struct BehaviourRegistrar {
+  explicit BehaviourRegistrar(const char* name) {
+    BehaviourType t;
+    t.name = name;
+    t.create = [] { return std::make_unique<B>(); };
+    TypeBuilder<B> builder(t);
+    B::describe(builder);
+    TypeRegistry::instance().add(std::move(t));
+  }
+};
+
+// In the behaviour's .cpp: KR_REGISTER_BEHAVIOUR(PlayerCollision); the class has
+// `static void describe(kr::TypeBuilder<PlayerCollision>&)`.
+#define KR_REGISTER_BEHAVIOUR(Class) \
+  static const ::kr::BehaviourRegistrar<Class> kRegistrar##Class { #Class }
+
+}  // namespace kr

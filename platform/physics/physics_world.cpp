@@ -1,0 +1,294 @@
+// Bullet behind PhysicsWorld. One Bullet step per step(), events from a diff of touching pairs.
+#include "platform/physics/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+
+namespace kr {
+namespace {
+
+// A contact point counts as touching within this distance; beyond it ground contact flickers.
+constexpr btScalar kTouchDistance = 0.01f;
+
+btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// A pair's key: the smaller id in the high half, so sorting keys orders pairs by (a, b).
+uint64_t pairKey(BodyId a, BodyId b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t{a} << 32) | b;
+}
+BodyId keyFirst(uint64_t key) { return static_cast<BodyId>(key >> 32); }
+BodyId keySecond(uint64_t key) { return static_cast<BodyId>(key & 0xffffffffu); }
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Body {
+    BodyId id = kNoBody;
+    BodyKind kind = BodyKind::Static;
+    bool trigger = false;
+    void* user = nullptr;
+    btTransform previous;
+    // Declared in construction order: the rigid body goes first on destruction.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> rigid;
+  };
+
+  struct Touch {
+    uint64_t key;
+    Body* a;  // the smaller id
+    Body* b;
+  };
+
+  // Bullet's parts, in construction order (destroyed in reverse, after the bodies).
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+  std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
+  BodyId nextId = 1;
+
+  std::vector<uint64_t> touchingKeys;  // sorted, the pairs touching after the last step
+  std::vector<Touch> scratch;          // this step's touches, reused
+  std::vector<uint64_t> nextKeys;      // reused
+  std::vector<PairEvent> begun;
+  std::vector<uint64_t> begunKeys;     // parallel to begun, so a removal can drop its events
+
+  ~Impl() {
+    // Bodies leave the world before it (and the shapes they point at) go away.
+    for (auto& [id, body] : bodies) world.removeRigidBody(body->rigid.get());
+    bodies.clear();
+  }
+
+  Body* find(BodyId id) const {
+    auto it = bodies.find(id);
+    return it == bodies.end() ? nullptr : it->second.get();
+  }
+
+  void teleport(Body& body, const btTransform& t) {
+    btRigidBody& rb = *body.rigid;
+    if (body.kind == BodyKind::Dynamic) {
+      rb.setCenterOfMassTransform(t);  // world and interpolation transforms, inertia tensor
+    } else {
+      rb.setWorldTransform(t);
+      // A kinematic body's velocity is derived from the interpolation transform: no jump.
+      rb.setInterpolationWorldTransform(t);
+    }
+    body.motion->setWorldTransform(t);
+    body.previous = t;
+    world.updateSingleAabb(&rb);
+    rb.activate(true);
+  }
+
+  void collectEvents() {
+    scratch.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      bool touching = false;
+      for (int p = 0; p < points && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= kTouchDistance;
+      if (!touching) continue;
+      auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
+      auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
+      if (a == nullptr || b == nullptr || a == b) continue;
+      if (a->trigger && b->trigger) continue;
+      if (a->kind == BodyKind::Static && b->kind == BodyKind::Static) continue;
+      if (a->id > b->id) std::swap(a, b);
+      scratch.push_back({pairKey(a->id, b->id), a, b});
+    }
+    // A pair can have two manifolds (a predictive one from CCD beside the ordinary one).
+    std::sort(scratch.begin(), scratch.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    scratch.erase(std::unique(scratch.begin(), scratch.end(),
+                              [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                  scratch.end());
+
+    begun.clear();
+    begunKeys.clear();
+    nextKeys.clear();
+    auto old = touchingKeys.begin();
+    for (const Touch& t : scratch) {
+      nextKeys.push_back(t.key);
+      while (old != touchingKeys.end() && *old < t.key) ++old;
+      if (old != touchingKeys.end() && *old == t.key) continue;
+      begun.push_back({t.a->user, t.b->user, t.a->trigger || t.b->trigger});
+      begunKeys.push_back(t.key);
+    }
+    touchingKeys.swap(nextKeys);
+  }
+
+  void dropPairsOf(BodyId id) {
+    auto involves = [id](uint64_t key) { return keyFirst(key) == id || keySecond(key) == id; };
+    touchingKeys.erase(std::remove_if(touchingKeys.begin(), touchingKeys.end(), involves), touchingKeys.end());
+    size_t out = 0;
+    for (size_t i = 0; i < begunKeys.size(); ++i) {
+      if (involves(begunKeys[i])) continue;
+      begunKeys[out] = begunKeys[i];
+      begun[out] = begun[i];
+      ++out;
+    }
+    begunKeys.resize(out);
+    begun.resize(out);
+  }
+};
+
+PhysicsWorld::PhysicsWorld(glm::vec3 gravity) : impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(toBt(gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::add(const BodyDesc& desc) {
+  auto body = std::make_unique<Impl::Body>();
+  body->id = impl_->nextId++;
+  // A trigger never pushes back, so it cannot be simulated as a dynamic body: it stays where it is put.
+  body->kind = desc.trigger && desc.kind == BodyKind::Dynamic ? BodyKind::Kinematic : desc.kind;
+  body->trigger = desc.trigger;
+  body->user = desc.user;
+
+  float sweepRadius;  // the largest sphere inside the shape, for CCD
+  if (desc.shape == ShapeKind::Sphere) {
+    body->shape = std::make_unique<btSphereShape>(desc.radius);
+    sweepRadius = desc.radius;
+  } else {
+    body->shape = std::make_unique<btBoxShape>(toBt(desc.halfExtents));
+    sweepRadius = std::min({desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z});
+  }
+
+  const btTransform start(toBt(desc.rotation).normalized(), toBt(desc.position));
+  body->previous = start;
+  body->motion = std::make_unique<btDefaultMotionState>(start);
+
+  const bool dynamic = body->kind == BodyKind::Dynamic;
+  const btScalar mass = dynamic ? (desc.mass > 0.0f ? desc.mass : 1.0f) : 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic) body->shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, body->motion.get(), body->shape.get(), inertia);
+  info.m_friction = desc.friction;
+  info.m_restitution = desc.restitution;
+  info.m_linearDamping = desc.linearDamping;
+  info.m_angularDamping = desc.angularDamping;
+  body->rigid = std::make_unique<btRigidBody>(info);
+  btRigidBody& rb = *body->rigid;
+  rb.setUserPointer(body.get());
+
+  int flags = rb.getCollisionFlags();
+  if (body->kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  rb.setCollisionFlags(flags);
+  // Moving bodies never sleep: a stopped ball still reports its contacts.
+  if (body->kind != BodyKind::Static) rb.setActivationState(DISABLE_DEACTIVATION);
+  if (dynamic && desc.lockRotation) rb.setAngularFactor(0.0f);
+  if (dynamic && desc.continuous && sweepRadius > 0.0f) {
+    // Sweep once the body moves more than half its radius in a step; the swept sphere stays
+    // inside the body so that ground it merely rests on does not stop it.
+    rb.setCcdMotionThreshold(sweepRadius * 0.5f);
+    rb.setCcdSweptSphereRadius(sweepRadius * 0.9f);
+  }
+
+  impl_->world.addRigidBody(&rb);
+  const BodyId id = body->id;
+  if (body->kind != BodyKind::Static) impl_->moving.push_back(body.get());
+  impl_->bodies.emplace(id, std::move(body));
+  return id;
+}
+
+void PhysicsWorld::remove(BodyId id) {
+  auto it = impl_->bodies.find(id);
+  if (it == impl_->bodies.end()) return;
+  Impl::Body* body = it->second.get();
+  impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
+  auto& moving = impl_->moving;
+  moving.erase(std::remove(moving.begin(), moving.end(), body), moving.end());
+  impl_->dropPairsOf(id);
+  impl_->bodies.erase(it);
+}
+
+size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+void PhysicsWorld::step(float dt) {
+  if (!(dt > 0.0f)) return;
+  for (Impl::Body* body : impl_->moving) body->previous = body->rigid->getWorldTransform();
+  // maxSubSteps 0: exactly one internal step of dt, and no interpolation of motion states.
+  impl_->world.stepSimulation(dt, 0);
+  impl_->collectEvents();
+}
+
+const std::vector<PairEvent>& PhysicsWorld::begun() const { return impl_->begun; }
+
+glm::vec3 PhysicsWorld::position(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->rigid->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::rotation(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->rigid->getWorldTransform().getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+glm::vec3 PhysicsWorld::previousPosition(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->previous.getOrigin()) : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::previousRotation(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->previous.getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr) return;
+  impl_->teleport(*b, btTransform(toBt(rotation).normalized(), toBt(position)));
+}
+
+void PhysicsWorld::setPosition(BodyId id, glm::vec3 position) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr) return;
+  btTransform t = b->rigid->getWorldTransform();
+  t.setOrigin(toBt(position));
+  impl_->teleport(*b, t);
+}
+
+glm::vec3 PhysicsWorld::velocity(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->kind != BodyKind::Dynamic) return;
+  b->rigid->setLinearVelocity(toBt(velocity));
+  b->rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+  const Impl::Body* b = impl_->find(id);
+  return b ? toGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->kind != BodyKind::Dynamic) return;
+  b->rigid->setAngularVelocity(toBt(velocity));
+  b->rigid->activate(true);
+}
+
+void PhysicsWorld::addVelocityChange(BodyId id, glm::vec3 delta) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->kind != BodyKind::Dynamic) return;
+  b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() + toBt(delta));
+  b->rigid->activate(true);
+}
+
+}  // namespace kr

@@ -1,0 +1,412 @@
+#include "platform/prefs/sqlite_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace kr {
+namespace {
+
+// Open and the destructor may wait for a lock; the frame path never does (a busy commit is retried).
+constexpr int kOpenBusyMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+// Why a file could not be used: Broken files are moved aside, Unavailable ones are left alone.
+struct Problem {
+  enum Kind { kNone, kBroken, kUnavailable } kind = kNone;
+  std::string what;
+  explicit operator bool() const { return kind != kNone; }
+};
+
+// Text fit for one log line: no line breaks, bounded length.
+std::string oneLine(std::string s, size_t max = 200) {
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (s.size() > max) s = s.substr(0, max) + "...";
+  return s;
+}
+
+// A key as it appears in a log line: quoted, control bytes escaped, bounded.
+std::string quoteKey(const std::string& key) {
+  std::string out = "\"";
+  for (size_t i = 0; i < key.size() && i < 60; ++i) {
+    unsigned char c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (key.size() > 60) out += "...";
+  return out + "\"";
+}
+
+bool pathExists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno value.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: check, then rename.
+  if (pathExists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves `path` and its -wal and -shm to `<path>.broken-<time>[-N]` (+ -wal, -shm).
+// Sets `aside` and `movedSidecars`; returns an empty string on success, else what went wrong.
+std::string moveAside(const std::string& path, std::string& aside, bool& movedSidecars) {
+  const std::string base = path + ".broken-" + timestamp();
+  movedSidecars = false;
+  int err = EEXIST;
+  for (int n = 1; n < 1000 && err == EEXIST; ++n) {
+    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (pathExists(aside + "-wal") || pathExists(aside + "-shm")) continue;
+    err = renameNoReplace(path, aside);
+  }
+  if (err != 0) return std::string("rename failed: ") + std::strerror(err);
+  // The database is aside; its log and shared memory must follow, or a fresh file at `path` would
+  // replay the old log onto itself.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!pathExists(path + suffix)) continue;
+    err = renameNoReplace(path + suffix, aside + suffix);
+    if (err != 0) return "moved the database to " + aside + " but not its " + suffix + ": " + std::strerror(err);
+    movedSidecars = true;
+  }
+  return {};
+}
+
+Problem::Kind classify(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Problem::kBroken : Problem::kUnavailable;
+}
+
+std::string errorText(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+  return oneLine(msg && *msg ? msg : sqlite3_errstr(rc));
+}
+
+// Runs a statement without parameters to completion, keeping its first column's first value.
+int runSql(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (first && firstValue) {
+      const unsigned char* t = sqlite3_column_text(stmt, 0);
+      *firstValue = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    first = false;
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnString(sqlite3_stmt* stmt, int col) {
+  const void* p = sqlite3_column_blob(stmt, col);  // the raw bytes, embedded NULs included
+  int n = sqlite3_column_bytes(stmt, col);
+  return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+// The open path, kept out of the class's header.
+struct SqliteStoreOpener {
+  struct Loaded {
+    size_t ignored = 0;
+    std::string firstIgnored;  // "key "x": why"
+  };
+
+  // Opens s.path_ and loads it into the cache; on any problem leaves s with memory only.
+  static Problem attach(SqlitePreferenceStore& s, Loaded& loaded) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(s.path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      Problem p{Problem::kUnavailable, errorText(db, rc)};
+      sqlite3_close_v2(db);
+      return p;
+    }
+    s.db_ = db;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    Problem p = configure(s, loaded);
+    if (p) {
+      s.closeDb();
+      s.cache_.clear();
+      return p;
+    }
+    sqlite3_busy_timeout(db, 0);
+    return {};
+  }
+
+  static Problem configure(SqlitePreferenceStore& s, Loaded& loaded) {
+    sqlite3* db = s.db_;
+    if (sqlite3_db_readonly(db, "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
+
+    // SQLite opens any file; the first statement is where garbage shows. Healthy means exactly one
+    // row, "ok".
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    std::vector<std::string> rows;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW && rows.size() < 3) {
+      const unsigned char* t = sqlite3_column_text(check, 0);
+      rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+      Problem p{classify(rc), errorText(db, rc)};
+      sqlite3_finalize(check);
+      return p;
+    }
+    sqlite3_finalize(check);
+    if (rows.size() != 1 || rows[0] != "ok")
+      return {Problem::kBroken, "quick_check: " + oneLine(rows.empty() ? "no result" : rows[0])};
+
+    std::string mode;
+    rc = runSql(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return {classify(rc), "journal_mode=WAL: " + errorText(db, rc)};
+    if (mode != "wal") return {Problem::kUnavailable, "the file refused WAL mode (journal_mode=" + mode + ")"};
+    rc = runSql(db, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    sqlite3_wal_autocheckpoint(db, 0);
+
+    // From here on an SQLITE_ERROR means the file holds a `prefs` that is not ours.
+    auto schema = [&](int code, const char* what) -> Problem {
+      Problem::Kind k = (code & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(code);
+      return {k, std::string(what) + ": " + errorText(db, code)};
+    };
+    rc = runSql(db, kCreateTable);
+    if (rc != SQLITE_OK) return schema(rc, "creating the prefs table");
+    struct {
+      const char* sql;
+      sqlite3_stmt** stmt;
+    } statements[] = {{"BEGIN IMMEDIATE", &s.begin_},
+                      {kUpsert, &s.upsert_},
+                      {"COMMIT", &s.end_},
+                      {"ROLLBACK", &s.rollback_}};
+    for (auto& st : statements) {
+      rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
+      if (rc != SQLITE_OK) return schema(rc, "preparing the prefs statements");
+    }
+    return load(s, loaded);
+  }
+
+  static Problem load(SqlitePreferenceStore& s, Loaded& loaded) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(s.db_, kSelectAll, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+      return {(rc & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(rc),
+              "reading the prefs table: " + errorText(s.db_, rc)};
+    auto ignore = [&](const std::string& key, const std::string& why) {
+      if (loaded.ignored++ == 0) loaded.firstIgnored = "key " + quoteKey(key) + ": " + why;
+    };
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+        ignore(columnString(stmt, 0), "the key is not text");
+        continue;
+      }
+      std::string key = columnString(stmt, 0);
+      int kindType = sqlite3_column_type(stmt, 1);
+      sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+      int valueType = sqlite3_column_type(stmt, 2);
+      if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindInt) {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (valueType != SQLITE_INTEGER)
+          ignore(key, "an integer row whose value is not an integer");
+        else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+          ignore(key, "the integer " + std::to_string(v) + " is outside 32 bits");
+        else
+          s.cache_[key] = static_cast<int32_t>(v);
+      } else if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindString) {
+        if (valueType != SQLITE_TEXT)
+          ignore(key, "a string row whose value is not text");
+        else
+          s.cache_[key] = columnString(stmt, 2);
+      } else {
+        ignore(key, "unknown kind " + oneLine(columnString(stmt, 1), 20));
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return {classify(rc), "reading the prefs table: " + errorText(s.db_, rc)};
+    return {};
+  }
+};
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path, DebugLog& log) {
+  std::unique_ptr<SqlitePreferenceStore> store;
+  try {
+    store.reset(new SqlitePreferenceStore(path, log));
+    SqliteStoreOpener::Loaded loaded;
+    Problem p = SqliteStoreOpener::attach(*store, loaded);
+    if (!p) {
+      if (loaded.ignored)
+        log.write("prefs: ignored " + std::to_string(loaded.ignored) + " unreadable row(s) in " + path + " (" +
+                  loaded.firstIgnored + "); they read as the fallback until written again");
+      return store;
+    }
+    if (p.kind == Problem::kUnavailable || !isRegularFile(path)) {
+      log.write("prefs: cannot use " + path + " (" + p.what +
+                "); running with memory only, preferences will not be saved");
+      return store;
+    }
+    std::string aside;
+    bool movedSidecars = false;
+    std::string moveError = moveAside(path, aside, movedSidecars);
+    std::string line = "prefs: " + path + " is not a usable database (" + p.what + "); ";
+    if (!moveError.empty()) {
+      log.write(line + "could not move it aside (" + moveError +
+                "); running with memory only, preferences will not be saved");
+      return store;
+    }
+    line += std::string("moved it") + (movedSidecars ? " with its -wal/-shm" : "") + " to " + aside;
+    loaded = {};
+    Problem fresh = SqliteStoreOpener::attach(*store, loaded);
+    if (fresh)
+      line += ", but a fresh store cannot be created there (" + fresh.what +
+              "); running with memory only, preferences will not be saved";
+    else
+      line += " and started a fresh store";
+    log.write(line);
+    return store;
+  } catch (...) {
+    // Out of memory while opening: keep whatever store exists, with memory only.
+    if (store) {
+      store->closeDb();
+      store->cache_.clear();
+    }
+    return store;
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (!db_) return;
+  sqlite3_busy_timeout(db_, kOpenBusyMs);  // quitting may wait a little for a lock
+  checkpoint();                            // commits first
+  closeDb();
+}
+
+void SqlitePreferenceStore::closeDb() {
+  for (sqlite3_stmt** st : {&begin_, &upsert_, &end_, &rollback_}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  dirty_.clear();
+}
+
+int32_t SqlitePreferenceStore::getInt(const std::string& key, int32_t fallback) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return fallback;
+  const int32_t* v = std::get_if<int32_t>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string SqlitePreferenceStore::getString(const std::string& key, const std::string& fallback) const {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return fallback;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+bool SqlitePreferenceStore::hasKey(const std::string& key) const { return cache_.count(key) != 0; }
+
+void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) { set(key, value); }
+
+void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+
+void SqlitePreferenceStore::set(const std::string& key, PrefValue value) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    cache_.emplace(key, std::move(value));
+  } else {
+    if (it->second == value) return;  // same kind and value: nothing to write
+    it->second = std::move(value);
+  }
+  if (db_) dirty_.insert(key);
+}
+
+std::map<std::string, PrefValue> SqlitePreferenceStore::all() const { return cache_; }
+
+void SqlitePreferenceStore::commit() {
+  if (!db_ || dirty_.empty()) return;
+  auto run = [](sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+  };
+  int rc = run(begin_);
+  if (rc == SQLITE_DONE) {
+    for (const std::string& key : dirty_) {
+      const PrefValue& v = cache_.at(key);
+      sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (const int32_t* i = std::get_if<int32_t>(&v)) {
+        sqlite3_bind_int(upsert_, 2, kKindInt);
+        sqlite3_bind_int(upsert_, 3, *i);
+      } else {
+        const std::string& str = std::get<std::string>(v);
+        sqlite3_bind_int(upsert_, 2, kKindString);
+        sqlite3_bind_text(upsert_, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+      }
+      rc = run(upsert_);
+      sqlite3_clear_bindings(upsert_);
+      if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = run(end_);
+    if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db_)) run(rollback_);
+  }
+  if (rc == SQLITE_DONE) {
+    dirty_.clear();
+    if (commitFailing_) log_.write("prefs: commits to " + path_ + " work again");
+    commitFailing_ = false;
+    return;
+  }
+  if (!commitFailing_)
+    log_.write("prefs: commit to " + path_ + " failed (" + errorText(db_, rc) + "); keeping " +
+               std::to_string(dirty_.size()) + " unsaved change(s) in memory, retrying at the next commit");
+  commitFailing_ = true;
+}
+
+void SqlitePreferenceStore::checkpoint() {
+  if (!db_) return;
+  commit();
+  // TRUNCATE also empties the log file; if a reader holds it, SQLite does what it can (as PASSIVE)
+  // and answers SQLITE_BUSY, which is fine: the next checkpoint finishes the job.
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+    log_.write("prefs: checkpoint of " + path_ + " failed (" + errorText(db_, rc) + ")");
+}
+
+}  // namespace kr

@@ -1,0 +1,85 @@
+// The preference store on disk: one SQLite file, table prefs(key TEXT PRIMARY KEY, kind INTEGER, value).
+//
+// Reads come from a cache loaded at open. Writes go to the cache at once and mark the key dirty;
+// commit() writes the dirty keys in one transaction with statements prepared at open. The file runs
+// in WAL mode with synchronous=NORMAL and automatic checkpoints off, so a commit on the frame path
+// appends to the write-ahead log without an fsync; checkpoint() folds the log back into the database
+// (the engine calls it at scene changes, on pause and on quit) and the destructor commits and
+// checkpoints. A killed process loses only the writes not yet committed (a power cut may also lose
+// the last commits before a checkpoint, never the file's consistency).
+//
+// Nothing read from the file is trusted: a row whose kind is unknown, whose key is not text, or whose
+// value does not match its kind (an integer outside 32 bits, a string stored as a blob, ...) is left
+// on disk untouched but not loaded, so it reads as the fallback until the game writes that key again.
+// A file that is not a usable database (not SQLite, corrupt, or a foreign `prefs` table) is moved
+// aside with its -wal and -shm as `<path>.broken-YYYYMMDD-HHMMSS[-N]` (plus `-wal`/`-shm`, so the
+// aside copy still opens with its log) and a fresh store starts at `path`. When no file can be used
+// at all (an unwritable folder, a locked or read-only file) the store runs with memory only.
+// Every such event writes exactly one line to the debug log.
+//
+// Not thread-safe: use it from one thread (the main loop).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/prefs/preference_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kr {
+
+class SqlitePreferenceStore : public PreferenceStore {
+ public:
+  // The `kind` column of a row.
+  static constexpr int kKindInt = 1;
+  static constexpr int kKindString = 2;
+
+  // Never returns null and never throws: on any failure the store logs one line and runs with
+  // memory only (persistent() is then false).
+  static std::unique_ptr<SqlitePreferenceStore> open(const std::string& path, DebugLog& log);
+
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int32_t getInt(const std::string& key, int32_t fallback) const override;
+  std::string getString(const std::string& key, const std::string& fallback) const override;
+  bool hasKey(const std::string& key) const override;
+  void setInt(const std::string& key, int32_t value) override;
+  void setString(const std::string& key, const std::string& value) override;
+  std::map<std::string, PrefValue> all() const override;
+
+  void commit() override;
+  void checkpoint() override;
+
+  // True when writes reach a file; false when running with memory only.
+  bool persistent() const { return db_ != nullptr; }
+  const std::string& path() const { return path_; }
+  // Keys written since the last successful commit.
+  size_t dirtyCount() const { return dirty_.size(); }
+
+ private:
+  SqlitePreferenceStore(std::string path, DebugLog& log) : path_(std::move(path)), log_(log) {}
+  void set(const std::string& key, PrefValue value);
+  void closeDb();
+
+  std::string path_;
+  DebugLog& log_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* end_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  std::map<std::string, PrefValue> cache_;
+  std::set<std::string> dirty_;
+  bool commitFailing_ = false;  // a failed commit is logged once, then again when one succeeds
+
+  friend struct SqliteStoreOpener;
+};
+
+}  // namespace kr

@@ -1,0 +1,54 @@
+#include "platform/render/camera_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace kr::render {
+
+bool isFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const glm::vec4& v) { return isFinite(glm::vec3(v)) && std::isfinite(v.w); }
+bool isFinite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c)
+    if (!isFinite(m[c])) return false;
+  return true;
+}
+
+bool cameraMatrices(const Camera& camera, int width, int height, CameraMatrices& out) {
+  if (width <= 0 || height <= 0) return false;
+  const glm::quat& q = camera.rotation;
+  if (!isFinite(camera.position) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+      !std::isfinite(q.w))
+    return false;
+  float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+  if (len < 1e-6f) return false;
+  glm::quat r = q / len;
+
+  CameraMatrices m;
+  m.position = camera.position;
+  m.right = r * glm::vec3(1, 0, 0);
+  m.up = r * glm::vec3(0, 1, 0);
+  m.forward = r * glm::vec3(0, 0, 1);
+
+  // Eye space (OpenGL: x right, y up, looking down -z) = (d.right, d.up, -d.forward). This is a
+  // mirror (determinant -1), which is what puts +x on the right when looking down +z.
+  glm::mat4 rot(1.0f);
+  rot[0] = glm::vec4(m.right.x, m.up.x, -m.forward.x, 0);
+  rot[1] = glm::vec4(m.right.y, m.up.y, -m.forward.y, 0);
+  rot[2] = glm::vec4(m.right.z, m.up.z, -m.forward.z, 0);
+  m.view = glm::translate(rot, -camera.position);
+
+  float fov = std::isfinite(camera.fovDegrees) ? std::clamp(camera.fovDegrees, 1.0f, 170.0f) : 60.0f;
+  float nearPlane = std::isfinite(camera.nearPlane) ? std::max(camera.nearPlane, 1e-3f) : 0.1f;
+  float farPlane = std::isfinite(camera.farPlane) ? camera.farPlane : 600.0f;
+  if (farPlane <= nearPlane * 1.001f) farPlane = nearPlane * 1000.0f;
+  m.aspect = float(width) / float(height);
+  m.tanHalfFovY = std::tan(glm::radians(fov) * 0.5f);
+  m.projection = glm::perspective(glm::radians(fov), m.aspect, nearPlane, farPlane);
+  m.viewProjection = m.projection * m.view;
+  out = m;
+  return true;
+}
+
+}  // namespace kr::render

@@ -1,0 +1,76 @@
+// Glyphs baked with stb_truetype at whole pixel sizes into one shared single-channel atlas, so
+// text of every size batches with one texture. Each size is baked once and cached; when the atlas
+// fills, it is cleared and only the sizes still in use are baked again.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kr::render {
+
+struct BakedGlyph {
+  // Atlas texels (x0, y0)-(x1, y1) and the quad's offset from the pen on the baseline, pixels.
+  uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;
+  float advance = 0;
+};
+
+struct BakedSize {
+  int pixelSize = 0;         // em size in pixels
+  float scale = 0;           // font units to pixels
+  float ascent = 0, descent = 0, lineGap = 0, capHeight = 0;  // pixels (descent < 0)
+  std::vector<BakedGlyph> glyphs;  // one per entry of FontAtlas::codepoints()
+};
+
+class FontAtlas {
+ public:
+  static constexpr int kAtlasSize = 2048;
+  static constexpr int kMinPixelSize = 4;
+  static constexpr int kMaxPixelSize = 200;  // bigger text scales this bake up
+
+  FontAtlas();
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  // Reads a TrueType/OpenType file; false if it is missing or unparsable.
+  bool load(const std::string& path);
+  bool loaded() const { return !fontData_.empty(); }
+
+  // Makes sure every size is baked (each clamped to [kMinPixelSize, kMaxPixelSize]). Sizes not in
+  // the list may be dropped to make room. Returns false if some size could not be baked.
+  bool prepare(const std::vector<int>& pixelSizes);
+  // The bake for a size prepared earlier (clamped like prepare), or null.
+  const BakedSize* find(int pixelSize) const;
+
+  // Index into BakedSize::glyphs for a codepoint; unknown ones map to '?'.
+  int glyphIndex(uint32_t codepoint) const;
+  // Horizontal kerning between two codepoints, in pixels for `size`.
+  float kerning(const BakedSize& size, uint32_t left, uint32_t right) const;
+
+  const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, R8
+  // True once after the pixels changed (the GL texture needs an upload); resets the flag.
+  bool takeDirty();
+  int generation() const { return generation_; }  // bumps when the atlas is cleared
+
+  static int clampPixelSize(int px);
+
+ private:
+  struct Impl;
+  bool bake(int px);
+  void clear();
+
+  std::vector<uint8_t> fontData_;
+  std::unique_ptr<Impl> impl_;
+  std::vector<uint8_t> pixels_;
+  std::map<int, BakedSize> sizes_;
+  bool dirty_ = false;
+  int generation_ = 0;
+};
+
+// The codepoints every size bakes: ASCII 32-126 and Latin-1 160-255.
+const std::vector<uint32_t>& atlasCodepoints();
+
+}  // namespace kr::render

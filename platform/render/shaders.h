@@ -1,0 +1,29 @@
+// The renderer's GLSL programs. Written as "#version 330 core" but using only what GLSL ES 3.00
+// has (explicit precision, layout(location) attributes and outputs, texture(), no geometry,
+// no integer tricks beyond ES 3.0), so a browser port swaps only the version line.
+#pragma once
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace kr::render {
+
+// Attribute locations shared by the C++ vertex layouts and the shaders.
+enum MeshAttrib : GLuint {
+  kAttrPosition = 0,
+  kAttrNormal = 1,
+  kAttrUv = 2,
+  kAttrModel0 = 3,  // 3..6: instance model matrix columns
+  kAttrColor = 7,   // instance colour
+  kAttrTexScale = 8,
+};
+
+enum class ShaderProgram { Sky, Mesh, Trail, Ui };
+
+const char* vertexSource(ShaderProgram program);
+const char* fragmentSource(ShaderProgram program);
+
+// Compiles and links one program; returns 0 and sets `error` (one line) on failure.
+GLuint buildProgram(ShaderProgram program, std::string& error);
+
+}  // namespace kr::render

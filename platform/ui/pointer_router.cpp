@@ -1,0 +1,102 @@
+#include "platform/ui/pointer_router.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/scene.h"
+
+namespace kr {
+namespace {
+
+bool clickable(const Button& b) { return b.object->activeInHierarchy() && !b.object->markedForDestroy(); }
+
+// The topmost visible element under the point: later objects draw above earlier ones.
+UiElement* hit(Scene& scene, float x, float y) {
+  auto& objects = scene.objects();
+  for (size_t i = objects.size(); i-- > 0;) {
+    Object& o = *objects[i];
+    if (!o.ui || !o.activeInHierarchy() || o.markedForDestroy()) continue;
+    UiElement& e = *o.ui;
+    if (!e.rect.contains(x, y)) continue;
+    if (e.kind == UiElement::Kind::Button || e.kind == UiElement::Kind::Joystick) return &e;
+    if (e.kind == UiElement::Kind::Image && static_cast<Image&>(e).blocksPointer) return &e;
+  }
+  return nullptr;
+}
+
+Joystick* joystickHeldBy(Scene& scene, int pointer) {
+  for (auto& o : scene.objects())
+    if (auto* j = o->uiAs<Joystick>(); j && j->pointerId == pointer) return j;
+  return nullptr;
+}
+
+void moveThumb(Joystick& j, float x, float y) {
+  float radius = std::fmin(j.rect.w, j.rect.h) * 0.5f;
+  glm::vec2 centre{j.rect.x + j.rect.w * 0.5f, j.rect.y + j.rect.h * 0.5f};
+  glm::vec2 d = (glm::vec2{x, y} - centre) / (radius > 0 ? radius : 1.0f);
+  float len = glm::length(d);
+  j.thumb = len > 1.0f ? d / len : d;
+}
+
+}  // namespace
+
+void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events) {
+  auto& presses = scene.pointerPresses;
+  for (const PointerEvent& e : events) {
+    switch (e.type) {
+      case PointerEvent::Type::Down: {
+        UiElement* target = hit(scene, e.x, e.y);
+        if (!target) break;
+        if (target->kind == UiElement::Kind::Joystick) {
+          auto& j = static_cast<Joystick&>(*target);
+          if (j.pointerId == -1) {
+            j.pointerId = e.id;
+            moveThumb(j, e.x, e.y);
+          }
+        } else if (target->kind == UiElement::Kind::Button) {
+          auto& b = static_cast<Button&>(*target);
+          b.pressed = true;
+          presses.push_back({e.id, &b});
+        }
+        break;
+      }
+      case PointerEvent::Type::Move:
+        if (Joystick* j = joystickHeldBy(scene, e.id)) moveThumb(*j, e.x, e.y);
+        break;
+      case PointerEvent::Type::Up: {
+        if (Joystick* j = joystickHeldBy(scene, e.id)) {
+          j->pointerId = -1;
+          j->thumb = {0, 0};
+        }
+        for (size_t i = 0; i < presses.size(); ++i) {
+          if (presses[i].first != e.id) continue;
+          Button* b = presses[i].second;
+          presses.erase(presses.begin() + static_cast<long>(i));
+          b->pressed = false;
+          // A click counts when the finger is lifted over the button it went down on.
+          if (b->rect.contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick) b->onClick();
+          break;
+        }
+        break;
+      }
+    }
+  }
+}
+
+bool PointerRouter::press(Scene& scene, const std::string& handler) {
+  Button* found = nullptr;
+  for (auto& o : scene.objects()) {
+    auto* b = o->uiAs<Button>();
+    if (!b || b->handlerName != handler) continue;
+    if (!found) found = b;
+    if (clickable(*b) && b->interactable) {
+      found = b;
+      break;
+    }
+  }
+  if (!found) return false;
+  if (clickable(*found) && found->interactable && found->onClick) found->onClick();
+  return true;
+}
+
+}  // namespace kr
