@@ -1,1 +1,36 @@
-// The app room: main loop, backends and harness (being written).
+#include "platform/app/app.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/harness.h"
+#include "platform/app/session.h"
+
+namespace kr {
+
+int runApp(int argc, char** argv) {
+  std::string error;
+  auto options = parseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "kickroll: %s\n%s\n", error.c_str(), kUsage);
+    return kBadCommand;
+  }
+  auto session = Session::open(*options, error, /*echoLog=*/!options->headless);
+  if (!session) {
+    std::fprintf(stderr, "kickroll: %s\n", error.c_str());
+    return kBadCommand;
+  }
+  if (!options->headless) return session->runWindow();
+
+  Harness harness(*session, std::cout, std::cerr);
+  if (options->scriptFile.empty()) return harness.run(std::cin);
+  std::ifstream script(options->scriptFile);
+  if (!script) {
+    std::fprintf(stderr, "kickroll: the script \"%s\" cannot be read\n", options->scriptFile.c_str());
+    return kBadCommand;
+  }
+  return harness.run(script);
+}
+
+}  // namespace kr

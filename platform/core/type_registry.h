@@ -48,6 +48,7 @@ struct FieldInfo {
   // Objects the field references, in order (empty for plain values); the harness reports them.
   std::function<std::vector<const Object*>(const Behaviour&)> referenced;
   bool isList = false;
+  bool widget = false;  // references objects or UI elements (reported as widgets and labels)
 };
 
 struct HandlerInfo {
@@ -84,6 +85,20 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
   using Element = T;
 };
+
+template <class T>
+struct IsWidget {
+  static constexpr bool value = [] {
+    if constexpr (std::is_pointer_v<T>) {
+      using Target = std::remove_pointer_t<T>;
+      return std::is_same_v<Target, Object> || std::is_base_of_v<UiElement, Target>;
+    } else {
+      return false;
+    }
+  }();
+};
+template <class T>
+struct IsWidget<std::vector<T>> : IsWidget<T> {};
 
 template <class T>
 T bindValue(const Json& v, const BindContext& c, const std::string& field) {
@@ -161,6 +176,7 @@ class TypeBuilder {
   void field(const char* name, T B::*member) {
     FieldInfo f;
     f.name = name;
+    f.widget = detail::IsWidget<T>::value;
     std::string fieldName = name;
     if constexpr (detail::IsVector<T>::value) {
       using E = typename detail::IsVector<T>::Element;

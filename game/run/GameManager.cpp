@@ -1,0 +1,31 @@
+#include "game/run/GameManager.h"
+
+#include "game/run/run_end.h"
+#include "game/screens/SceneFader.h"
+#include "game/screens/scene_names.h"
+#include "game/state/cross_scene_state.h"
+
+namespace kr::game {
+
+void GameManager::describe(TypeBuilder<GameManager>& t) {
+  t.field("completeLevelUI", &GameManager::completeLevelUI);
+  t.field("sceneFader", &GameManager::sceneFader);
+  t.handler("EndGame", &GameManager::EndGame);
+  t.handler("CompleteLevel", &GameManager::CompleteLevel);
+}
+
+void GameManager::EndGame() {
+  if (gameHasEnded) return;
+  if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
+  recordRunEnd(engine());
+  gameHasEnded = true;
+}
+
+void GameManager::CompleteLevel() {
+  // The crash guard, not gameHasEnded: a fall without a crash still shows the panel.
+  if (state().PlayerCollision.aux && completeLevelUI) completeLevelUI->setActive(true);
+}
+
+KR_REGISTER_BEHAVIOUR(GameManager);
+
+}  // namespace kr::game

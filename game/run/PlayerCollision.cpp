@@ -1,0 +1,87 @@
+#include "game/run/PlayerCollision.h"
+
+#include "game/run/run_end.h"
+#include "game/screens/SceneFader.h"
+#include "game/screens/scene_names.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+namespace {
+
+// The tags that end a run, in the order they are tested, with the clip each plays. "Border" is
+// tested between "Obstacle" and "Horse" and only sounds.
+struct CrashTag {
+  const char* tag;
+  Clip PlayerCollision::*clip;
+};
+constexpr CrashTag kObstacleTag{"Obstacle", &PlayerCollision::obstacle};
+constexpr CrashTag kCreatureTags[] = {
+    {"Horse", &PlayerCollision::horse},         {"Sheep", &PlayerCollision::sheep},
+    {"Lion", &PlayerCollision::lion},           {"Bird", &PlayerCollision::bird},
+    {"Elephant", &PlayerCollision::elephant},   {"Penguin", &PlayerCollision::penguin},
+    {"Man", &PlayerCollision::man},             {"Car", &PlayerCollision::car},
+};
+
+}  // namespace
+
+void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
+  t.field("sceneFader", &PlayerCollision::sceneFader);
+  t.field("audioSource", &PlayerCollision::audioSource);
+  t.field("horse", &PlayerCollision::horse);
+  t.field("sheep", &PlayerCollision::sheep);
+  t.field("bird", &PlayerCollision::bird);
+  t.field("border", &PlayerCollision::border);
+  t.field("man", &PlayerCollision::man);
+  t.field("elephant", &PlayerCollision::elephant);
+  t.field("obstacle", &PlayerCollision::obstacle);
+  t.field("car", &PlayerCollision::car);
+  t.field("penguin", &PlayerCollision::penguin);
+  t.field("lion", &PlayerCollision::lion);
+  t.field("hitBall", &PlayerCollision::hitBall);
+  t.field("win", &PlayerCollision::win);
+  t.field("coinPickUp", &PlayerCollision::coinPickUp);
+  t.handler("Play", &PlayerCollision::Play);
+}
+
+void PlayerCollision::onActivate() { state().PlayerCollision.aux = true; }
+
+void PlayerCollision::onContactBegin(Object& other) {
+  const std::string& t = other.tag();
+  // Each test stands on its own: a match does not skip the later ones.
+  if (t == kObstacleTag.tag && state().PlayerCollision.aux) crash(this->*kObstacleTag.clip);
+  if (t == "Border") playOneShot(border);
+  for (const CrashTag& c : kCreatureTags)
+    if (t == c.tag && state().PlayerCollision.aux) crash(this->*c.clip);
+}
+
+void PlayerCollision::crash(const Clip& clip) {
+  playOneShot(clip);
+  if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
+  state().PlayerCollision.aux = false;
+  recordRunEnd(engine());
+}
+
+void PlayerCollision::Play() {
+  auto& s = state().PlayerCollision;
+  if (s.playWin) {
+    playOneShot(win);
+    s.playWin = false;
+  }
+  if (s.playHitBall) {
+    playOneShot(hitBall);
+    s.playHitBall = false;
+  }
+  if (s.playCoinPickUp) {
+    playOneShot(coinPickUp);
+    s.playCoinPickUp = false;
+  }
+}
+
+void PlayerCollision::playOneShot(const Clip& clip) {
+  if (audioSource) audioSource->playOneShot(clip);
+}
+
+KR_REGISTER_BEHAVIOUR(PlayerCollision);
+
+}  // namespace kr::game

@@ -1,0 +1,16 @@
+#include "game/run/run_end.h"
+
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void recordRunEnd(Engine& engine) {
+  CrossSceneState& s = state();
+  s.PlayerCheckPoint.pos = true;
+  s.RewardedAdsScript.buttonCounter += 1;
+  s.RewardedAdsScript.buildIndex = engine.activeSceneBuildIndex();
+  s.EndMenu.buildIndex = engine.activeSceneBuildIndex();
+}
+
+}  // namespace kr::game

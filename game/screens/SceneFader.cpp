@@ -1,0 +1,66 @@
+#include "game/screens/SceneFader.h"
+
+#include <variant>
+
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+// One fade: the first step runs when it starts, each further step once per frame. The loop test
+// comes after the wait, so a fade-out shows its last colour for a frame before it loads.
+class FadeTask : public Routine {
+ public:
+  using Target = std::variant<std::monostate, std::string, int>;  // none: a fade-in
+  FadeTask(SceneFader& owner, Target target) : owner_(owner), target_(std::move(target)) {}
+
+  bool step() override {
+    bool fadeIn = std::holds_alternative<std::monostate>(target_);
+    if (!started_) {
+      started_ = true;
+      t_ = fadeIn ? 1.0f : 0.0f;
+    } else if (fadeIn ? !(t_ > 0.0f) : !(t_ < 1.0f)) {
+      if (!fadeIn) {
+        Engine& e = owner_.engine();
+        if (auto* name = std::get_if<std::string>(&target_))
+          e.requestLoad(*name);
+        else
+          e.requestLoad(std::get<int>(target_));
+      }
+      return false;
+    }
+    t_ += owner_.engine().time().delta() * (fadeIn ? -4.0f : 4.0f);
+    owner_.showProgress(t_);
+    return true;
+  }
+
+ private:
+  SceneFader& owner_;
+  Target target_;
+  float t_ = 0;
+  bool started_ = false;
+};
+
+void SceneFader::describe(TypeBuilder<SceneFader>& t) {
+  t.field("img", &SceneFader::img);
+  t.field("curve", &SceneFader::curve);
+  t.handler("FadeTo", &SceneFader::FadeTo);
+  t.handler("FadeToIndex", &SceneFader::FadeToIndex);
+}
+
+void SceneFader::onActivate() { engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{})); }
+
+void SceneFader::FadeTo(const std::string& scene) {
+  engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{scene}));
+}
+
+void SceneFader::FadeToIndex(int index) {
+  engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{index}));
+}
+
+void SceneFader::showProgress(float t) {
+  if (img) img->color = {0.0f, 0.0f, 0.0f, curve.evaluate(t)};
+}
+
+KR_REGISTER_BEHAVIOUR(SceneFader);
+
+}  // namespace kr::game

@@ -1,0 +1,54 @@
+#include "platform/app/gl_window.h"
+
+#include <SDL.h>
+
+namespace kr {
+
+std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, std::string& error) {
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("the video system could not start: ") + SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  // With no display SDL may fall back to a driver that shows nothing: a window nobody sees is a bug.
+  if (!offscreen && (name == "offscreen" || name == "dummy" || name.empty())) {
+    error = "no display is available (video driver \"" + name +
+            "\"); start the game on a desktop session, or run it with --headless";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  std::unique_ptr<GlWindow> w(new GlWindow());
+  w->window_ = SDL_CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!w->window_) {
+    error = std::string("the window could not be created: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  if (!offscreen) SDL_GL_SetSwapInterval(1);
+  return w;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+}  // namespace kr

@@ -1,0 +1,53 @@
+#include "platform/app/options.h"
+
+#include <cstdlib>
+
+namespace kr {
+
+const char* const kUsage =
+    "usage: kickroll [--headless] [--script FILE] [--prefs FILE] [--scene NAME] [--settings FILE] "
+    "[--size WIDTHxHEIGHT]";
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--prefs") {
+      if (!value(o.prefsFile)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.firstScene)) return std::nullopt;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.scriptFile)) return std::nullopt;
+    } else if (a == "--size") {
+      std::string s;
+      if (!value(s)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+          h > 8192) {
+        error = "option --size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + s + "\"";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace kr

@@ -1,0 +1,163 @@
+#include "platform/app/session.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+
+#include "platform/app/gl_window.h"
+#include "platform/core/load_error.h"
+#include "platform/prefs/sqlite_store.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_frame.h"
+
+namespace kr {
+namespace {
+
+std::string findAssets() {
+  // A shipped build keeps assets beside the binary; a developer build reads the source tree.
+  if (const char* base = SDL_GetBasePath()) {
+    std::string beside = std::string(base) + "assets";
+    SDL_free(const_cast<char*>(base));
+    if (std::ifstream(beside + "/scenes/build-list.json")) return beside;
+  }
+  return KICKROLL_SOURCE_ASSETS;
+}
+
+std::string findGenerated(const std::string& assets) {
+  std::string beside = assets + "/../generated";
+  if (std::ifstream(beside + "/sounds/win.wav")) return beside;
+  return KICKROLL_GENERATED_ASSETS;
+}
+
+bool readSettings(const std::string& file, nlohmann::ordered_json& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": the settings file cannot be read";
+    return false;
+  }
+  try {
+    out = nlohmann::ordered_json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = file + ": at /: valid JSON (" + e.what() + ")";
+    return false;
+  }
+  if (!out.is_object()) {
+    error = file + ": at /: an object of settings";
+    return false;
+  }
+  return true;
+}
+
+// The headless backend: input comes from the harness, nothing is drawn unless asked.
+class HeadlessHostImpl : public FrameHost {
+ public:
+  explicit HeadlessHostImpl(Session& s) : session_(s) {}
+  void pollEvents(Engine& engine) override;
+  void render(Engine&) override {}
+
+ private:
+  Session& session_;
+};
+
+}  // namespace
+
+class HeadlessHost {
+ public:
+  static void poll(Session& s, Engine& engine) {
+    for (auto& e : s.queuedPointers_) engine.input().pointers.push_back(e);
+    s.queuedPointers_.clear();
+  }
+};
+
+void HeadlessHostImpl::pollEvents(Engine& engine) { HeadlessHost::poll(session_, engine); }
+
+std::string defaultPrefsFile() {
+  char* path = SDL_GetPrefPath("Kickroll", "Kickroll");
+  if (!path) return "kickroll-prefs.db";
+  std::string out = std::string(path) + "prefs.db";
+  SDL_free(path);
+  return out;
+}
+
+std::unique_ptr<Session> Session::open(const Options& options, std::string& error, bool echoLog) {
+  std::unique_ptr<Session> s(new Session());
+  s->options_ = options;
+  s->log_.setEcho(echoLog);
+  std::string assets = findAssets();
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  std::string settingsFile = options.settingsFile.empty() ? assets + "/settings.json" : options.settingsFile;
+  if (!readSettings(settingsFile, settings, error)) return nullptr;
+
+  std::string prefsFile = options.prefsFile.empty() ? defaultPrefsFile() : options.prefsFile;
+  s->prefs_ = SqlitePreferenceStore::open(prefsFile, s->log_);
+  s->audio_ = options.headless ? makeSilentAudio() : makeMixerAudio(s->log_);
+
+  BuildList buildList;
+  try {
+    buildList = BuildList::load(assets + "/scenes");
+  } catch (const LoadError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
+  s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
+  try {
+    s->engine_->loadNow(options.firstScene);
+  } catch (const LoadError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return s;
+}
+
+Session::~Session() {
+  if (engine_) flush();
+  // The scene's objects refer to the engine's services: engine first, then the rest.
+  engine_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void Session::flush() {
+  prefs_->commit();
+  prefs_->checkpoint();
+}
+
+void Session::runFrame() {
+  HeadlessHostImpl host(*this);
+  engine_->frame(host, frameDelta);
+}
+
+bool Session::ensureRenderer(bool offscreen, std::string& error) {
+  if (renderer_) return true;
+  window_ = GlWindow::open(offscreen, options_.width, options_.height, error);
+  if (!window_) return false;
+  renderer_ = makeGlRenderer(log_);
+  if (!renderer_) {
+    error = "the renderer could not start (see the log)";
+    window_.reset();
+    return false;
+  }
+  return true;
+}
+
+TextureId Session::texture(const std::string&) { return 0; }
+
+bool Session::screenshot(const std::string& file, std::string& error) {
+  if (!ensureRenderer(options_.headless, error)) return false;
+  if (!engine_->scene()) {
+    error = "no scene is loaded";
+    return false;
+  }
+  Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
+  int w = options_.width, h = options_.height;
+  std::vector<uint8_t> rgb = renderer_->capture(frame, w, h);
+  if (rgb.size() != static_cast<size_t>(w) * h * 3 || !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
+    error = "the screenshot could not be written to \"" + file + "\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kr

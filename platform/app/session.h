@@ -1,0 +1,62 @@
+// A running game: the log, the preference store, audio, the engine and the host that drives it.
+// The window and the headless harness both run one; tests open one in-process.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/options.h"
+#include "platform/core/engine.h"
+
+namespace kr {
+
+class GlWindow;
+class Renderer;
+
+class Session {
+ public:
+  // Opens the store, audio and engine and loads the first scene. On failure returns null with one
+  // line in `error` (a broken scene file, settings file or build list).
+  static std::unique_ptr<Session> open(const Options& options, std::string& error, bool echoLog = true);
+  ~Session();
+
+  Engine& engine() { return *engine_; }
+  DebugLog& log() { return log_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  const Options& options() const { return options_; }
+
+  // Headless: one frame of `frameDelta` seconds with the queued pointer events.
+  void runFrame();
+  float frameDelta = 1.0f / 60.0f;
+  void queuePointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
+
+  // Draws the current scene offscreen and writes a PNG (opens a hidden GL context on first use).
+  bool screenshot(const std::string& file, std::string& error);
+
+  // The windowed game: runs until quit. Returns the exit status.
+  int runWindow();
+
+  // Commits and checkpoints the store (quit, focus loss).
+  void flush();
+
+ private:
+  friend class HeadlessHost;
+  friend class WindowHost;
+  Session() = default;
+  bool ensureRenderer(bool offscreen, std::string& error);
+  TextureId texture(const std::string& name);
+
+  Options options_;
+  DebugLog log_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GlWindow> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<PointerEvent> queuedPointers_;
+};
+
+// Where the game keeps its store when --prefs is not given.
+std::string defaultPrefsFile();
+
+}  // namespace kr

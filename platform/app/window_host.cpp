@@ -1,0 +1,140 @@
+// The SDL backend: a window, OpenGL drawing, mouse, touch, keyboard and gamepads.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/gl_window.h"
+#include "platform/app/session.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_frame.h"
+
+namespace kr {
+
+class WindowHost : public FrameHost {
+ public:
+  explicit WindowHost(Session& s) : session_(s) {}
+
+  void pollEvents(Engine& engine) override {
+    Input& in = engine.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(engine, in, e);
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    float left = (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
+    float right = (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
+    in.keyAxis = right - left;
+    in.padAxis = 0;
+    for (SDL_GameController* pad : pads_) {
+      float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+      if (std::fabs(x) < 0.2f) x = 0;  // sticks rest a little off centre
+      if (x != 0) in.padAxis = std::clamp(x, -1.0f, 1.0f);
+    }
+  }
+
+  void render(Engine& engine) override {
+    if (!engine.scene() || !session_.renderer_) return;
+    int w = 0, h = 0;
+    session_.window_->drawableSize(w, h);
+    Frame frame = frameOf(*engine.scene(), [this](const std::string& n) { return session_.texture(n); });
+    session_.renderer_->draw(frame, w, h);
+    session_.window_->swap();
+  }
+
+  bool closed = false;
+  std::vector<SDL_GameController*> pads_;
+
+ private:
+  void pointer(Engine& engine, PointerEvent::Type type, int id, float px, float py) {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    session_.window_->drawableSize(w, h);
+    SDL_GetWindowSize(session_.window_->window(), &ww, &wh);
+    // Mouse coordinates are in window points; the canvas is fitted to the drawable in pixels.
+    float sx = ww > 0 ? static_cast<float>(w) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(h) / wh : 1.0f;
+    CanvasTransform t = fitCanvas(w, h);
+    engine.input().pointers.push_back({type, id, t.toCanvasX(px * sx), t.toCanvasY(py * sy)});
+  }
+
+  void handle(Engine& engine, Input& in, const SDL_Event& e) {
+    int w = 0, h = 0;
+    switch (e.type) {
+      case SDL_QUIT:
+        closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) session_.flush();
+        break;
+      // Touches also arrive as synthetic mouse events; those are dropped so a finger counts once.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer(engine, PointerEvent::Type::Down, 0, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer(engine, PointerEvent::Type::Up, 0, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(engine, PointerEvent::Type::Move, 0, e.motion.x, e.motion.y);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        SDL_GetWindowSize(session_.window_->window(), &w, &h);
+        auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                    : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                             : PointerEvent::Type::Move;
+        // Finger ids start at 1 so they never collide with the mouse's 0.
+        pointer(engine, type, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff), e.tfinger.x * w, e.tfinger.y * h);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backRequested = true;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < pads_.size(); ++i)
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+            SDL_GameControllerClose(pads_[i]);
+            pads_.erase(pads_.begin() + static_cast<long>(i));
+            break;
+          }
+        break;
+      default:
+        break;
+    }
+  }
+
+  Session& session_;
+};
+
+int Session::runWindow() {
+  std::string error;
+  if (!ensureRenderer(false, error)) {
+    std::fprintf(stderr, "kickroll: %s\n", error.c_str());
+    return 1;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  WindowHost host(*this);
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  int status = 0;
+  while (!host.closed && !engine_->quitRequested()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a breakpoint) must not become one giant step.
+    float dt = static_cast<float>(std::min((now - last) / frequency, 0.1));
+    last = now;
+    engine_->input().backRequested = false;
+    engine_->frame(host, dt);
+    if (engine_->loadFailure()) {
+      std::fprintf(stderr, "kickroll: %s\n", engine_->loadFailure()->c_str());
+      status = 2;
+      break;
+    }
+  }
+  for (SDL_GameController* pad : host.pads_) SDL_GameControllerClose(pad);
+  flush();
+  return status;
+}
+
+}  // namespace kr

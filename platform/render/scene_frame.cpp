@@ -1,0 +1,117 @@
+#include "platform/render/scene_frame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/scene.h"
+
+namespace kr {
+namespace {
+
+TextureId textureOf(const std::string& name, TextureId& cached, const TextureLookup& textures) {
+  if (name.empty() || !textures) return 0;
+  if (!cached) cached = textures(name);
+  return cached;
+}
+
+void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
+  switch (e.kind) {
+    case UiElement::Kind::Image: {
+      auto& img = static_cast<Image&>(e);
+      UiDraw d;
+      d.rect = img.rect;
+      d.color = img.color;
+      d.cornerRadius = img.cornerRadius;
+      d.texture = textureOf(img.texture, img.textureId, textures);
+      frame.ui.push_back(d);
+      break;
+    }
+    case UiElement::Kind::Label: {
+      auto& label = static_cast<Label&>(e);
+      if (label.text.empty()) break;
+      UiDraw d;
+      d.kind = UiDraw::Kind::Text;
+      d.rect = label.rect;
+      d.color = label.color;
+      d.text = label.text;
+      d.fontSize = label.fontSize;
+      d.align = label.align;
+      frame.ui.push_back(d);
+      break;
+    }
+    case UiElement::Kind::Button: {
+      auto& b = static_cast<Button&>(e);
+      UiDraw d;
+      d.rect = b.rect;
+      d.color = b.color;
+      // Feedback: a held button darkens, a button that cannot be pressed fades.
+      if (b.pressed) d.color = glm::vec4(glm::vec3(d.color) * 0.8f, d.color.a);
+      if (!b.interactable) d.color.a *= 0.45f;
+      d.cornerRadius = b.cornerRadius;
+      frame.ui.push_back(d);
+      if (!b.text.empty()) {
+        UiDraw t;
+        t.kind = UiDraw::Kind::Text;
+        t.rect = b.rect;
+        t.text = b.text;
+        t.fontSize = b.fontSize;
+        t.color = b.textColor;
+        if (!b.interactable) t.color.a *= 0.6f;
+        frame.ui.push_back(t);
+      }
+      break;
+    }
+    case UiElement::Kind::Joystick: {
+      auto& j = static_cast<Joystick&>(e);
+      UiDraw ring;
+      ring.kind = UiDraw::Kind::Circle;
+      ring.rect = j.rect;
+      ring.color = j.color;
+      frame.ui.push_back(ring);
+      float r = std::min(j.rect.w, j.rect.h) * 0.5f;
+      float thumb = r * 0.45f;
+      float cx = j.rect.x + j.rect.w * 0.5f + j.thumb.x * (r - thumb);
+      float cy = j.rect.y + j.rect.h * 0.5f + j.thumb.y * (r - thumb);
+      UiDraw t;
+      t.kind = UiDraw::Kind::Circle;
+      t.rect = {cx - thumb, cy - thumb, thumb * 2, thumb * 2};
+      t.color = glm::vec4(1.0f, 1.0f, 1.0f, j.pointerId >= 0 ? 0.95f : 0.75f);
+      frame.ui.push_back(t);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+Frame frameOf(const Scene& scene, const TextureLookup& textures) {
+  Frame frame;
+  frame.environment = scene.environment;
+  frame.draw3d = false;
+  for (auto& o : scene.objects()) {
+    if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
+    if (o->camera && !frame.draw3d) {
+      frame.draw3d = true;
+      frame.camera.position = o->transform.position;
+      frame.camera.rotation = o->transform.rotation;
+      frame.camera.fovDegrees = o->camera->fovDegrees;
+      frame.camera.nearPlane = o->camera->nearPlane;
+      frame.camera.farPlane = o->camera->farPlane;
+    }
+    if (o->mesh) {
+      MeshPart& m = *o->mesh;
+      const Transform& t = o->transform;
+      MeshDraw d;
+      d.mesh = m.mesh;
+      d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) * glm::mat4_cast(t.rotation) *
+                glm::scale(glm::mat4(1.0f), t.scale * m.scale);
+      d.color = m.color;
+      d.texture = textureOf(m.texture, m.textureId, textures);
+      d.textureScale = m.textureScale;
+      frame.meshes.push_back(d);
+    }
+    if (o->ui) addUi(frame, *o->ui, textures);
+  }
+  return frame;
+}
+
+}  // namespace kr
