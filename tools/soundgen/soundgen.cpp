@@ -1,2 +1,600 @@
-// Placeholder until the sound generator lands.
-int main() { return 0; }
+// soundgen: synthesises every sound clip the game plays, so the game ships no downloaded assets.
+//
+//   soundgen <outdir>
+//
+// writes horse.wav sheep.wav bird.wav border.wav man.wav elephant.wav obstacle.wav car.wav penguin.wav
+// lion.wav hitBall.wav win.wav coinPickUp.wav into <outdir> (created if missing): 16-bit PCM mono
+// 44100 Hz, 0.15-1.2 s each, peak -3 dBFS, with short fades so nothing clicks. The noise comes from a
+// fixed seed, so every build writes the same samples. Each file is written to a temporary name and then
+// renamed, so a reader never sees half a file. On failure: one line on stderr and exit status 1.
+//
+// Layout: small synthesis helpers (noise, oscillators, envelopes, a resonant filter), then one short
+// function per clip, then the WAV writer and main().
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+using Clip = std::vector<double>;  // mono samples, any scale until finish() normalises them
+
+// ---- helpers: noise --------------------------------------------------------------------------------
+
+// White noise in [-1, 1) from splitmix64: the same numbers on every compiler and standard library.
+class Noise {
+ public:
+  explicit Noise(uint64_t seed) : state_(seed) {}
+  double white() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// ---- helpers: oscillators --------------------------------------------------------------------------
+
+// PolyBLEP correction that removes most of the aliasing of a hard edge at phase 0.
+double polyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+// A phase accumulator; each call advances one sample at the given (possibly changing) frequency.
+class Osc {
+ public:
+  double sine(double hz) { return std::sin(kTwoPi * step(hz)); }
+  double saw(double hz) {
+    const double p = step(hz);
+    return 2.0 * p - 1.0 - polyBlep(p, dt_);
+  }
+  // Band-limited pulse; duty 0.5 is a square, small duties sound nasal and buzzy.
+  double pulse(double hz, double duty) {
+    const double p = step(hz);
+    double v = p < duty ? 1.0 : -1.0;
+    v += polyBlep(p, dt_);
+    v -= polyBlep(std::fmod(p + 1.0 - duty, 1.0), dt_);
+    return v - (2.0 * duty - 1.0);  // remove the DC of an uneven duty
+  }
+  // Rosenberg glottal flow pulse, differentiated (lip radiation): the buzz of a voice.
+  double glottal(double hz) {
+    const double p = step(hz);
+    constexpr double kOpen = 0.40, kClose = 0.16;
+    double flow = 0.0;
+    if (p < kOpen) {
+      flow = 0.5 * (1.0 - std::cos(kPi * p / kOpen));
+    } else if (p < kOpen + kClose) {
+      flow = std::cos(0.5 * kPi * (p - kOpen) / kClose);
+    }
+    const double d = (flow - last_) * (kRate / (hz * 4.0));  // derivative, roughly unit scale
+    last_ = flow;
+    return d;
+  }
+
+ private:
+  double step(double hz) {
+    const double p = phase_;
+    dt_ = std::clamp(hz / kRate, 1e-9, 0.5);
+    phase_ += dt_;
+    phase_ -= std::floor(phase_);
+    return p;
+  }
+  double phase_ = 0.0, dt_ = 0.0, last_ = 0.0;
+};
+
+// ---- helpers: envelopes and contours ---------------------------------------------------------------
+
+struct Point {
+  double t, v;
+};
+
+// Piecewise-linear curve through the points, held flat beyond the first and the last.
+double curve(double t, std::initializer_list<Point> pts) {
+  const Point* prev = pts.begin();
+  if (t <= prev->t) return prev->v;
+  for (const Point* p = pts.begin() + 1; p != pts.end(); ++p) {
+    if (t <= p->t) return prev->v + (p->v - prev->v) * (t - prev->t) / (p->t - prev->t);
+    prev = p;
+  }
+  return prev->v;
+}
+
+// Like curve() but interpolates in log space: the natural way for a pitch to glide.
+double glide(double t, std::initializer_list<Point> pts) {
+  const Point* prev = pts.begin();
+  if (t <= prev->t) return prev->v;
+  for (const Point* p = pts.begin() + 1; p != pts.end(); ++p) {
+    if (t <= p->t) return prev->v * std::pow(p->v / prev->v, (t - prev->t) / (p->t - prev->t));
+    prev = p;
+  }
+  return prev->v;
+}
+
+// Attack / hold / release over a sound of `len` seconds, with smooth (raised-cosine) edges.
+double envAR(double t, double attack, double release, double len) {
+  auto smooth = [](double x) { return 0.5 - 0.5 * std::cos(kPi * std::clamp(x, 0.0, 1.0)); };
+  if (t < attack) return smooth(t / attack);
+  if (t > len - release) return smooth((len - t) / release);
+  return 1.0;
+}
+
+// Exponential decay with time constant tau, after a short linear attack so the start does not click.
+double hit(double t, double tau, double attack = 0.001) {
+  if (t < 0.0) return 0.0;
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / tau);
+}
+
+// sin^2 bump over [start, start+len]: one chirp, one syllable.
+double bump(double t, double start, double len) {
+  const double x = (t - start) / len;
+  if (x <= 0.0 || x >= 1.0) return 0.0;
+  const double s = std::sin(kPi * x);
+  return s * s;
+}
+
+// ---- helpers: filters ------------------------------------------------------------------------------
+
+// State-variable filter (Simper's trapezoidal form): stable while cutoff and Q change every sample.
+class Svf {
+ public:
+  double low(double x, double hz, double q) {
+    run(x, hz, q);
+    return low_;
+  }
+  double high(double x, double hz, double q) {
+    run(x, hz, q);
+    return high_;
+  }
+  // Band-pass normalised to unit gain at the centre: a formant or body resonance.
+  double band(double x, double hz, double q) {
+    run(x, hz, q);
+    return band_ / q;
+  }
+
+ private:
+  void run(double x, double hz, double q) {
+    const double g = std::tan(kPi * std::clamp(hz, 10.0, 0.45 * kRate) / kRate);
+    const double k = 1.0 / q;
+    const double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    const double v3 = x - ic2_;
+    const double v1 = a1 * ic1_ + a2 * v3;
+    const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+    ic1_ = 2.0 * v1 - ic1_;
+    ic2_ = 2.0 * v2 - ic2_;
+    low_ = v2;
+    band_ = v1;
+    high_ = x - k * v1 - v2;
+  }
+  double ic1_ = 0.0, ic2_ = 0.0, low_ = 0.0, band_ = 0.0, high_ = 0.0;
+};
+
+// One-pole low-pass: tilts a spectrum, smooths a random control signal.
+class OnePole {
+ public:
+  double low(double x, double hz) {
+    const double a = 1.0 - std::exp(-kTwoPi * hz / kRate);
+    y_ += a * (x - y_);
+    return y_;
+  }
+
+ private:
+  double y_ = 0.0;
+};
+
+// ---- helpers: rendering ----------------------------------------------------------------------------
+
+// Calls f(t) once per sample for `seconds` and collects the results.
+template <typename F>
+Clip render(double seconds, F&& f) {
+  Clip out(static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < out.size(); ++i) out[i] = f(static_cast<double>(i) / kRate);
+  return out;
+}
+
+// Removes DC, fades the edges (4 ms in, 12 ms out) and scales the peak to -3 dBFS.
+Clip finish(Clip c) {
+  double x1 = 0.0, y1 = 0.0;
+  const double r = std::exp(-kTwoPi * 20.0 / kRate);  // 20 Hz DC blocker
+  for (double& s : c) {
+    const double y = s - x1 + r * y1;
+    x1 = s;
+    y1 = y;
+    s = y;
+  }
+  const size_t in = kRate * 4 / 1000, out = kRate * 12 / 1000;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const double fin = i < in ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / in) : 1.0;
+    const size_t left = c.size() - 1 - i;
+    const double fout = left < out ? 0.5 - 0.5 * std::cos(kPi * static_cast<double>(left) / out) : 1.0;
+    c[i] *= fin * fout;
+  }
+  double peak = 0.0;
+  for (double s : c) peak = std::max(peak, std::abs(s));
+  const double gain = peak > 0.0 ? std::pow(10.0, -3.0 / 20.0) / peak : 0.0;
+  for (double& s : c) s *= gain;
+  return c;
+}
+
+// ---- the clips -------------------------------------------------------------------------------------
+
+// A whinny: a squeal that leaps up, then falls with a widening, quickening wobble; breath on top.
+Clip horse() {
+  constexpr double kLen = 1.1;
+  Osc voice, wobble;
+  Svf f1, f2, f3, breathFilter;
+  OnePole tilt;
+  Noise noise(1);
+  return render(kLen, [&](double t) {
+    const double depth = curve(t, {{0.0, 0.015}, {0.30, 0.03}, {0.60, 0.10}, {kLen, 0.16}});
+    const double w = wobble.sine(curve(t, {{0.0, 7.0}, {0.5, 9.0}, {kLen, 12.0}}));
+    const double base = glide(t, {{0.0, 650}, {0.07, 1150}, {0.30, 1020}, {0.95, 420}, {kLen, 330}});
+    const double src = tilt.low(voice.saw(base * (1.0 + depth * w)), 3000);
+    const double vowel = f1.band(src, 950, 5) + 0.7 * f2.band(src, 1800, 7) + 0.35 * f3.band(src, 3200, 8);
+    const double trill = 1.0 - 2.5 * depth * (0.5 - 0.5 * w);  // the voice pulses with the wobble
+    const double breath =
+        breathFilter.band(noise.white(), 2800, 1.2) * (0.10 + 0.25 * curve(t, {{0.5, 0}, {kLen, 1}}));
+    return envAR(t, 0.03, 0.30, kLen) * (vowel * trill + breath);
+  });
+}
+
+// A bleat: a nasal "baa" whose loudness (and a little of its pitch) quivers fast.
+Clip sheep() {
+  constexpr double kLen = 0.85;
+  Osc voice, tremolo;
+  Svf f1, f2, f3;
+  return render(kLen, [&](double t) {
+    const double trem = tremolo.sine(26.0);
+    const double depth = curve(t, {{0.0, 0.2}, {0.12, 0.85}, {kLen, 0.9}});
+    const double hz = glide(t, {{0.0, 190}, {0.10, 215}, {kLen, 180}}) * (1.0 + 0.02 * trem);
+    const double src = 0.7 * voice.pulse(hz, 0.3);
+    const double open = curve(t, {{0.0, 0.55}, {0.07, 1.0}});  // the lips part: "b" into "aa"
+    const double v = f1.band(src, 750 * open, 5) + 0.8 * f2.band(src, 1350, 7) + 0.5 * f3.band(src, 2600, 9);
+    const double amp = 1.0 - depth * (0.5 - 0.5 * trem);
+    return envAR(t, 0.03, 0.18, kLen) * v * amp * amp;
+  });
+}
+
+// Three quick chirps, each a high whistle sweeping up, the last one higher and longer.
+Clip bird() {
+  struct Chirp {
+    double start, len, from, to;
+  };
+  constexpr Chirp kChirps[] = {
+      {0.01, 0.085, 2600, 4600}, {0.16, 0.085, 2700, 4800}, {0.31, 0.12, 3000, 5600}};
+  Osc whistle, trill;
+  return render(0.46, [&](double t) {
+    double hz = 3000.0, amp = 0.0;
+    for (const Chirp& c : kChirps) {
+      if (t >= c.start && t < c.start + c.len) {
+        const double x = (t - c.start) / c.len;
+        hz = c.from * std::pow(c.to / c.from, x * x);  // slow start, fast finish: "tweet"
+        amp = std::pow(bump(t, c.start, c.len), 0.7);
+      }
+    }
+    hz *= 1.0 + 0.01 * trill.sine(60.0);
+    const double s = whistle.sine(hz);
+    return amp * (s + 0.12 * s * s);  // a touch of second harmonic
+  });
+}
+
+// A soft thud against the border: a low sine dropping in pitch, a muffled click on contact.
+Clip border() {
+  Osc body, overtone;
+  Svf clickFilter;
+  Noise noise(4);
+  return render(0.30, [&](double t) {
+    const double hz = glide(t, {{0.0, 125}, {0.06, 85}, {0.3, 78}});
+    const double thud = body.sine(hz) * hit(t, 0.065, 0.002);
+    const double knock = 0.15 * overtone.sine(hz * 2.7) * hit(t, 0.02, 0.002);
+    const double click = 0.5 * clickFilter.low(noise.white(), 1800, 0.7) * hit(t, 0.003, 0.0003);
+    return thud + knock + click;
+  });
+}
+
+// "Oof": a man winded by the ball. Voiced "oh" sliding to "oo" and down in pitch, then breath out.
+Clip man() {
+  constexpr double kLen = 0.42;
+  Osc voice;
+  Svf f1, f2, f3, aspiration, fricative;
+  Noise noise(5);
+  return render(kLen, [&](double t) {
+    const double hz = glide(t, {{0.0, 150}, {0.05, 140}, {0.30, 95}});
+    const double src = voice.glottal(hz);
+    const double F1 = curve(t, {{0.0, 560}, {0.25, 380}}), F2 = curve(t, {{0.0, 980}, {0.25, 760}});
+    const double voiced = f1.band(src, F1, 6) + 0.8 * f2.band(src, F2, 8) + 0.2 * f3.band(src, 2500, 10);
+    const double vEnv = curve(t, {{0.0, 0.0}, {0.012, 1.0}, {0.10, 0.85}, {0.26, 0.30}, {0.32, 0.0}});
+    const double n = noise.white();
+    const double h = 0.35 * aspiration.band(n, F2, 2) * curve(t, {{0.0, 0.0}, {0.01, 1.0}, {0.05, 0.0}});
+    const double f = 0.10 * fricative.band(n, 4200, 1.0) * bump(t, 0.22, 0.19);
+    return vEnv * voiced + h + f;
+  });
+}
+
+// A trumpet: a bright brassy buzz that swells, rises in pitch, wavers, and roughens as it gets loud.
+Clip elephant() {
+  constexpr double kLen = 1.0;
+  Osc a, b, vibrato;
+  Svf brass, trunk, breathFilter;
+  OnePole rough;
+  Noise noise(6);
+  return render(kLen, [&](double t) {
+    const double env = envAR(t, 0.09, 0.18, kLen);
+    const double vib = 1.0 + curve(t, {{0.0, 0.004}, {0.5, 0.02}}) * vibrato.sine(6.5);
+    const double hz = glide(t, {{0.0, 300}, {0.14, 470}, {0.60, 560}, {0.85, 540}, {kLen, 430}}) * vib;
+    const double buzz = a.saw(hz) + 0.6 * b.saw(hz * 1.006);
+    const double bright = brass.low(buzz, 700 + 5200 * env, 1.4);
+    const double honk = 0.6 * trunk.band(buzz, 1300, 3);
+    const double grit = 1.0 + 0.35 * env * rough.low(noise.white(), 80) * 8.0;  // ragged loudness
+    const double breath = 0.12 * breathFilter.band(noise.white(), 3000, 1.0);
+    return env * ((bright + honk) * grit + breath);
+  });
+}
+
+// A crash into an obstacle: a low thump, a burst of darkening noise, a metallic ring, falling debris.
+Clip obstacle() {
+  constexpr double kLen = 0.75;
+  constexpr double kRing[] = {523, 1187, 1789, 2563};
+  Osc thump, ring[4];
+  Svf burst, debris;
+  Noise noise(7);
+  return render(kLen, [&](double t) {
+    const double low = thump.sine(glide(t, {{0.0, 95}, {0.12, 45}})) * hit(t, 0.09);
+    const double n = noise.white();
+    const double cutoff = 500 + 4500 * std::exp(-t / 0.12);  // the noise darkens as it dies
+    const double noiseBurst = 0.8 * burst.low(n, cutoff, 0.9) * hit(t, 0.12);
+    double metal = 0.0;
+    for (int i = 0; i < 4; ++i) metal += ring[i].sine(kRing[i]) / (1 + i);
+    metal *= 0.08 * hit(t, 0.15);
+    // Debris: sparse crackles, thinning out over time.
+    const double density = 0.985 + 0.014 * (1.0 - std::exp(-t / 0.2));
+    const double spark = std::abs(n) > density ? n : 0.0;
+    const double bits = 6.0 * debris.band(spark, 2600, 3) * hit(t - 0.05, 0.25, 0.01);
+    return low + noiseBurst + metal + bits;
+  });
+}
+
+// A car horn: two tones together (a major third), twice: "beep-beep".
+Clip car() {
+  constexpr double kBeep = 0.22, kSecond = 0.32, kLen = 0.56;
+  Osc hi, lo;
+  Svf diaphragm, cone;
+  return render(kLen, [&](double t) {
+    double amp = 0.0, local = t;
+    if (t < kBeep) {
+      amp = envAR(t, 0.008, 0.025, kBeep);
+    } else if (t >= kSecond && t < kSecond + kBeep) {
+      local = t - kSecond;
+      amp = envAR(local, 0.008, 0.025, kBeep);
+    }
+    const double sag = 1.0 + 0.02 * std::exp(-local / 0.015);  // pitch settles as the horn starts
+    const double buzz = hi.pulse(554.4 * sag, 0.5) + lo.pulse(440.0 * sag, 0.5);
+    return amp * (diaphragm.band(buzz, 1800, 2.5) + 0.5 * cone.low(buzz, 2600, 0.8));
+  });
+}
+
+// A penguin's squawky honk: a nasal buzz that jumps between pitches, with a rough undertone.
+Clip penguin() {
+  struct Syllable {
+    double start, len, from, to;
+  };
+  constexpr Syllable kParts[] = {{0.00, 0.15, 360, 400}, {0.17, 0.15, 540, 600}, {0.34, 0.42, 420, 340}};
+  constexpr double kLen = 0.78;
+  Osc buzz, under;
+  Svf nose, mouth, body;
+  return render(kLen, [&](double t) {
+    double hz = 400.0, amp = 0.0;
+    for (const Syllable& s : kParts) {
+      if (t >= s.start && t < s.start + s.len) {
+        hz = glide(t - s.start, {{0.0, s.from}, {s.len, s.to}});
+        amp = envAR(t - s.start, 0.015, 0.04, s.len);
+      }
+    }
+    const double src = buzz.pulse(hz, 0.12) + 0.45 * under.pulse(hz * 0.5, 0.3);  // period doubling
+    const double v = body.high(nose.band(src, 1050, 5) + 0.8 * mouth.band(src, 2300, 6), 350, 0.7);
+    return amp * v;
+  });
+}
+
+// A roar: low rumbling noise and a rough growl that swell slowly, peak, and die away.
+Clip lion() {
+  constexpr double kLen = 1.2;
+  Osc growl, fry;
+  Svf f1, f2, rumble, rasp;
+  OnePole jitter;
+  Noise noise(10);
+  return render(kLen, [&](double t) {
+    const double env = curve(t, {{0.0, 0.0}, {0.20, 0.35}, {0.48, 1.0}, {0.72, 0.85}, {kLen, 0.0}});
+    const double wander = 1.0 + 0.6 * jitter.low(noise.white(), 25);
+    const double hz = glide(t, {{0.0, 75}, {0.45, 135}, {0.75, 115}, {kLen, 60}}) * wander;
+    const double pulses = 0.55 + 0.45 * std::abs(fry.sine(23.0));  // vocal fry: a ragged pulsing
+    const double src = growl.saw(hz) * pulses;
+    const double open = curve(t, {{0.0, 420}, {0.5, 650}, {kLen, 480}});  // the jaw opens, then closes
+    const double tone = f1.band(src, open, 3) + 0.5 * f2.band(src, 1150, 4);
+    const double n = noise.white();
+    const double noiseBed = 1.3 * rumble.low(n, 320, 0.9) + 0.25 * rasp.band(n, open * 1.6, 2);
+    return env * (0.9 * tone + noiseBed * (0.5 + 0.5 * pulses));
+  });
+}
+
+// The kick: a punchy low thump with a fast pitch drop and the slap of a leather ball.
+Clip hitBall() {
+  Osc thump, pock;
+  Svf slap, snap;
+  Noise noise(11);
+  return render(0.20, [&](double t) {
+    const double low = thump.sine(glide(t, {{0.0, 190}, {0.03, 80}, {0.2, 58}})) * hit(t, 0.045, 0.0008);
+    const double mid = 0.35 * pock.sine(430) * hit(t, 0.018, 0.0005);
+    const double n = noise.white();
+    const double leather = 1.1 * slap.band(n, 2300, 1.3) * hit(t, 0.006, 0.0003);
+    const double click = 0.5 * snap.high(n, 5000, 0.7) * hit(t, 0.0015, 0.0002);
+    return low + mid + leather + click;
+  });
+}
+
+// Adds one bright note (pulse plus a sine octave, gently filtered) into `c`.
+void addNote(Clip& c, double start, double len, double hz, double level, double tau) {
+  Osc pulse, octave, vibrato;
+  Svf soften;
+  const size_t from = static_cast<size_t>(start * kRate);
+  const size_t n = std::min(static_cast<size_t>(len * kRate), c.size() - from);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = hz * (1.0 + 0.004 * vibrato.sine(5.5) * std::min(1.0, t / 0.2));
+    const double tone = soften.low(pulse.pulse(f, 0.25), 5500, 0.7) + 0.35 * octave.sine(2.0 * f);
+    c[from + i] += level * tone * hit(t, tau, 0.004) * envAR(t, 0.001, 0.03, len);
+  }
+}
+
+// The finish line: a rising C-major arpeggio, then the full chord ringing out.
+Clip win() {
+  constexpr double kLen = 1.15, kStep = 0.11, kChord = 0.46;
+  constexpr double kNotes[] = {523.25, 659.26, 783.99, 1046.50};  // C5 E5 G5 C6
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  for (int i = 0; i < 4; ++i) addNote(c, i * kStep, kStep + 0.03, kNotes[i], 1.0, 0.12);
+  for (double hz : kNotes) addNote(c, kChord, kLen - kChord, hz, 0.55, 0.45);
+  addNote(c, kChord, kLen - kChord, 261.63, 0.35, 0.45);  // C4 underneath for body
+  return c;
+}
+
+// A coin: two bright square-wave notes, B5 then a ringing E6.
+Clip coinPickUp() {
+  constexpr double kLen = 0.50, kFirst = 0.075;
+  Osc square, bell;
+  Svf soften;
+  return render(kLen, [&](double t) {
+    const bool first = t < kFirst;
+    const double hz = first ? 987.77 : 1318.51;
+    const double amp = first ? envAR(t, 0.002, 0.004, kFirst) * 0.8 : hit(t - kFirst, 0.16, 0.002);
+    const double tone = soften.low(square.pulse(hz, 0.5), 7000, 0.7) + 0.3 * bell.sine(2.0 * hz);
+    return amp * tone;
+  });
+}
+
+// ---- writing ---------------------------------------------------------------------------------------
+
+void put16(std::string& b, uint16_t v) {
+  b.push_back(static_cast<char>(v & 0xff));
+  b.push_back(static_cast<char>(v >> 8));
+}
+void put32(std::string& b, uint32_t v) {
+  put16(b, static_cast<uint16_t>(v & 0xffff));
+  put16(b, static_cast<uint16_t>(v >> 16));
+}
+
+// A canonical 44-byte-header WAV: PCM, mono, 16-bit, 44100 Hz.
+std::string wavBytes(const Clip& c) {
+  const uint32_t dataBytes = static_cast<uint32_t>(c.size() * 2);
+  std::string b;
+  b.reserve(44 + dataBytes);
+  b += "RIFF";
+  put32(b, 36 + dataBytes);
+  b += "WAVEfmt ";
+  put32(b, 16);
+  put16(b, 1);  // PCM
+  put16(b, 1);  // mono
+  put32(b, kRate);
+  put32(b, kRate * 2);  // byte rate
+  put16(b, 2);          // block align
+  put16(b, 16);         // bits per sample
+  b += "data";
+  put32(b, dataBytes);
+  for (double s : c) {
+    const long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767.0);
+    put16(b, static_cast<uint16_t>(static_cast<int16_t>(v)));
+  }
+  return b;
+}
+
+// Writes to "<name>.tmp" beside the target, then renames it over the target.
+bool writeAtomically(const std::filesystem::path& target, const std::string& bytes, std::string& error) {
+  std::filesystem::path tmp = target;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(tmp, ignored);
+      error = "cannot write " + tmp.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, target, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    error = "cannot rename " + tmp.string() + " to " + target.string();
+    return false;
+  }
+  return true;
+}
+
+struct Entry {
+  const char* name;
+  Clip (*make)();
+};
+
+constexpr Entry kClips[] = {
+    {"horse", horse},
+    {"sheep", sheep},
+    {"bird", bird},
+    {"border", border},
+    {"man", man},
+    {"elephant", elephant},
+    {"obstacle", obstacle},
+    {"car", car},
+    {"penguin", penguin},
+    {"lion", lion},
+    {"hitBall", hitBall},
+    {"win", win},
+    {"coinPickUp", coinPickUp},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: soundgen <outdir>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    std::fprintf(stderr, "soundgen: cannot create folder %s: %s\n", dir.string().c_str(),
+                 ec ? ec.message().c_str() : "not a folder");
+    return 1;
+  }
+  for (const Entry& e : kClips) {
+    std::string error;
+    if (!writeAtomically(dir / (std::string(e.name) + ".wav"), wavBytes(finish(e.make())), error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

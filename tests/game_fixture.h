@@ -1,0 +1,79 @@
+// A running game in-process for scenario tests: a headless session on a fresh store file, the
+// cross-scene state back at its launch values, and the harness to drive it.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "game/state/cross_scene_state.h"
+#include "platform/app/harness.h"
+#include "platform/app/session.h"
+
+namespace kr::test {
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start("Menu"); }
+  void TearDown() override {
+    harness_.reset();
+    session_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Opens a fresh session at `scene` on a new store (the old store is kept unless `freshStore`).
+  void start(const std::string& scene, bool freshStore = true) {
+    harness_.reset();
+    session_.reset();
+    if (freshStore) {
+      if (!folder_.empty()) std::filesystem::remove_all(folder_);
+      char pattern[] = "/tmp/kickroll-test-XXXXXX";
+      folder_ = mkdtemp(pattern);
+      game::state() = game::CrossSceneState{};
+    }
+    Options o;
+    o.headless = true;
+    o.firstScene = scene;
+    o.prefsFile = folder_ + "/prefs.db";
+    std::string error;
+    session_ = Session::open(o, error, /*echoLog=*/false);
+    ASSERT_TRUE(session_) << error;
+    harness_ = std::make_unique<Harness>(*session_, out_, err_);
+  }
+
+  // Runs harness lines; fails the test on any error status.
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      auto status = harness_->execute(line, ++n);
+      ASSERT_FALSE(status && *status != 0) << "\"" << line << "\" stopped with " << *status << ": " << err_.str();
+    }
+  }
+  // Runs one line and returns its status (0 when it went on).
+  int status(const std::string& line) {
+    auto s = harness_->execute(line, 1);
+    return s ? *s : 0;
+  }
+
+  Engine& engine() { return session_->engine(); }
+  Object& object(const std::string& name) {
+    Object* o = engine().scene()->find(name);
+    EXPECT_NE(o, nullptr) << "no object " << name;
+    return *o;
+  }
+  nlohmann::ordered_json state() { return harness_->state(); }
+  std::string sceneName() { return engine().activeSceneName(); }
+  float faderAlpha() { return object("SceneFader").uiAs<Image>()->color.a; }
+
+  std::string folder_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<Harness> harness_;
+  std::ostringstream out_, err_;
+};
+
+}  // namespace kr::test

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game needs to build and run; with --test, also what the test
+# suite needs. Runs apt-get only when something is missing, as root (or through sudo).
+set -euo pipefail
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
+  libepoxy-dev libstb-dev libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl1)
+if [ "${1:-}" = "--test" ]; then
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
