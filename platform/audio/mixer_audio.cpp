@@ -1,0 +1,194 @@
+// The SDL2_mixer device: 44.1 kHz 16-bit stereo, clips overlap on their own channels.
+//
+// Opening: the default driver first; if that fails (no sound card: ALSA cannot open a device) the audio
+// subsystem is started again on SDL's dummy driver, which consumes the mix at real-time pace, so the
+// game and the capture hook behave exactly as with a sound card, only silently. If even that fails,
+// makeMixerAudio returns the silent device. Each of these fallbacks writes one log line.
+//
+// Channels: a clip starts on a channel that is not playing (its volume is set before it starts, so no
+// buffer is ever mixed at a stale volume). When all are busy the channel count doubles, up to
+// kMaxChannels; past that the oldest clip is stopped to make room. A dropped sound would be a bug
+// nobody notices, a stolen one at 128 overlapping clips is inaudible.
+//
+// SDL_mixer is one global mixer, so only one mixer device can be open at a time; asking for a second
+// one while the first lives gives the silent device and a log line.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/mix_capture.h"
+#include "platform/core/log.h"
+
+namespace kr {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024;  // about 23 ms per mixed buffer
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 128;
+
+std::atomic<bool> g_mixerOpen{false};
+
+int toMixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Starts the audio subsystem and opens the mixer on whatever driver SDL picks now. On failure
+// everything is shut again and `error` says why.
+bool openMixer(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // No changes allowed: SDL converts if the hardware differs, so the mix is always what we asked for.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+class MixerAudio final : public AudioDevice {
+ public:
+  explicit MixerAudio(DebugLog& log) : log_(log) {
+    channels_ = Mix_AllocateChannels(kFirstChannels);
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_SetPostMix(audio_detail::forwardMix, nullptr);
+  }
+
+  ~MixerAudio() override {
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+    Mix_MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_mixerOpen.store(false);
+  }
+
+  ClipId load(const std::string& path) override {
+    if (const auto it = ids_.find(path); it != ids_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr) {
+      log_.write("audio: cannot load " + path + ": " + Mix_GetError());
+      return kNoClip;
+    }
+    const auto id = static_cast<ClipId>(chunks_.size());
+    chunks_.push_back(chunk);
+    ids_.emplace(path, id);
+    return id;
+  }
+
+  void play(ClipId clip, float volume) override {
+    if (clip < 0 || clip >= static_cast<ClipId>(chunks_.size())) return;  // load() already logged it
+    if (paused_) {
+      ++heldWhilePaused_;
+      return;
+    }
+    const int channel = freeChannel();
+    Mix_Volume(channel, toMixVolume(volume));
+    if (Mix_PlayChannel(channel, chunks_[static_cast<size_t>(clip)], 0) < 0) {
+      log_.write(std::string("audio: cannot play a clip: ") + Mix_GetError());
+    }
+  }
+
+  void setMasterVolume(float volume01) override {
+    master_ = std::clamp(volume01, 0.0f, 1.0f);
+    applyMaster();
+  }
+
+  void setMuted(bool muted) override {
+    muted_ = muted;
+    applyMaster();
+  }
+
+  void pauseAll() override {
+    paused_ = true;
+    Mix_Pause(-1);
+  }
+
+  void resumeAll() override {
+    paused_ = false;
+    Mix_Resume(-1);
+    if (heldWhilePaused_ > 0) {
+      log_.write("audio: " + std::to_string(heldWhilePaused_) +
+                 " clip(s) asked for while paused were not played");
+      heldWhilePaused_ = 0;
+    }
+  }
+
+  int playingCount() const override { return Mix_Playing(-1); }
+
+ private:
+  // The master volume scales every channel inside SDL_mixer at each buffer, so it reaches clips that
+  // are already playing at once.
+  void applyMaster() { Mix_MasterVolume(muted_ ? 0 : toMixVolume(master_)); }
+
+  // Only this (the main) thread starts clips, and the audio thread only ever stops them, so a
+  // channel found idle here stays idle until we start it.
+  int freeChannel() {
+    for (int i = 0; i < channels_; ++i) {
+      if (Mix_Playing(i) == 0) return i;
+    }
+    if (channels_ < kMaxChannels) {
+      const int first = channels_;
+      channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+      log_.write("audio: all " + std::to_string(first) + " channels busy; now " + std::to_string(channels_));
+      if (channels_ > first) return first;
+    }
+    const int oldest = std::max(Mix_GroupOldest(-1), 0);
+    Mix_HaltChannel(oldest);
+    if (!warnedSteal_) {
+      log_.write("audio: " + std::to_string(channels_) +
+                 " clips overlapping; stopping the oldest to make room");
+      warnedSteal_ = true;
+    }
+    return oldest;
+  }
+
+  DebugLog& log_;
+  std::unordered_map<std::string, ClipId> ids_;
+  std::vector<Mix_Chunk*> chunks_;
+  int channels_ = 0;
+  float master_ = 1.0f;
+  bool muted_ = false;
+  bool paused_ = false;
+  int heldWhilePaused_ = 0;
+  bool warnedSteal_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> makeMixerAudio(DebugLog& log) {
+  if (g_mixerOpen.exchange(true)) {
+    log.write("audio: a mixer device is already open; this one is silent");
+    return makeSilentAudio();
+  }
+  std::string firstError;
+  if (openMixer(firstError)) return std::make_unique<MixerAudio>(log);
+
+  // No sound card (or no usable driver): go on, silently, on SDL's dummy driver. The hint overrides
+  // an SDL_AUDIODRIVER variable naming a driver that just failed; it is reset once the driver is up.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  std::string dummyError;
+  const bool dummyOpen = openMixer(dummyError);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (dummyOpen) {
+    log.write("audio: no sound device (" + firstError + "); playing silently on SDL's dummy driver");
+    return std::make_unique<MixerAudio>(log);
+  }
+  log.write("audio: cannot open audio (" + firstError + "; dummy driver: " + dummyError + "); audio is off");
+  g_mixerOpen.store(false);
+  return makeSilentAudio();
+}
+
+}  // namespace kr

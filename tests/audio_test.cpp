@@ -1,0 +1,417 @@
+// The audio room: the clips that soundgen wrote at build time (under KICKROLL_GENERATED_ASSETS/sounds,
+// so this target must depend on kickroll_assets), and the SDL2_mixer device, heard in-process through
+// the mix-capture hook. Runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so it needs no
+// sound card and is quiet on a machine that has one.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/core/log.h"
+
+namespace kr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSounds = {"horse",    "sheep",    "bird",      "border",  "man",
+                                          "elephant", "obstacle", "car",       "penguin", "lion",
+                                          "hitBall",  "win",      "coinPickUp"};
+
+std::string soundPath(const std::string& name) {
+  return (fs::path(KICKROLL_GENERATED_ASSETS) / "sounds" / (name + ".wav")).string();
+}
+
+// ---- reading the generated files ---------------------------------------------------------------------
+
+struct Wav {
+  int format = 0, channels = 0, rate = 0, bits = 0;
+  std::vector<int16_t> samples;
+  double seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
+};
+
+uint32_t le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// Walks the RIFF chunks; nullopt when the file is not a WAV with fmt and data chunks.
+std::optional<Wav> readWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return std::nullopt;
+  Wav w;
+  bool haveFmt = false, haveData = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const std::string id = b.substr(at, 4);
+    const size_t size = le(b, at + 4, 4);
+    const size_t body = at + 8;
+    if (body + size > b.size()) return std::nullopt;
+    if (id == "fmt " && size >= 16) {
+      w.format = static_cast<int>(le(b, body, 2));
+      w.channels = static_cast<int>(le(b, body + 2, 2));
+      w.rate = static_cast<int>(le(b, body + 4, 4));
+      w.bits = static_cast<int>(le(b, body + 14, 2));
+      haveFmt = true;
+    } else if (id == "data") {
+      for (size_t i = 0; i + 1 < size; i += 2) w.samples.push_back(static_cast<int16_t>(le(b, body + i, 2)));
+      haveData = true;
+    }
+    at = body + size + (size & 1);
+  }
+  if (!haveFmt || !haveData) return std::nullopt;
+  return w;
+}
+
+double peakDbfs(const std::vector<int16_t>& s) {
+  int peak = 0;
+  for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return 20.0 * std::log10(std::max(peak, 1) / 32768.0);
+}
+
+double rmsDbfs(const std::vector<int16_t>& s) {
+  double sum = 0.0;
+  for (int16_t v : s) sum += static_cast<double>(v) * v;
+  return 10.0 * std::log10(std::max(sum / std::max<size_t>(s.size(), 1), 1e-9) / (32768.0 * 32768.0));
+}
+
+// A few cheap features that tell the clips apart without comparing bytes.
+struct Features {
+  double seconds;   // length
+  double zcr;       // zero crossings per second: a rough pitch / brightness
+  double centroid;  // where the energy sits in time, 0 = start, 1 = end
+  double lowShare;  // share of the energy below about 300 Hz (one-pole low-pass)
+};
+
+Features features(const Wav& w) {
+  Features f{w.seconds(), 0.0, 0.0, 0.0};
+  double energy = 0.0, lowEnergy = 0.0, weighted = 0.0, low = 0.0;
+  const double a = 1.0 - std::exp(-2.0 * M_PI * 300.0 / w.rate);
+  int crossings = 0;
+  for (size_t i = 0; i < w.samples.size(); ++i) {
+    const double x = w.samples[i] / 32768.0;
+    if (i > 0 && (w.samples[i - 1] < 0) != (w.samples[i] < 0)) ++crossings;
+    low += a * (x - low);
+    energy += x * x;
+    lowEnergy += low * low;
+    weighted += x * x * static_cast<double>(i) / static_cast<double>(w.samples.size());
+  }
+  f.zcr = crossings / f.seconds;
+  f.centroid = weighted / energy;
+  f.lowShare = lowEnergy / energy;
+  return f;
+}
+
+bool clearlyDifferent(const Features& a, const Features& b) {
+  auto rel = [](double x, double y) { return std::abs(x - y) / std::max({std::abs(x), std::abs(y), 1e-9}); };
+  return std::abs(a.seconds - b.seconds) > 0.04 || rel(a.zcr, b.zcr) > 0.15 ||
+         std::abs(a.centroid - b.centroid) > 0.08 || std::abs(a.lowShare - b.lowShare) > 0.10;
+}
+
+TEST(GeneratedSounds, AllThirteenAreMono16BitPcmAt44100OfAShortLength) {
+  for (const std::string& name : kSounds) {
+    SCOPED_TRACE(name);
+    const std::optional<Wav> w = readWav(soundPath(name));
+    ASSERT_TRUE(w.has_value()) << soundPath(name) << " is missing or not a WAV";
+    EXPECT_EQ(w->format, 1);
+    EXPECT_EQ(w->channels, 1);
+    EXPECT_EQ(w->rate, 44100);
+    EXPECT_EQ(w->bits, 16);
+    EXPECT_GE(w->seconds(), 0.15);
+    EXPECT_LE(w->seconds(), 1.2);
+  }
+  // And nothing else, not even a temporary file left behind.
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(KICKROLL_GENERATED_ASSETS) / "sounds")) {
+    EXPECT_EQ(entry.path().extension(), ".wav") << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 13);
+}
+
+TEST(GeneratedSounds, NoneIsSilentNoneClipsNoneClicksAtItsEdges) {
+  for (const std::string& name : kSounds) {
+    SCOPED_TRACE(name);
+    const std::optional<Wav> w = readWav(soundPath(name));
+    ASSERT_TRUE(w.has_value());
+    ASSERT_FALSE(w->samples.empty());
+    EXPECT_NEAR(peakDbfs(w->samples), -3.0, 0.5) << "peak normalised to about -3 dBFS";
+    EXPECT_GT(rmsDbfs(w->samples), -30.0) << "clearly audible";
+    // Faded in and out: it starts and ends at zero and the first and last 0.25 ms stay near it, so
+    // neither edge is a step (a click). Percussive clips rise fast after that, by design.
+    EXPECT_LT(std::abs(w->samples.front()), 100);
+    EXPECT_LT(std::abs(w->samples.back()), 100);
+    const size_t edge = 11;
+    for (size_t i = 0; i < edge; ++i) {
+      EXPECT_LT(std::abs(w->samples[i]), 1200) << "sample " << i;
+      EXPECT_LT(std::abs(w->samples[w->samples.size() - 1 - i]), 1200) << "sample from end " << i;
+    }
+  }
+}
+
+TEST(GeneratedSounds, AreAllClearlyDifferentFromEachOther) {
+  std::vector<Features> f;
+  std::ostringstream table;
+  for (const std::string& name : kSounds) {
+    const std::optional<Wav> w = readWav(soundPath(name));
+    ASSERT_TRUE(w.has_value()) << name;
+    f.push_back(features(*w));
+    table << name << ": " << f.back().seconds << " s, zcr " << f.back().zcr << "/s, centroid "
+          << f.back().centroid << ", low share " << f.back().lowShare << "\n";
+  }
+  for (size_t i = 0; i < f.size(); ++i) {
+    for (size_t j = i + 1; j < f.size(); ++j) {
+      EXPECT_TRUE(clearlyDifferent(f[i], f[j])) << kSounds[i] << " vs " << kSounds[j] << "\n" << table.str();
+    }
+  }
+}
+
+// ---- the mixer device ----------------------------------------------------------------------------
+
+// Keeps everything the mixer produces while it lives. The audio thread appends; the test reads only
+// after stop(), when setMixCapture(nullptr) guarantees the callback has finished for good.
+class Listener {
+ public:
+  Listener() {
+    setMixCapture([this](const int16_t* s, int count) {
+      samples_.insert(samples_.end(), s, s + count);
+      frames_.store(samples_.size() / 2);
+    });
+  }
+  ~Listener() { setMixCapture(nullptr); }
+
+  size_t frames() const { return frames_.load(); }
+  // Waits until `seconds` more of mixed output have arrived; false after 10 s of wall time without.
+  bool wait(double seconds) {
+    const size_t target = frames() + static_cast<size_t>(seconds * 44100);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frames() < target) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  std::vector<int16_t> stop() {
+    setMixCapture(nullptr);
+    return std::move(samples_);
+  }
+
+ private:
+  std::vector<int16_t> samples_;  // written by the audio thread until stop()
+  std::atomic<size_t> frames_{0};
+};
+
+double energy(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+  double e = 0.0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) e += static_cast<double>(s[i]) * s[i];
+  return e;
+}
+
+// Index of the first clearly non-silent sample (the clip's onset in the capture), or size().
+size_t onset(const std::vector<int16_t>& s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::abs(s[i]) > 64) return i;
+  return s.size();
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine with a sound card stays quiet
+    log_.setEcho(false);
+    audio_ = makeMixerAudio(log_);
+    ASSERT_NE(audio_, nullptr);
+    for (const std::string& name : kSounds) clips_.push_back(audio_->load(soundPath(name)));
+    log_.takeRecent();
+  }
+  void TearDown() override { audio_.reset(); }
+
+  ClipId clip(const std::string& name) const {
+    for (size_t i = 0; i < kSounds.size(); ++i)
+      if (kSounds[i] == name) return clips_[i];
+    return kNoClip;
+  }
+  // Plays the clips together and returns the whole mix (interleaved stereo) over `seconds`.
+  std::vector<int16_t> record(std::initializer_list<ClipId> clips, double seconds, float volume = 0.7f) {
+    Listener listen;
+    for (ClipId c : clips) audio_->play(c, volume);
+    EXPECT_TRUE(listen.wait(seconds)) << "the mixer produced no output";
+    return listen.stop();
+  }
+
+  DebugLog log_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::vector<ClipId> clips_;
+};
+
+TEST_F(MixerTest, LoadsEveryGeneratedClipOnceWithDistinctIds) {
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    EXPECT_NE(clips_[i], kNoClip) << kSounds[i];
+    EXPECT_EQ(audio_->load(soundPath(kSounds[i])), clips_[i]) << "the same path gives the same id";
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(clips_[i], clips_[j]);
+  }
+  EXPECT_TRUE(log_.takeRecent().empty());
+}
+
+TEST_F(MixerTest, AMissingFileGivesNoClipAndOneLogLine) {
+  EXPECT_EQ(audio_->load("/nonexistent/kickroll/ghost.wav"), kNoClip);
+  const std::vector<std::string> lines = log_.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("ghost.wav"), std::string::npos) << lines[0];
+  audio_->play(kNoClip, 1.0f);  // harmless
+  EXPECT_EQ(audio_->playingCount(), 0);
+}
+
+TEST_F(MixerTest, TwoClipsOverlapAndNeitherCutsTheOtherOff) {
+  const ClipId lion = clip("lion"), coin = clip("coinPickUp");
+  const std::vector<int16_t> lionAlone = record({lion}, 1.5);
+  const std::vector<int16_t> coinAlone = record({coin}, 1.5);
+  std::vector<int16_t> both;
+  {
+    Listener listen;
+    audio_->play(lion, 0.7f);
+    audio_->play(coin, 0.7f);
+    EXPECT_EQ(audio_->playingCount(), 2);
+    ASSERT_TRUE(listen.wait(1.5));
+    both = listen.stop();
+  }
+  EXPECT_GT(energy(lionAlone), 1e9) << "a clip is heard, not silence";
+  EXPECT_GT(energy(coinAlone), 1e9);
+  EXPECT_GT(energy(both), 1.2 * energy(lionAlone));
+  EXPECT_GT(energy(both), 1.2 * energy(coinAlone));
+  // Long after the coin has finished (0.5 s), the lion still roars as loud as when it played alone.
+  const size_t a = onset(lionAlone), b = onset(both), from = 2 * 44100 * 7 / 10, to = 2 * 44100 * 11 / 10;
+  ASSERT_LT(a, lionAlone.size());
+  ASSERT_LT(b, both.size());
+  const double tailAlone = energy(lionAlone, a + from, a + to), tailBoth = energy(both, b + from, b + to);
+  EXPECT_GT(tailAlone, 1e8);
+  EXPECT_NEAR(tailBoth / tailAlone, 1.0, 0.35);
+}
+
+TEST_F(MixerTest, ManyOverlappingClipsGetMoreChannelsRatherThanBeingDropped) {
+  for (int i = 0; i < 40; ++i) audio_->play(clip("hitBall"), 0.1f);
+  EXPECT_EQ(audio_->playingCount(), 40);
+  const std::vector<std::string> lines = log_.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("channels busy"), std::string::npos) << lines[0];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (audio_->playingCount() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(audio_->playingCount(), 0) << "every clip ends by itself";
+}
+
+TEST_F(MixerTest, MasterVolumeScalesTheMix) {
+  const double full = energy(record({clip("car")}, 0.8));
+  audio_->setMasterVolume(0.25f);
+  const double quarter = energy(record({clip("car")}, 0.8));
+  EXPECT_GT(quarter, 0.0);
+  EXPECT_NEAR(quarter / full, 0.0625, 0.02);
+}
+
+TEST_F(MixerTest, MutingSilencesAClipThatIsAlreadyPlaying) {
+  Listener listen;
+  audio_->play(clip("lion"), 1.0f);
+  ASSERT_TRUE(listen.wait(0.4));
+  audio_->setMuted(true);
+  const size_t mutedAt = listen.frames();
+  ASSERT_TRUE(listen.wait(0.4));
+  audio_->setMuted(false);
+  const std::vector<int16_t> mix = listen.stop();
+  EXPECT_GT(energy(mix, 0, 2 * mutedAt), 1e9);
+  // One buffer (1024 frames) may already have been mixed when setMuted ran; after that, silence.
+  EXPECT_EQ(energy(mix, 2 * (mutedAt + 2048)), 0.0);
+  EXPECT_EQ(audio_->playingCount(), 1) << "muted, not stopped";
+}
+
+TEST_F(MixerTest, PauseHoldsTheSoundAndResumeGoesOn) {
+  Listener listen;
+  audio_->play(clip("lion"), 1.0f);
+  ASSERT_TRUE(listen.wait(0.3));
+  audio_->pauseAll();
+  const size_t pausedAt = listen.frames();
+  audio_->play(clip("coinPickUp"), 1.0f);  // asked for during the advert: not played
+  ASSERT_TRUE(listen.wait(0.4));
+  const size_t resumedAt = listen.frames();
+  EXPECT_EQ(audio_->playingCount(), 1);
+  audio_->resumeAll();
+  ASSERT_TRUE(listen.wait(0.3));
+  const std::vector<int16_t> mix = listen.stop();
+  EXPECT_EQ(energy(mix, 2 * (pausedAt + 2048), 2 * resumedAt), 0.0) << "silent while paused";
+  EXPECT_GT(energy(mix, 2 * (resumedAt + 2048)), 1e9) << "the roar goes on after resume";
+  const std::vector<std::string> lines = log_.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("while paused"), std::string::npos) << lines[0];
+}
+
+TEST(MixerFallback, ADriverThatCannotOpenFallsBackToTheDummyDriverWithOneLogLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "kickroll_no_such_driver", 1);  // as good as a machine with no sound card
+  DebugLog log;
+  log.setEcho(false);
+  {
+    std::unique_ptr<AudioDevice> audio = makeMixerAudio(log);
+    const std::vector<std::string> lines = log.takeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("dummy"), std::string::npos) << lines[0];
+    // It is the real mixer, running silently: clips load and the mix goes on.
+    const ClipId horse = audio->load(soundPath("horse"));
+    EXPECT_NE(horse, kNoClip);
+    Listener listen;
+    audio->play(horse, 1.0f);
+    ASSERT_TRUE(listen.wait(0.3));
+    EXPECT_GT(energy(listen.stop()), 1e9);
+  }
+  if (before) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+TEST(MixerFallback, OnlyOneMixerDeviceAtATimeTheSecondIsSilent) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  DebugLog log;
+  log.setEcho(false);
+  std::unique_ptr<AudioDevice> first = makeMixerAudio(log);
+  log.takeRecent();
+  std::unique_ptr<AudioDevice> second = makeMixerAudio(log);
+  EXPECT_EQ(log.takeRecent().size(), 1u);
+  EXPECT_NE(second->load(soundPath("bird")), kNoClip);
+  second->play(0, 1.0f);
+  EXPECT_EQ(second->playingCount(), 0);
+  second.reset();
+  EXPECT_NE(first->load(soundPath("bird")), kNoClip) << "the first one still works";
+}
+
+TEST(SilentAudio, HandsOutIdsWithoutTouchingTheDiskAndPlaysNothing) {
+  std::unique_ptr<AudioDevice> audio = makeSilentAudio();
+  const ClipId a = audio->load("/nonexistent/a.wav");
+  EXPECT_NE(a, kNoClip);
+  EXPECT_EQ(audio->load("/nonexistent/a.wav"), a);
+  EXPECT_NE(audio->load("/nonexistent/b.wav"), a);
+  audio->setMasterVolume(0.5f);
+  audio->setMuted(true);
+  audio->pauseAll();
+  audio->play(a, 1.0f);
+  audio->resumeAll();
+  EXPECT_EQ(audio->playingCount(), 0);
+}
+
+}  // namespace
+}  // namespace kr

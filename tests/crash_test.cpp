@@ -1,0 +1,96 @@
+// Crashes in Romania through the harness: each collider tag, two obstacles in one step, a border
+// after a crash, and contacts that must do nothing (the ground, a body tagged "Player").
+#include "tests/game_fixture.h"
+
+namespace kr::test {
+namespace {
+
+class CrashTest : public GameTest {
+ protected:
+  void SetUp() override { start("Romania"); run("frames 2\nstate"); }
+
+  // Rolls the ball into the plain obstacle in front of it (Obstacle1, front face at z 39.5).
+  void rollIntoObstacle() { run("place Player -2 0.5 37\npush Player 0 0 20\nframes 20"); }
+  nlohmann::ordered_json vars() { return state()["vars"]; }
+};
+
+struct TagCase {
+  const char* tag;
+  const char* clip;
+};
+
+class CrashByTag : public CrashTest, public ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(CrashByTag, PlaysItsClipAndFadesToTheDeathScreenWithTheBookkeeping) {
+  object("Obstacle1").setTag(GetParam().tag);
+  rollIntoObstacle();
+  auto s = state();
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({GetParam().clip}));
+  EXPECT_EQ(s["vars"]["PlayerCollision.aux"], false);
+  EXPECT_EQ(s["vars"]["PlayerCheckPoint.pos"], true);
+  EXPECT_EQ(s["vars"]["RewardedAdsScript.buttonCounter"], 1);
+  EXPECT_EQ(s["vars"]["RewardedAdsScript.buildIndex"], 13);
+  EXPECT_EQ(s["vars"]["EndMenu.buildIndex"], 13);
+  run("until-scene DeathMenu 0.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCrashTag, CrashByTag,
+                         ::testing::Values(TagCase{"Obstacle", "obstacle"}, TagCase{"Horse", "horse"},
+                                           TagCase{"Sheep", "sheep"}, TagCase{"Lion", "lion"},
+                                           TagCase{"Bird", "bird"}, TagCase{"Elephant", "elephant"},
+                                           TagCase{"Penguin", "penguin"}, TagCase{"Man", "man"},
+                                           TagCase{"Car", "car"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+TEST_F(CrashTest, TwoObstaclesInOneStepCrashOnceAndTheSecondIsSilent) {
+  // A horse right beside the plain obstacle, front faces level: the ball meets both at once.
+  run("place Horse1 0 1 40.75\nplace Player -0.5 0.5 37\npush Player 0 0 20\nframes 20");
+  auto s = state();
+  ASSERT_EQ(s["sounds"].size(), 1u) << s["sounds"].dump();
+  EXPECT_TRUE(s["sounds"][0] == "obstacle" || s["sounds"][0] == "horse");
+  EXPECT_EQ(s["vars"]["RewardedAdsScript.buttonCounter"], 1);
+}
+
+TEST_F(CrashTest, FurtherObstaclesDuringTheFadeOutAreSilentButABorderStillSounds) {
+  run("place Player -2 0.5 38.8\npush Player 0 0 20\nframes 3");  // the fade-out has 12 frames to go
+  ASSERT_EQ(state()["sounds"], nlohmann::ordered_json::array({"obstacle"}));
+  run("place Player 2.5 0.5 68\npush Player 0 0 20\nframes 5");
+  EXPECT_EQ(state()["sounds"], nlohmann::ordered_json::array());
+  run("place Player -5.2 0.5 20\npush Player -10 0 0\nframes 5");
+  auto s = state();
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"border"}));
+  EXPECT_EQ(s["vars"]["RewardedAdsScript.buttonCounter"], 1);
+  run("until-scene DeathMenu 0.5");
+}
+
+TEST_F(CrashTest, ABorderOnlySounds) {
+  run("place Player -5.2 0.5 20\npush Player -10 0 0\nframes 30");
+  auto s = state();
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"border"}));
+  EXPECT_EQ(s["vars"]["PlayerCollision.aux"], true);
+  EXPECT_EQ(sceneName(), "Romania");
+}
+
+TEST_F(CrashTest, TheGroundAndABodyTaggedPlayerDoNothing) {
+  object("Obstacle1").setTag("Player");
+  rollIntoObstacle();  // the ball has touched the ground since the first step, and now the obstacle
+  run("frames 30");
+  auto s = state();
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array());
+  EXPECT_EQ(s["vars"]["PlayerCollision.aux"], true);
+  EXPECT_EQ(s["vars"]["RewardedAdsScript.buttonCounter"], 0);
+  EXPECT_EQ(sceneName(), "Romania");
+}
+
+TEST_F(CrashTest, PendingSoundsAllPlayInOneCallWinFirst) {
+  run("set PlayerCollision.playCoinPickUp true\nset PlayerCollision.playWin true\ninvoke PlayerCollision.Play");
+  auto s = state();
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"win", "coinPickUp"}));
+  EXPECT_EQ(s["vars"]["PlayerCollision.playWin"], false);
+  EXPECT_EQ(s["vars"]["PlayerCollision.playCoinPickUp"], false);
+  run("invoke PlayerCollision.Play");
+  EXPECT_EQ(state()["sounds"], nlohmann::ordered_json::array());
+}
+
+}  // namespace
+}  // namespace kr::test
