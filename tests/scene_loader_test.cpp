@@ -1,0 +1,133 @@
+// Scene files that are broken fail with one line naming the file, the JSON path and what was
+// expected; the game binary exits with status 2 instead of crashing.
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/load_error.h"
+#include "platform/core/scene_loader.h"
+#include "tests/game_fixture.h"
+
+namespace kr::test {
+namespace {
+
+using SceneLoaderTest = GameTest;
+
+struct BadScene {
+  const char* what;
+  const char* text;
+  const char* path;      // the JSON path the message must name
+  const char* expected;  // words of what was expected
+};
+
+const BadScene kBadScenes[] = {
+    {"not JSON", "{\"objects\": [", "/", "valid JSON"},
+    {"no object list", "{\"things\": []}", "/things", "one of the keys"},
+    {"unknown behaviour", R"({"objects": [{"name": "A", "behaviours": {"Jetpack": {}}}]})",
+     "/objects/0/behaviours/Jetpack", "\"Jetpack\" is unknown"},
+    {"unknown field",
+     R"({"objects": [{"name": "F", "ui": {"type": "image", "rect": [0,0,1,1]}, "behaviours": {"SceneFader": {"image": "F"}}}]})",
+     "/objects/0/behaviours/SceneFader/image", "\"image\" is unknown"},
+    {"missing object", R"({"objects": [{"name": "F", "behaviours": {"SceneFader": {"img": "Nobody"}}}]})",
+     "/objects/0/behaviours/SceneFader/img", "there is no \"Nobody\""},
+    {"object without the part",
+     R"({"objects": [{"name": "F", "behaviours": {"SceneFader": {"img": "F"}}}]})",
+     "/objects/0/behaviours/SceneFader/img", "has none"},
+    {"wrong value type", R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})", "/objects/0/position/1",
+     "a number"},
+    {"unknown handler",
+     R"({"objects": [{"name": "B", "ui": {"type": "button", "rect": [0,0,1,1], "onClick": "MainMenu.Fly"}}]})",
+     "/objects/0/ui/onClick", "\"MainMenu\" is unknown"},
+    {"unknown prefab override",
+     R"({"objects": [{"prefab": "Fader", "overrides": {"Ghost": {"active": false}}}]})",
+     "/objects/0/overrides/Ghost", "prefab \"Fader\""},
+    {"bad body", R"({"objects": [{"name": "A", "body": {"kind": "dynamic", "mass": 0}}]})",
+     "/objects/0/body/mass", "a mass above 0"},
+};
+
+TEST_F(SceneLoaderTest, BrokenFilesNameTheFileThePathAndWhatWasExpected) {
+  for (const BadScene& bad : kBadScenes) {
+    SCOPED_TRACE(bad.what);
+    try {
+      loadSceneText(engine(), bad.text, "broken.json", "Broken", 0);
+      ADD_FAILURE() << "loaded without an error";
+    } catch (const LoadError& e) {
+      std::string line = e.what();
+      EXPECT_EQ(line.rfind("broken.json: at " + std::string(bad.path) + ":", 0), 0u) << line;
+      EXPECT_NE(line.find(bad.expected), std::string::npos) << line;
+      EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+    }
+  }
+}
+
+TEST_F(SceneLoaderTest, PrefabOverridesMergeByObjectName) {
+  auto scene = loadSceneText(engine(), R"({"objects": [
+      {"name": "Panel", "ui": {"type": "image", "rect": [100, 200, 500, 500]},
+       "children": [{"name": "Caption", "ui": {"type": "label", "rect": [10, 20, 100, 50], "text": "hi"}}]},
+      {"prefab": "Fader", "overrides": {"SceneFader": {"active": false}}}]})",
+                             "ok.json", "Ok", 0);
+  Object* caption = scene->find("Caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->ui->rect.x, 110);  // a child's rect is relative to its parent's
+  EXPECT_EQ(caption->ui->rect.y, 220);
+  ASSERT_NE(scene->find("SceneFader"), nullptr);
+  EXPECT_FALSE(scene->find("SceneFader")->activeSelf());
+  EXPECT_NE(scene->find("SceneFader")->find<Behaviour>(), nullptr);
+}
+
+// The binary itself, for its exit statuses.
+int runKickroll(const std::string& args, const std::string& script, std::string* errors = nullptr) {
+  char dir[] = "/tmp/kickroll-bin-XXXXXX";
+  std::string folder = mkdtemp(dir);
+  std::ofstream(folder + "/script.txt") << script;
+  std::string cmd = std::string(KICKROLL_BINARY) + " --headless --prefs " + folder + "/prefs.db --script " + folder +
+                    "/script.txt " + args + " 2>" + folder + "/err.txt >/dev/null";
+  int status = std::system(cmd.c_str());
+  if (errors) {
+    std::ifstream in(folder + "/err.txt");
+    errors->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::remove_all(folder);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameBinary, ExitStatusesOfTheHarness) {
+  struct Case {
+    const char* script;
+    const char* args;
+    int status;
+  } cases[] = {
+      {"frames 2\nquit\n", "", 0},
+      {"fly away\n", "", 2},
+      {"frames many\n", "", 2},
+      {"press MainMenu.Nothing\n", "", 3},
+      {"invoke Leg.EnablePlayerMovement\n", "", 3},
+      {"until-scene ShopScene 0.5\n", "", 4},
+      {"quit\n", "--scene Atlantis", 2},
+      {"quit\n", "--bogus", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + c.args);
+    std::string errors;
+    EXPECT_EQ(runKickroll(c.args, c.script, &errors), c.status);
+    if (c.status != 0) {
+      EXPECT_FALSE(errors.empty());
+    }
+  }
+}
+
+TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") + KICKROLL_BINARY +
+                    " --prefs /tmp/kickroll-nodisplay.db 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, p)) out += buffer;
+  int status = pclose(p);
+  std::remove("/tmp/kickroll-nodisplay.db");
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kr::test
