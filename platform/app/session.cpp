@@ -1,6 +1,7 @@
 #include "platform/app/session.h"
 
 #include <SDL.h>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <fstream>
@@ -142,7 +143,24 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   return true;
 }
 
-TextureId Session::texture(const std::string&) { return 0; }
+TextureId Session::texture(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  TextureId id = 0;
+  // Textures are PNGs that our generator wrote at build time, named by their file stem.
+  bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+  std::string file = engine_->generatedFolder() + "/textures/" + name + ".png";
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = safe ? stbi_load(file.c_str(), &w, &h, &channels, 4) : nullptr;
+  if (pixels && renderer_) {
+    id = renderer_->createTexture(w, h, pixels, true);
+  } else {
+    log_.write("The texture \"" + name + "\" could not be read from " + file + "; the surface is drawn plain.");
+  }
+  if (pixels) stbi_image_free(pixels);
+  textures_[name] = id;
+  return id;
+}
 
 bool Session::screenshot(const std::string& file, std::string& error) {
   if (!ensureRenderer(options_.headless, error)) return false;

@@ -1,6 +1,7 @@
 // A running game: the log, the preference store, audio, the engine and the host that drives it.
 // The window and the headless harness both run one; tests open one in-process.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class Session {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<PointerEvent> queuedPointers_;
+  std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
 };
 
 // Where the game keeps its store when --prefs is not given.

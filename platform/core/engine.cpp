@@ -59,6 +59,7 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   if (accumulator_ < 0) accumulator_ = 0;
   interpolation_ = static_cast<float>(accumulator_ / Time::kPhysicsStep);
   placeBodiesBetweenSteps();
+  growTrails();
 
   if (scene_) {  // 4
     routePointers();
@@ -129,6 +130,21 @@ void Engine::placeBodiesBetweenSteps() {
     BodyId id = o->body->id();
     o->transform.position = glm::mix(physics_->previousPosition(id), physics_->position(id), a);
     o->transform.rotation = glm::slerp(physics_->previousRotation(id), physics_->rotation(id), a);
+  }
+}
+
+void Engine::growTrails() {
+  if (!scene_) return;
+  double now = time_.gameTime();
+  for (auto& o : scene_->objects()) {
+    if (!o->trail || !o->activeInHierarchy()) continue;
+    TrailPart& t = *o->trail;
+    std::erase_if(t.points, [&](const TrailPart::Point& p) { return now - p.time > t.lifetime; });
+    glm::vec3 head = o->transform.position + t.offset;
+    if (t.points.empty() || glm::distance(t.points.back().position, head) >= t.minSpacing)
+      t.points.push_back({head, now});
+    else
+      t.points.back() = {head, now};  // the head follows the object between spaced points
   }
 }
 

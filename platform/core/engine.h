@@ -106,6 +106,7 @@ class Engine {
   void replaceScene(std::unique_ptr<Scene> next);
   void deliverEvents();
   void placeBodiesBetweenSteps();
+  void growTrails();
   void routePointers();
 
   EngineServices services_;

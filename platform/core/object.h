@@ -35,6 +35,20 @@ struct MeshPart {
   glm::vec3 scale{1.0f};   // multiplies the transform's scale for drawing only
 };
 
+// A ribbon left behind a moving object; points older than `lifetime` seconds of game time fade out.
+struct TrailPart {
+  glm::vec4 color{1.0f};
+  float width = 0.6f;
+  float lifetime = 0.6f;
+  float minSpacing = 0.15f;  // a new point once the object has moved this far
+  glm::vec3 offset{0.0f};    // from the object's position (e.g. the bottom of the ball)
+  struct Point {
+    glm::vec3 position;
+    double time;
+  };
+  std::vector<Point> points;  // oldest first
+};
+
 struct CameraPart {
   float fovDegrees = 60.0f;
   float nearPlane = 0.1f;
@@ -103,6 +117,7 @@ class Object {
 
   std::unique_ptr<MeshPart> mesh;
   std::unique_ptr<CameraPart> camera;
+  std::unique_ptr<TrailPart> trail;
   std::unique_ptr<RigidBody> body;
   std::unique_ptr<SoundSource> sound;
   std::unique_ptr<UiElement> ui;

@@ -148,8 +148,8 @@ class Loader {
 
   void build(const Json& spec, const Where& w, Object* parent) {
     allowOnly(spec, w,
-              {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera", "ui",
-               "behaviours", "children"});
+              {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera", "trail",
+               "ui", "behaviours", "children"});
     if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
       w.at("name").fail("a non-empty object name");
     auto object = std::make_unique<Object>(engine_, spec["name"].get<std::string>());
@@ -164,6 +164,7 @@ class Loader {
     if (spec.contains("mesh")) readMesh(*o, spec["mesh"], w.at("mesh"));
     if (spec.contains("camera")) readCamera(*o, spec["camera"], w.at("camera"));
     if (spec.contains("sound")) readSound(*o, spec["sound"], w.at("sound"));
+    if (spec.contains("trail")) readTrail(*o, spec["trail"], w.at("trail"));
     if (spec.contains("ui")) readUi(*o, spec["ui"], w.at("ui"), parent);
     if (spec.contains("body")) readBody(*o, spec["body"], w.at("body"));
     pending_.push_back({o, spec, w});
@@ -202,6 +203,18 @@ class Loader {
     if (c.contains("near")) part->nearPlane = readFloat(c["near"], context(w.at("near")));
     if (c.contains("far")) part->farPlane = readFloat(c["far"], context(w.at("far")));
     o.camera = std::move(part);
+  }
+
+  void readTrail(Object& o, const Json& t, const Where& w) {
+    allowOnly(t, w, {"color", "width", "lifetime", "minSpacing", "offset"});
+    auto part = std::make_unique<TrailPart>();
+    if (t.contains("color")) part->color = readColor(t["color"], context(w.at("color")));
+    if (t.contains("width")) part->width = readFloat(t["width"], context(w.at("width")));
+    if (t.contains("lifetime")) part->lifetime = readFloat(t["lifetime"], context(w.at("lifetime")));
+    if (t.contains("minSpacing")) part->minSpacing = readFloat(t["minSpacing"], context(w.at("minSpacing")));
+    if (t.contains("offset")) part->offset = readVec3(t["offset"], context(w.at("offset")));
+    if (part->lifetime <= 0) w.at("lifetime").fail("a lifetime above 0 seconds");
+    o.trail = std::move(part);
   }
 
   void readSound(Object& o, const Json& s, const Where& w) {

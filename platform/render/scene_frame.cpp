@@ -109,6 +109,13 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
       d.textureScale = m.textureScale;
       frame.meshes.push_back(d);
     }
+    if (o->trail && o->trail->points.size() >= 2) {
+      TrailDraw d;
+      d.color = o->trail->color;
+      d.width = o->trail->width;
+      for (auto& p : o->trail->points) d.points.push_back(p.position);
+      frame.trails.push_back(std::move(d));
+    }
     if (o->ui) addUi(frame, *o->ui, textures);
   }
   return frame;
