@@ -9,6 +9,7 @@ namespace kr {
 
 class Engine;
 class Object;
+struct BindContext;
 
 // A sound clip set up in a scene. `field` is the name of the field holding it; the harness reports
 // played clips by that name ("horse", "coinPickUp").
@@ -32,6 +33,10 @@ class Behaviour {
   virtual void onContactBegin(Object& /*other*/) {}
   // After a physics step, when another object entered this trigger volume or this object entered one.
   virtual void onTriggerEnter(Object& /*other*/) {}
+
+  // After every field of the scene is bound: a behaviour that keeps names in its data (an
+  // animation's targets) looks them up here and fails the load through the context if one is missing.
+  virtual void resolve(const BindContext& /*context*/) {}
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }

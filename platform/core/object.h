@@ -24,6 +24,17 @@ struct Transform {
   glm::vec3 scale{1.0f};
 };
 
+// A piece of an object's look beside its main mesh (a horse's legs, a car's wheels). Offsets and
+// sizes are in world units from the object's origin, turned with the object but not scaled by it,
+// so an object's scale can size its collider without stretching its decoration.
+struct SubMesh {
+  MeshKind mesh = MeshKind::Cube;
+  glm::vec3 offset{0.0f};
+  glm::vec3 size{1.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec4 color{1.0f};
+};
+
 // What an object looks like: a unit mesh scaled by the transform, with a material.
 struct MeshPart {
   MeshKind mesh = MeshKind::Cube;
@@ -33,6 +44,8 @@ struct MeshPart {
   float textureScale = 1.0f;
   glm::vec3 offset{0.0f};  // drawn this far from the object's position (a body's visual centre)
   glm::vec3 scale{1.0f};   // multiplies the transform's scale for drawing only
+  bool visible = true;     // the main mesh; a composite may show only its pieces
+  std::vector<SubMesh> pieces;
 };
 
 // A ribbon left behind a moving object; points older than `lifetime` seconds of game time fade out.

@@ -67,6 +67,7 @@ class Loader {
     for (auto& p : pending_) attachBehaviours(p);
     for (auto& p : pending_) bindFields(p);
     for (auto& p : pending_) bindButton(p);
+    for (auto& p : pending_) resolveBehaviours(p);
   }
 
  private:
@@ -176,24 +177,45 @@ class Loader {
   }
 
   void readMesh(Object& o, const Json& m, const Where& w) {
-    allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale"});
+    allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale", "visible", "pieces"});
     auto part = std::make_unique<MeshPart>();
-    std::string shape = m.contains("shape") ? readString(m["shape"], context(w.at("shape"))) : "cube";
-    static const std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
-                                                               {"sphere", MeshKind::Sphere},
-                                                               {"cylinder", MeshKind::Cylinder},
-                                                               {"plane", MeshKind::Plane},
-                                                               {"cone", MeshKind::Cone}};
-    bool found = false;
-    for (auto& [n, k] : kShapes)
-      if (shape == n) part->mesh = k, found = true;
-    if (!found) w.at("shape").fail("one of cube, sphere, cylinder, plane, cone");
+    if (m.contains("shape")) part->mesh = readShape(m["shape"], w.at("shape"));
+    if (m.contains("visible")) part->visible = readBool(m["visible"], context(w.at("visible")));
+    if (m.contains("pieces")) {
+      const Json& list = m["pieces"];
+      if (!list.is_array()) w.at("pieces").fail("an array of pieces");
+      for (size_t i = 0; i < list.size(); ++i) {
+        Where pw = w.at("pieces").at(i);
+        const Json& p = list[i];
+        allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
+        SubMesh piece;
+        if (p.contains("shape")) piece.mesh = readShape(p["shape"], pw.at("shape"));
+        if (p.contains("offset")) piece.offset = readVec3(p["offset"], context(pw.at("offset")));
+        if (p.contains("size")) piece.size = readVec3(p["size"], context(pw.at("size")));
+        if (p.contains("rotation"))
+          piece.rotation = glm::quat(glm::radians(readVec3(p["rotation"], context(pw.at("rotation")))));
+        if (p.contains("color")) piece.color = readColor(p["color"], context(pw.at("color")));
+        part->pieces.push_back(piece);
+      }
+    }
     if (m.contains("color")) part->color = readColor(m["color"], context(w.at("color")));
     if (m.contains("texture")) part->texture = readString(m["texture"], context(w.at("texture")));
     if (m.contains("textureScale")) part->textureScale = readFloat(m["textureScale"], context(w.at("textureScale")));
     if (m.contains("offset")) part->offset = readVec3(m["offset"], context(w.at("offset")));
     if (m.contains("scale")) part->scale = readVec3(m["scale"], context(w.at("scale")));
     o.mesh = std::move(part);
+  }
+
+  MeshKind readShape(const Json& v, const Where& w) {
+    static const std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
+                                                               {"sphere", MeshKind::Sphere},
+                                                               {"cylinder", MeshKind::Cylinder},
+                                                               {"plane", MeshKind::Plane},
+                                                               {"cone", MeshKind::Cone}};
+    std::string shape = readString(v, context(w));
+    for (auto& [n, k] : kShapes)
+      if (shape == n) return k;
+    w.fail("one of cube, sphere, cylinder, plane, cone");
   }
 
   void readCamera(Object& o, const Json& c, const Where& w) {
@@ -373,6 +395,15 @@ class Loader {
         if (!f) fw.fail("a field of " + typeName + "; \"" + fieldName + "\" is unknown");
         f->bind(b, value, context(fw));
       }
+    }
+  }
+
+  void resolveBehaviours(PendingObject& p) {
+    if (!p.spec.contains("behaviours")) return;
+    size_t index = 0;
+    for (auto& [typeName, fields] : p.spec["behaviours"].items()) {
+      (void)fields;
+      p.object->behaviours[index++]->resolve(context(p.where.at("behaviours").at(typeName)));
     }
   }
 

@@ -102,7 +102,9 @@ struct IsWidget<std::vector<T>> : IsWidget<T> {};
 
 template <class T>
 T bindValue(const Json& v, const BindContext& c, const std::string& field) {
-  if constexpr (std::is_same_v<T, float>) {
+  if constexpr (std::is_same_v<T, Json>) {
+    return v;  // kept as written; the behaviour reads it in resolve()
+  } else if constexpr (std::is_same_v<T, float>) {
     return readFloat(v, c);
   } else if constexpr (std::is_same_v<T, int>) {
     return readInt(v, c);

@@ -1,6 +1,7 @@
 // Bullet behind PhysicsWorld. One Bullet step per step(), events from a diff of touching pairs.
 #include "platform/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -13,18 +14,30 @@ namespace {
 // A contact point counts as touching within this distance; beyond it ground contact flickers.
 constexpr btScalar kTouchDistance = 0.01f;
 
-btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-glm::quat toGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 toBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+btQuaternion toBt(glm::quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+glm::vec3 toGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+glm::quat toGlm(const btQuaternion& q) {
+  return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // A pair's key: the smaller id in the high half, so sorting keys orders pairs by (a, b).
 uint64_t pairKey(BodyId a, BodyId b) {
   if (a > b) std::swap(a, b);
   return (uint64_t{a} << 32) | b;
 }
-BodyId keyFirst(uint64_t key) { return static_cast<BodyId>(key >> 32); }
-BodyId keySecond(uint64_t key) { return static_cast<BodyId>(key & 0xffffffffu); }
+BodyId keyFirst(uint64_t key) {
+  return static_cast<BodyId>(key >> 32);
+}
+BodyId keySecond(uint64_t key) {
+  return static_cast<BodyId>(key & 0xffffffffu);
+}
 
 }  // namespace
 
@@ -49,6 +62,11 @@ struct PhysicsWorld::Impl {
 
   // Bullet's parts, in construction order (destroyed in reverse, after the bodies).
   btDefaultCollisionConfiguration config;
+  // Bullet's default for sphere against box is GJK, whose error grows with the box: a ball rolling
+  // on a 2000-long ground box sinks and hops by centimetres (and its contact flickers). The exact
+  // sphere-box test keeps it at rest on the surface, whatever the box's size.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -62,7 +80,7 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> scratch;          // this step's touches, reused
   std::vector<uint64_t> nextKeys;      // reused
   std::vector<PairEvent> begun;
-  std::vector<uint64_t> begunKeys;     // parallel to begun, so a removal can drop its events
+  std::vector<uint64_t> begunKeys;  // parallel to begun, so a removal can drop its events
 
   ~Impl() {
     // Bodies leave the world before it (and the shapes they point at) go away.
@@ -97,7 +115,8 @@ struct PhysicsWorld::Impl {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const int points = m->getNumContacts();
       bool touching = false;
-      for (int p = 0; p < points && !touching; ++p) touching = m->getContactPoint(p).getDistance() <= kTouchDistance;
+      for (int p = 0; p < points && !touching; ++p)
+        touching = m->getContactPoint(p).getDistance() <= kTouchDistance;
       if (!touching) continue;
       auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
       auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
@@ -129,7 +148,8 @@ struct PhysicsWorld::Impl {
 
   void dropPairsOf(BodyId id) {
     auto involves = [id](uint64_t key) { return keyFirst(key) == id || keySecond(key) == id; };
-    touchingKeys.erase(std::remove_if(touchingKeys.begin(), touchingKeys.end(), involves), touchingKeys.end());
+    touchingKeys.erase(std::remove_if(touchingKeys.begin(), touchingKeys.end(), involves),
+                       touchingKeys.end());
     size_t out = 0;
     for (size_t i = 0; i < begunKeys.size(); ++i) {
       if (involves(begunKeys[i])) continue;
@@ -144,6 +164,14 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(glm::vec3 gravity) : impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(toBt(gravity));
+  // Static bodies move only by teleport, which updates their bounds itself; without this Bullet
+  // recomputes the bounds of every static box of the level each step (most of a step's time).
+  impl_->world.setForceUpdateAllAabbs(false);
+  impl_->boxSphere.m_swapped = true;
+  impl_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                &impl_->sphereBox);
+  impl_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                &impl_->boxSphere);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -214,7 +242,9 @@ void PhysicsWorld::remove(BodyId id) {
   impl_->bodies.erase(it);
 }
 
-size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::bodyCount() const {
+  return impl_->bodies.size();
+}
 
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
@@ -224,7 +254,9 @@ void PhysicsWorld::step(float dt) {
   impl_->collectEvents();
 }
 
-const std::vector<PairEvent>& PhysicsWorld::begun() const { return impl_->begun; }
+const std::vector<PairEvent>& PhysicsWorld::begun() const {
+  return impl_->begun;
+}
 
 glm::vec3 PhysicsWorld::position(BodyId id) const {
   const Impl::Body* b = impl_->find(id);

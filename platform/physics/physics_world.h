@@ -48,14 +48,23 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // Ids count up from 1 in the order of adding and are never reused. A trigger of kind Dynamic is
+  // made Kinematic (it would fall through everything); a dynamic body's mass <= 0 is taken as 1.
   BodyId add(const BodyDesc& desc);
+  // Drops the body's pairs too, and its events from begun(). Unknown ids are ignored.
   void remove(BodyId id);
   size_t bodyCount() const;
 
   // One Bullet step of exactly `dt` seconds (no internal sub-steps), then event collection.
+  // A dt <= 0 does nothing.
   void step(float dt);
   // Pairs that began touching (contact distance within 0.01) in the last step, in a stable order.
+  // `a` is the body added first; pairs are sorted by a's id, then b's. Never two static bodies or
+  // two triggers. The list changes when a body is removed: copy it before handling events.
   const std::vector<PairEvent>& begun() const;
+
+  // An unknown id reads as zero (identity rotation) and is ignored by the setters. The velocity
+  // setters act on dynamic bodies only: a kinematic body's velocity comes from how it is moved.
 
   glm::vec3 position(BodyId id) const;
   glm::quat rotation(BodyId id) const;

@@ -100,14 +100,25 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
     if (o->mesh) {
       MeshPart& m = *o->mesh;
       const Transform& t = o->transform;
-      MeshDraw d;
-      d.mesh = m.mesh;
-      d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) * glm::mat4_cast(t.rotation) *
-                glm::scale(glm::mat4(1.0f), t.scale * m.scale);
-      d.color = m.color;
-      d.texture = textureOf(m.texture, m.textureId, textures);
-      d.textureScale = m.textureScale;
-      frame.meshes.push_back(d);
+      if (m.visible) {
+        MeshDraw d;
+        d.mesh = m.mesh;
+        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) * glm::mat4_cast(t.rotation) *
+                  glm::scale(glm::mat4(1.0f), t.scale * m.scale);
+        d.color = m.color;
+        d.texture = textureOf(m.texture, m.textureId, textures);
+        d.textureScale = m.textureScale;
+        frame.meshes.push_back(d);
+      }
+      for (const SubMesh& p : m.pieces) {
+        MeshDraw d;
+        d.mesh = p.mesh;
+        glm::quat r = t.rotation * p.rotation;
+        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * p.offset) * glm::mat4_cast(r) *
+                  glm::scale(glm::mat4(1.0f), p.size);
+        d.color = p.color;
+        frame.meshes.push_back(d);
+      }
     }
     if (o->trail && o->trail->points.size() >= 2) {
       TrailDraw d;

@@ -1,0 +1,421 @@
+// PhysicsWorld: contact events once per pair, CCD against thin obstacles, triggers that do not push,
+// stable event order, removal, previous pose, and bit-for-bit determinism.
+#include "platform/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kr {
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kSpeed = 28.0f;  // the game's forward speed
+
+// Distinct addresses to hand out as each body's `user`, so events can be told apart.
+struct Tag {
+  const char* name;
+};
+
+BodyDesc groundDesc(Tag* tag) {
+  BodyDesc d;
+  d.halfExtents = {10.0f, 0.5f, 100.0f};
+  d.position = {0.0f, -0.5f, 90.0f};  // top face at y = 0, from z = -10 to 190
+  d.user = tag;
+  return d;
+}
+
+BodyDesc boxDesc(glm::vec3 position, glm::vec3 halfExtents, Tag* tag, bool trigger = false) {
+  BodyDesc d;
+  d.position = position;
+  d.halfExtents = halfExtents;
+  d.trigger = trigger;
+  d.user = tag;
+  return d;
+}
+
+BodyDesc ballDesc(float radius, glm::vec3 position, Tag* tag, bool continuous = true) {
+  BodyDesc d;
+  d.kind = BodyKind::Dynamic;
+  d.shape = ShapeKind::Sphere;
+  d.radius = radius;
+  d.position = position;
+  d.continuous = continuous;
+  d.user = tag;
+  return d;
+}
+
+int countWith(const std::vector<PairEvent>& events, const void* user) {
+  int n = 0;
+  for (const PairEvent& e : events) n += (e.a == user || e.b == user) ? 1 : 0;
+  return n;
+}
+
+TEST(PhysicsWorldTest, RestingBallBeginsTouchingTheGroundOnce) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  const BodyId b = world.add(ballDesc(0.5f, {0.0f, 0.5f, 0.0f}, &ball));
+
+  world.step(kDt);
+  ASSERT_EQ(world.begun().size(), 1u);
+  EXPECT_EQ(world.begun()[0].a, &ground);  // added first
+  EXPECT_EQ(world.begun()[0].b, &ball);
+  EXPECT_FALSE(world.begun()[0].trigger);
+
+  for (int i = 0; i < 300; ++i) {
+    world.step(kDt);
+    ASSERT_TRUE(world.begun().empty()) << "step " << i;
+  }
+  EXPECT_NEAR(world.position(b).y, 0.5f, 0.02f);
+
+  // Six seconds at rest would put a Bullet body to sleep; this one still meets what appears on it.
+  Tag coin{"coin"};
+  world.add(boxDesc({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, &coin, true));
+  world.step(kDt);
+  ASSERT_EQ(world.begun().size(), 1u);
+  EXPECT_EQ(world.begun()[0].a, &ball);
+  EXPECT_EQ(world.begun()[0].b, &coin);
+  EXPECT_TRUE(world.begun()[0].trigger);
+}
+
+TEST(PhysicsWorldTest, BallDrivenAlongALongGroundStaysOnItWithOneContact) {
+  // A level-sized ground box: Bullet's default sphere-box test (GJK) loses precision on it and the
+  // ball sinks and hops, beginning a new ground contact every few steps.
+  PhysicsWorld world;
+  Tag ground{"ground"}, ball{"ball"};
+  BodyDesc g = groundDesc(&ground);
+  g.halfExtents = {10.0f, 0.5f, 1000.0f};
+  g.position = {0.0f, -0.5f, 1000.0f};
+  world.add(g);
+  const BodyId b = world.add(ballDesc(0.5f, {0.0f, 0.5f, 1.0f}, &ball));
+  int events = 0;
+  for (int i = 0; i < 1000; ++i) {
+    world.setVelocity(b, {0.0f, world.velocity(b).y, kSpeed});
+    world.step(kDt);
+    events += static_cast<int>(world.begun().size());
+    ASSERT_NEAR(world.position(b).y, 0.5f, 0.002f) << "step " << i;
+  }
+  EXPECT_EQ(events, 1);
+  EXPECT_GT(world.position(b).z, 500.0f);
+}
+
+// The ball of these tests is driven as the game drives it: forward velocity set before every step.
+struct DrivenRun {
+  int contactStep = -1;  // the step whose begun() named the obstacle
+  int contactEvents = 0;
+  float maxZ = -1e9f;
+  float finalZ = 0.0f;
+};
+
+DrivenRun driveIntoThinWall(float radius, bool continuous, float startZ) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, wall{"wall"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  world.add(boxDesc({0.0f, 1.0f, 10.0f}, {5.0f, 1.0f, 0.1f}, &wall));  // 0.2 thick, front face z = 9.9
+  const BodyId b = world.add(ballDesc(radius, {0.0f, radius, startZ}, &ball, continuous));
+  DrivenRun run;
+  for (int i = 0; i < 60; ++i) {
+    world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+    world.step(kDt);
+    for (const PairEvent& e : world.begun()) {
+      if (e.a != &wall && e.b != &wall) continue;
+      EXPECT_EQ(e.a, &wall);  // smaller id first, whichever way Bullet holds the pair
+      EXPECT_EQ(e.b, &ball);
+      if (run.contactStep < 0) run.contactStep = i;
+    }
+    run.contactEvents += countWith(world.begun(), &wall);
+    run.maxZ = std::max(run.maxZ, world.position(b).z);
+  }
+  run.finalZ = world.position(b).z;
+  return run;
+}
+
+TEST(PhysicsWorldTest, DrivenBallHitsThinObstacleAndDoesNotPassThrough) {
+  // 0.56 per step against a 0.2-thick wall: a 0.25 ball can step over the wall between two steps.
+  for (float startZ : {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}) {
+    const DrivenRun run = driveIntoThinWall(0.25f, true, startZ);
+    EXPECT_GE(run.contactStep, 0) << "start " << startZ;
+    EXPECT_EQ(run.contactEvents, 1) << "start " << startZ;  // one event, though pushed into it every step
+    EXPECT_LT(run.maxZ + 0.25f, 9.9f + 0.05f) << "start " << startZ;  // at most a little penetration
+    EXPECT_NEAR(run.finalZ, 9.9f - 0.25f, 0.01f) << "start " << startZ;
+  }
+}
+
+TEST(PhysicsWorldTest, WithoutContinuousTheSameBallTunnels) {
+  // The control for the test above: from this start the unswept ball lands inside the wall in one
+  // step and is pushed out of its far side.
+  const DrivenRun run = driveIntoThinWall(0.25f, false, 0.0f);
+  EXPECT_GT(run.finalZ, 10.1f + 0.25f);
+}
+
+TEST(PhysicsWorldTest, TriggerReportsOnceAndDoesNotSlowTheBall) {
+  // Twin worlds, one with a coin across the ball's path: the ball must move identically in both.
+  Tag ground{"ground"}, ball{"ball"}, coin{"coin"};
+  PhysicsWorld with, without;
+  for (PhysicsWorld* w : {&with, &without}) {
+    w->add(groundDesc(&ground));
+    w->add(ballDesc(0.5f, {0.0f, 0.5f, 0.0f}, &ball));
+  }
+  const BodyId ballId = 2;
+  with.add(boxDesc({0.0f, 0.5f, 5.0f}, {0.5f, 0.5f, 0.5f}, &coin, true));
+
+  int triggerEvents = 0;
+  int firstTriggerStep = -1;
+  for (int i = 0; i < 40; ++i) {
+    for (PhysicsWorld* w : {&with, &without}) {
+      w->setVelocity(ballId, {0.0f, 0.0f, kSpeed});
+      w->step(kDt);
+    }
+    for (const PairEvent& e : with.begun()) {
+      if (e.a != &coin && e.b != &coin) continue;
+      EXPECT_TRUE(e.trigger);
+      EXPECT_EQ(e.a, &ball);  // the ball was added before the coin
+      ++triggerEvents;
+      if (firstTriggerStep < 0) firstTriggerStep = i;
+    }
+    ASSERT_EQ(with.position(ballId), without.position(ballId)) << "step " << i;
+    ASSERT_EQ(with.velocity(ballId), without.velocity(ballId)) << "step " << i;
+  }
+  EXPECT_EQ(triggerEvents, 1);
+  EXPECT_GE(firstTriggerStep, 0);
+  EXPECT_GT(with.position(ballId).z, 6.0f);  // went through
+  EXPECT_EQ(with.velocity(ballId).z, kSpeed);
+}
+
+// Two boxes side by side with one front face; the ball meets their shared edge.
+std::vector<PairEvent> hitTwoObstacles(Tag* first, Tag* second, Tag* ball, int* eventSteps) {
+  PhysicsWorld world;
+  Tag ground{"ground"};
+  world.add(groundDesc(&ground));
+  world.add(boxDesc({0.5f, 1.0f, 10.0f}, {0.5f, 1.0f, 0.1f}, first));    // x in [0, 1]
+  world.add(boxDesc({-0.5f, 1.0f, 10.0f}, {0.5f, 1.0f, 0.1f}, second));  // x in [-1, 0]
+  const BodyId b = world.add(ballDesc(0.25f, {0.0f, 0.25f, 0.0f}, ball));
+  std::vector<PairEvent> events;
+  *eventSteps = 0;
+  for (int i = 0; i < 40; ++i) {
+    world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+    world.step(kDt);
+    bool any = false;
+    for (const PairEvent& e : world.begun()) {
+      if (e.a == &ground || e.b == &ground) continue;
+      events.push_back(e);
+      any = true;
+    }
+    *eventSteps += any ? 1 : 0;
+  }
+  return events;
+}
+
+TEST(PhysicsWorldTest, TwoObstaclesInOneStepGiveTwoEventsInAddOrder) {
+  Tag right{"right"}, left{"left"}, ball{"ball"};
+  int steps = 0;
+  std::vector<PairEvent> events = hitTwoObstacles(&right, &left, &ball, &steps);
+  EXPECT_EQ(steps, 1);  // both in the same step
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].a, &right);
+  EXPECT_EQ(events[0].b, &ball);
+  EXPECT_EQ(events[1].a, &left);
+  EXPECT_EQ(events[1].b, &ball);
+
+  // Added the other way round, the order follows: it is the order of adding, not of space.
+  events = hitTwoObstacles(&left, &right, &ball, &steps);
+  EXPECT_EQ(steps, 1);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].a, &left);
+  EXPECT_EQ(events[1].a, &right);
+}
+
+TEST(PhysicsWorldTest, RemovingABodyMidContactDropsItsPairs) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, ball{"ball"}, coin{"coin"}, wall{"wall"};
+  const BodyId g = world.add(groundDesc(&ground));
+  const BodyId c = world.add(boxDesc({0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, &coin, true));
+  const BodyId w = world.add(boxDesc({0.0f, 1.0f, 0.6f}, {5.0f, 1.0f, 0.1f}, &wall));  // front face 0.5
+  const BodyId b = world.add(ballDesc(0.5f, {0.0f, 0.5f, 0.0f}, &ball));
+  ASSERT_EQ(world.bodyCount(), 4u);
+
+  world.step(kDt);
+  ASSERT_EQ(world.begun().size(), 3u);
+  EXPECT_EQ(countWith(world.begun(), &coin), 1);
+
+  // Removed right after the step that reported it: its event goes too, the others stay.
+  world.remove(c);
+  EXPECT_EQ(world.bodyCount(), 3u);
+  ASSERT_EQ(world.begun().size(), 2u);
+  EXPECT_EQ(countWith(world.begun(), &coin), 0);
+  EXPECT_EQ(world.begun()[0].a, &ground);
+  EXPECT_EQ(world.begun()[1].a, &wall);
+
+  // The ground and wall contacts go on without new events.
+  for (int i = 0; i < 10; ++i) {
+    world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+    world.step(kDt);
+    ASSERT_TRUE(world.begun().empty()) << "step " << i;
+  }
+
+  // The wall goes while the ball pushes into it: the ball carries on, the ground stays touched.
+  world.remove(w);
+  for (int i = 0; i < 10; ++i) {
+    world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+    world.step(kDt);
+    ASSERT_TRUE(world.begun().empty()) << "step " << i;
+  }
+  EXPECT_GT(world.position(b).z, 4.0f);
+
+  world.remove(g);
+  world.remove(g);  // twice is harmless
+  world.step(kDt);
+  EXPECT_TRUE(world.begun().empty());
+  EXPECT_EQ(world.bodyCount(), 1u);
+  EXPECT_EQ(world.position(g), glm::vec3(0.0f));  // an unknown id reads as zero
+}
+
+TEST(PhysicsWorldTest, BodiesLeftInTheWorldAndRemovedInAnyOrderAreClean) {
+  // Under ASan/LSan this is the check: nothing dangles and nothing leaks.
+  PhysicsWorld world;
+  Tag tag{"any"};
+  std::vector<BodyId> ids;
+  ids.push_back(world.add(groundDesc(&tag)));
+  for (int i = 0; i < 6; ++i) {
+    ids.push_back(world.add(ballDesc(0.5f, {0.0f, 0.5f + 1.1f * i, 0.0f}, &tag)));
+    ids.push_back(world.add(boxDesc({0.0f, 0.5f, 2.0f * i}, {1.0f, 1.0f, 1.0f}, &tag, true)));
+  }
+  BodyDesc mover = boxDesc({3.0f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.5f}, &tag);
+  mover.kind = BodyKind::Kinematic;
+  ids.push_back(world.add(mover));
+  for (int i = 0; i < 5; ++i) world.step(kDt);
+  world.remove(ids[3]);
+  world.remove(ids[0]);
+  world.step(kDt);
+  world.remove(ids.back());
+  world.remove(ids[1]);
+  world.step(kDt);
+  EXPECT_EQ(world.bodyCount(), ids.size() - 4);
+}
+
+TEST(PhysicsWorldTest, PreviousPoseIsThePoseBeforeTheLastStep) {
+  PhysicsWorld world;
+  Tag ball{"ball"};
+  const BodyId b = world.add(ballDesc(0.5f, {1.0f, 5.0f, 2.0f}, &ball));
+  world.setAngularVelocity(b, {0.0f, 3.0f, 0.0f});
+  world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+  for (int i = 0; i < 5; ++i) {
+    const glm::vec3 before = world.position(b);
+    const glm::quat turnBefore = world.rotation(b);
+    world.step(kDt);
+    EXPECT_EQ(world.previousPosition(b), before);
+    EXPECT_EQ(world.previousRotation(b), turnBefore);
+    EXPECT_NE(world.position(b), before);
+    EXPECT_NE(world.rotation(b), turnBefore);
+  }
+
+  // A teleport is not drawn as a slide: previous and current are the new pose.
+  const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f));
+  world.setPose(b, {-3.0f, 2.0f, 40.0f}, turn);
+  EXPECT_EQ(world.position(b), glm::vec3(-3.0f, 2.0f, 40.0f));
+  EXPECT_EQ(world.previousPosition(b), glm::vec3(-3.0f, 2.0f, 40.0f));
+  EXPECT_NEAR(std::abs(glm::dot(world.rotation(b), turn)), 1.0f, 1e-6f);
+  EXPECT_EQ(world.previousRotation(b), world.rotation(b));
+  world.setPosition(b, {0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(world.previousPosition(b), glm::vec3(0.0f, 1.0f, 0.0f));
+  world.step(kDt);
+  EXPECT_EQ(world.previousPosition(b), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+TEST(PhysicsWorldTest, StepIsOneStepOfExactlyDt) {
+  PhysicsWorld world({0.0f, 0.0f, 0.0f});
+  Tag tag{"ball"};
+  const BodyId b = world.add(ballDesc(0.5f, {0.0f, 0.0f, 0.0f}, &tag));
+  world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+  world.step(kDt);
+  EXPECT_FLOAT_EQ(world.position(b).z, kSpeed * kDt);
+  world.step(0.05f);  // another length: still one step of it, nothing carried over
+  EXPECT_FLOAT_EQ(world.position(b).z, kSpeed * kDt + kSpeed * 0.05f);
+}
+
+TEST(PhysicsWorldTest, TeleportedStaticBodyTouchesWhereItIsPut) {
+  // Static bounds are not recomputed every step: a teleport has to move them itself.
+  PhysicsWorld world;
+  Tag ground{"ground"}, ball{"ball"}, coin{"coin"};
+  world.add(groundDesc(&ground));
+  const BodyId b = world.add(ballDesc(0.5f, {0.0f, 0.5f, 0.0f}, &ball));
+  const BodyId c = world.add(boxDesc({0.0f, 0.5f, 50.0f}, {0.5f, 0.5f, 0.5f}, &coin, true));
+  for (int i = 0; i < 3; ++i) world.step(kDt);
+  EXPECT_TRUE(world.begun().empty());
+  world.setPosition(c, world.position(b));
+  world.step(kDt);
+  ASSERT_EQ(world.begun().size(), 1u);
+  EXPECT_EQ(world.begun()[0].b, &coin);
+  EXPECT_TRUE(world.begun()[0].trigger);
+}
+
+TEST(PhysicsWorldTest, VelocityChangeIgnoresMass) {
+  PhysicsWorld world({0.0f, 0.0f, 0.0f});
+  Tag tag{"ball"};
+  BodyDesc heavy = ballDesc(0.5f, {0.0f, 0.0f, 0.0f}, &tag);
+  heavy.mass = 50.0f;
+  const BodyId b = world.add(heavy);
+  world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+  world.addVelocityChange(b, {2.0f, 0.0f, 0.0f});
+  EXPECT_EQ(world.velocity(b), glm::vec3(2.0f, 0.0f, kSpeed));
+}
+
+// A little course: borders, obstacles, coins, a loose crate and a ball steered from side to side.
+struct Course {
+  PhysicsWorld world;
+  std::vector<Tag> tags = std::vector<Tag>(64, Tag{"tag"});
+  BodyId ball = kNoBody;
+  std::vector<BodyId> moving;
+  std::vector<std::pair<int, int>> events;  // as tag indices, with trigger folded in
+
+  Course() {
+    int t = 0;
+    world.add(groundDesc(&tags[t++]));
+    world.add(boxDesc({-10.5f, 1.0f, 90.0f}, {0.5f, 1.0f, 100.0f}, &tags[t++]));
+    world.add(boxDesc({10.5f, 1.0f, 90.0f}, {0.5f, 1.0f, 100.0f}, &tags[t++]));
+    for (int i = 0; i < 20; ++i) {
+      const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (2.0f + 0.7f * (i % 7));
+      world.add(boxDesc({x, 0.5f, 8.0f + 7.0f * i}, {0.6f, 0.5f, 0.1f}, &tags[t++]));
+      world.add(boxDesc({0.0f, 0.5f, 6.0f + 7.0f * i}, {0.4f, 0.4f, 0.4f}, &tags[t++], true));
+    }
+    BodyDesc crate = boxDesc({1.0f, 0.5f, 20.0f}, {0.5f, 0.5f, 0.5f}, &tags[t++]);
+    crate.kind = BodyKind::Dynamic;
+    crate.mass = 0.5f;
+    moving.push_back(world.add(crate));
+    BodyDesc b = ballDesc(0.5f, {0.0f, 0.5f, 0.0f}, &tags[t++]);
+    b.angularDamping = 0.1f;
+    ball = world.add(b);
+    moving.push_back(ball);
+  }
+
+  void step(int i) {
+    const float steer = 9.0f * std::sin(0.05f * static_cast<float>(i));
+    world.setVelocity(ball, {steer, world.velocity(ball).y, kSpeed * 0.5f});
+    if (i % 50 == 25) world.addVelocityChange(ball, {0.0f, 4.0f, 0.0f});
+    world.step(kDt);
+    for (const PairEvent& e : world.begun()) {
+      events.emplace_back(static_cast<int>(static_cast<Tag*>(e.a) - tags.data()),
+                          static_cast<int>(static_cast<Tag*>(e.b) - tags.data()) * (e.trigger ? -1 : 1));
+    }
+  }
+};
+
+TEST(PhysicsWorldTest, SameInputsGiveIdenticalWorlds) {
+  Course one, two;
+  for (int i = 0; i < 300; ++i) {
+    one.step(i);
+    two.step(i);
+    for (size_t m = 0; m < one.moving.size(); ++m) {
+      ASSERT_EQ(one.world.position(one.moving[m]), two.world.position(two.moving[m])) << "step " << i;
+      ASSERT_EQ(one.world.rotation(one.moving[m]), two.world.rotation(two.moving[m])) << "step " << i;
+    }
+  }
+  EXPECT_EQ(one.events, two.events);
+  EXPECT_GT(one.events.size(), 5u);  // the run touched things: the comparison is not of idle worlds
+  EXPECT_GT(one.world.position(one.ball).z, 50.0f);
+}
+
+}  // namespace
+}  // namespace kr
