@@ -61,7 +61,10 @@ class WindowHost : public FrameHost {
         closed = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) session_.flush();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          in.focusLost = true;
+          session_.flush();
+        }
         break;
       // Touches also arrive as synthetic mouse events; those are dropped so a finger counts once.
       case SDL_MOUSEBUTTONDOWN:
@@ -125,6 +128,7 @@ int Session::runWindow() {
     float dt = static_cast<float>(std::min((now - last) / frequency, 0.1));
     last = now;
     engine_->input().backRequested = false;
+    engine_->input().focusLost = false;
     engine_->frame(host, dt);
     if (engine_->loadFailure()) {
       std::fprintf(stderr, "kickroll: %s\n", engine_->loadFailure()->c_str());

@@ -19,6 +19,7 @@ struct Input {
   float padAxis = 0;                   // gamepad left stick, dead zone applied
   std::optional<float> heldAxis;       // the harness holds the joystick here
   bool backRequested = false;          // Escape / the phone's back key
+  bool focusLost = false;              // the window lost focus during this frame
 };
 
 }  // namespace kr

@@ -174,8 +174,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(BehaviourType& type) : type_(type) {}
 
-  template <class T>
-  void field(const char* name, T B::*member) {
+  // Owner is B or a base of it (a field declared by a shared base class).
+  template <class T, class Owner>
+  void field(const char* name, T Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, B>, "the field must belong to the behaviour or a base of it");
     FieldInfo f;
     f.name = name;
     f.widget = detail::IsWidget<T>::value;

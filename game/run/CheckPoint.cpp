@@ -1,0 +1,17 @@
+#include "game/run/CheckPoint.h"
+
+#include "game/state/cross_scene_state.h"
+
+namespace kr::game {
+
+void CheckPoint::onTriggerEnter(Object& other) {
+  if (other.tag() != "Player") return;
+  // The gate's own position, not the body's: a respawn lands on the gate.
+  glm::vec3 p = object().position();
+  glm::vec3& record = state().CheckPoint.reachedPoint;
+  if (p.z > record.z) record = p;
+}
+
+KR_REGISTER_BEHAVIOUR(CheckPoint);
+
+}  // namespace kr::game

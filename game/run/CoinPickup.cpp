@@ -1,0 +1,28 @@
+#include "game/run/CoinPickup.h"
+
+#include "game/progression/mirror.h"
+#include "game/progression/wallet.h"
+#include "game/run/PlayerCollision.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void CoinPickup::describe(TypeBuilder<CoinPickup>& t) { t.field("playerCollision", &CoinPickup::playerCollision); }
+
+void CoinPickup::onActivate() { load(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins); }
+
+void CoinPickup::onTriggerEnter(Object& other) {
+  if (other.tag() != "Player") return;
+  CrossSceneState& s = state();
+  s.PlayerCollision.playCoinPickUp = true;
+  if (playerCollision) playerCollision->Play();
+  s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
+  store(engine().prefs(), kWalletKey, s.MenuCoins.copyAllAmountOfCoins, addCoins(s.MenuCoins.copyAllAmountOfCoins, kValue));
+  s.PlayingCoins.updateCoins = true;
+  engine().destroy(object());
+}
+
+KR_REGISTER_BEHAVIOUR(CoinPickup);
+
+}  // namespace kr::game

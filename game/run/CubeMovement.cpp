@@ -1,0 +1,7 @@
+#include "game/run/CubeMovement.h"
+
+namespace kr::game {
+
+KR_REGISTER_BEHAVIOUR(CubeMovement);
+
+}  // namespace kr::game

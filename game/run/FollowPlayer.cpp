@@ -1,0 +1,7 @@
+#include "game/run/FollowPlayer.h"
+
+namespace kr::game {
+
+KR_REGISTER_BEHAVIOUR(FollowPlayer);
+
+}  // namespace kr::game
