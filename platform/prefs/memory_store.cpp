@@ -16,14 +16,20 @@ std::string MemoryPreferenceStore::getString(const std::string& key, const std::
   return v ? *v : fallback;
 }
 
-bool MemoryPreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MemoryPreferenceStore::hasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
 
-void MemoryPreferenceStore::setInt(const std::string& key, int32_t value) { values_[key] = value; }
+void MemoryPreferenceStore::setInt(const std::string& key, int32_t value) {
+  values_[key] = value;
+}
 
 void MemoryPreferenceStore::setString(const std::string& key, const std::string& value) {
   values_[key] = value;
 }
 
-std::map<std::string, PrefValue> MemoryPreferenceStore::all() const { return values_; }
+std::map<std::string, PrefValue> MemoryPreferenceStore::all() const {
+  return values_;
+}
 
 }  // namespace kr

@@ -1,5 +1,6 @@
 #include "platform/prefs/sqlite_store.h"
 
+#include <fcntl.h>  // AT_FDCWD
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -84,11 +85,19 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Moves `path` and its -wal and -shm to `<path>.broken-<time>[-N]` (+ -wal, -shm).
-// Sets `aside` and `movedSidecars`; returns an empty string on success, else what went wrong.
-std::string moveAside(const std::string& path, std::string& aside, bool& movedSidecars) {
+// The -wal and -shm beside a database file that were there before the store looked at it.
+struct Sidecars {
+  bool wal = false, shm = false;
+  static Sidecars of(const std::string& path) {
+    return {pathExists(path + "-wal"), pathExists(path + "-shm")};
+  }
+};
+
+// Moves `path` and the sidecars it had to `<path>.broken-<time>[-N]` (+ -wal, -shm); sidecars that
+// only SQLite's look at the file created (empty ones, for a file whose header says WAL) are removed.
+// Sets `aside` and `moved` (" with its -wal and -shm", ...); returns "" or what went wrong.
+std::string moveAside(const std::string& path, Sidecars had, std::string& aside, std::string& moved) {
   const std::string base = path + ".broken-" + timestamp();
-  movedSidecars = false;
   int err = EEXIST;
   for (int n = 1; n < 1000 && err == EEXIST; ++n) {
     aside = n == 1 ? base : base + "-" + std::to_string(n);
@@ -96,14 +105,20 @@ std::string moveAside(const std::string& path, std::string& aside, bool& movedSi
     err = renameNoReplace(path, aside);
   }
   if (err != 0) return std::string("rename failed: ") + std::strerror(err);
-  // The database is aside; its log and shared memory must follow, or a fresh file at `path` would
-  // replay the old log onto itself.
-  for (const char* suffix : {"-wal", "-shm"}) {
+  // The database is aside; its log must follow, or a fresh file at `path` would replay the old log.
+  std::vector<std::string> names;
+  for (auto [suffix, existed] : {std::pair{"-wal", had.wal}, std::pair{"-shm", had.shm}}) {
     if (!pathExists(path + suffix)) continue;
+    if (!existed) {
+      std::remove((path + suffix).c_str());
+      continue;
+    }
     err = renameNoReplace(path + suffix, aside + suffix);
-    if (err != 0) return "moved the database to " + aside + " but not its " + suffix + ": " + std::strerror(err);
-    movedSidecars = true;
+    if (err != 0)
+      return "moved the database to " + aside + " but not its " + suffix + ": " + std::strerror(err);
+    names.push_back(suffix);
   }
+  moved = names.empty() ? "" : names.size() == 1 ? " with its " + names[0] : " with its -wal and -shm";
   return {};
 }
 
@@ -151,6 +166,8 @@ struct SqliteStoreOpener {
 
   // Opens s.path_ and loads it into the cache; on any problem leaves s with memory only.
   static Problem attach(SqlitePreferenceStore& s, Loaded& loaded) {
+    if (pathExists(s.path_))
+      if (Problem p = probe(s.path_)) return p;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(s.path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -163,41 +180,79 @@ struct SqliteStoreOpener {
     sqlite3_busy_timeout(db, kOpenBusyMs);
     Problem p = configure(s, loaded);
     if (p) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       s.closeDb();
       s.cache_.clear();
       return p;
     }
+    s.primeLog();
     sqlite3_busy_timeout(db, 0);
+    return {};
+  }
+
+  // Looks at an existing file without changing a byte of it: read-only, and without the checkpoint
+  // SQLite runs when a connection closes (which would fold a -wal into a broken file, then delete the
+  // -wal and -shm). SQLite opens any file; the first statement is where garbage shows.
+  static Problem probe(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+      Problem p{Problem::kUnavailable, errorText(db, rc)};
+      sqlite3_close_v2(db);
+      return p;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    Problem p = check(db);
+    sqlite3_close_v2(db);
+    return p;
+  }
+
+  // Healthy means: quick_check answers exactly one row, "ok", and a `prefs` table, if there is one,
+  // has the columns and the unique key that the store's statements need.
+  static Problem check(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    std::vector<std::string> rows;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && rows.size() < 3) {
+      const unsigned char* t = sqlite3_column_text(stmt, 0);
+      rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return {classify(rc), errorText(db, rc)};
+    if (rows.size() != 1 || rows[0] != "ok")
+      return {Problem::kBroken, "quick_check: " + oneLine(rows.empty() ? "no result" : rows[0])};
+
+    std::string found;
+    rc = runSql(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &found);
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    if (found == "0") return {};
+    for (const char* sql : {kSelectAll, kUpsert}) {  // prepared only: compiling checks the schema
+      rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+      sqlite3_finalize(stmt);
+      if (rc != SQLITE_OK)
+        return {(rc & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(rc),
+                "a prefs table the store cannot use: " + errorText(db, rc)};
+    }
     return {};
   }
 
   static Problem configure(SqlitePreferenceStore& s, Loaded& loaded) {
     sqlite3* db = s.db_;
     if (sqlite3_db_readonly(db, "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
+    if (Problem p = check(db)) return p;  // again, on this connection: the file may have changed
 
-    // SQLite opens any file; the first statement is where garbage shows. Healthy means exactly one
-    // row, "ok".
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    // Small pages for a new file (an existing one keeps its own): a commit appends whole pages to the
+    // log, so 1 KiB pages make the log grow 4x slower between checkpoints and checkpoints 3x faster.
+    int rc = runSql(db, "PRAGMA page_size=1024");
     if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
-    std::vector<std::string> rows;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW && rows.size() < 3) {
-      const unsigned char* t = sqlite3_column_text(check, 0);
-      rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-    }
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      Problem p{classify(rc), errorText(db, rc)};
-      sqlite3_finalize(check);
-      return p;
-    }
-    sqlite3_finalize(check);
-    if (rows.size() != 1 || rows[0] != "ok")
-      return {Problem::kBroken, "quick_check: " + oneLine(rows.empty() ? "no result" : rows[0])};
-
     std::string mode;
     rc = runSql(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return {classify(rc), "journal_mode=WAL: " + errorText(db, rc)};
-    if (mode != "wal") return {Problem::kUnavailable, "the file refused WAL mode (journal_mode=" + mode + ")"};
+    if (mode != "wal")
+      return {Problem::kUnavailable, "the file refused WAL mode (journal_mode=" + mode + ")"};
     rc = runSql(db, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
     sqlite3_wal_autocheckpoint(db, 0);
@@ -215,7 +270,8 @@ struct SqliteStoreOpener {
     } statements[] = {{"BEGIN IMMEDIATE", &s.begin_},
                       {kUpsert, &s.upsert_},
                       {"COMMIT", &s.end_},
-                      {"ROLLBACK", &s.rollback_}};
+                      {"ROLLBACK", &s.rollback_},
+                      {"PRAGMA user_version = 1", &s.prime_}};
     for (auto& st : statements) {
       rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
       if (rc != SQLITE_OK) return schema(rc, "preparing the prefs statements");
@@ -268,12 +324,13 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
   std::unique_ptr<SqlitePreferenceStore> store;
   try {
     store.reset(new SqlitePreferenceStore(path, log));
+    const Sidecars had = Sidecars::of(path);
     SqliteStoreOpener::Loaded loaded;
     Problem p = SqliteStoreOpener::attach(*store, loaded);
     if (!p) {
       if (loaded.ignored)
-        log.write("prefs: ignored " + std::to_string(loaded.ignored) + " unreadable row(s) in " + path + " (" +
-                  loaded.firstIgnored + "); they read as the fallback until written again");
+        log.write("prefs: ignored " + std::to_string(loaded.ignored) + " unreadable row(s) in " + path +
+                  " (" + loaded.firstIgnored + "); they read as the fallback until written again");
       return store;
     }
     if (p.kind == Problem::kUnavailable || !isRegularFile(path)) {
@@ -281,16 +338,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
                 "); running with memory only, preferences will not be saved");
       return store;
     }
-    std::string aside;
-    bool movedSidecars = false;
-    std::string moveError = moveAside(path, aside, movedSidecars);
+    std::string aside, moved;
+    std::string moveError = moveAside(path, had, aside, moved);
     std::string line = "prefs: " + path + " is not a usable database (" + p.what + "); ";
     if (!moveError.empty()) {
       log.write(line + "could not move it aside (" + moveError +
                 "); running with memory only, preferences will not be saved");
       return store;
     }
-    line += std::string("moved it") + (movedSidecars ? " with its -wal/-shm" : "") + " to " + aside;
+    line += "moved it" + moved + " to " + aside;
     loaded = {};
     Problem fresh = SqliteStoreOpener::attach(*store, loaded);
     if (fresh)
@@ -312,13 +368,17 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   if (!db_) return;
-  sqlite3_busy_timeout(db_, kOpenBusyMs);  // quitting may wait a little for a lock
-  checkpoint();                            // commits first
+  try {
+    sqlite3_busy_timeout(db_, kOpenBusyMs);  // quitting may wait a little for a lock
+    checkpoint(false);  // commits first; closing the last connection then removes the log
+  } catch (...) {
+    // Out of memory while logging a failure: the file stays as the last commit left it.
+  }
   closeDb();
 }
 
 void SqlitePreferenceStore::closeDb() {
-  for (sqlite3_stmt** st : {&begin_, &upsert_, &end_, &rollback_}) {
+  for (sqlite3_stmt** st : {&begin_, &upsert_, &end_, &rollback_, &prime_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -341,11 +401,17 @@ std::string SqlitePreferenceStore::getString(const std::string& key, const std::
   return v ? *v : fallback;
 }
 
-bool SqlitePreferenceStore::hasKey(const std::string& key) const { return cache_.count(key) != 0; }
+bool SqlitePreferenceStore::hasKey(const std::string& key) const {
+  return cache_.count(key) != 0;
+}
 
-void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) { set(key, value); }
+void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) {
+  set(key, value);
+}
 
-void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) { set(key, value); }
+void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
+  set(key, value);
+}
 
 void SqlitePreferenceStore::set(const std::string& key, PrefValue value) {
   auto it = cache_.find(key);
@@ -358,7 +424,9 @@ void SqlitePreferenceStore::set(const std::string& key, PrefValue value) {
   if (db_) dirty_.insert(key);
 }
 
-std::map<std::string, PrefValue> SqlitePreferenceStore::all() const { return cache_; }
+std::map<std::string, PrefValue> SqlitePreferenceStore::all() const {
+  return cache_;
+}
 
 void SqlitePreferenceStore::commit() {
   if (!db_ || dirty_.empty()) return;
@@ -400,6 +468,10 @@ void SqlitePreferenceStore::commit() {
 }
 
 void SqlitePreferenceStore::checkpoint() {
+  checkpoint(true);
+}
+
+void SqlitePreferenceStore::checkpoint(bool prime) {
   if (!db_) return;
   commit();
   // TRUNCATE also empties the log file; if a reader holds it, SQLite does what it can (as PASSIVE)
@@ -407,6 +479,15 @@ void SqlitePreferenceStore::checkpoint() {
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
     log_.write("prefs: checkpoint of " + path_ + " failed (" + errorText(db_, rc) + ")");
+  if (prime && rc == SQLITE_OK) primeLog();
+}
+
+// The first transaction written to an empty log writes the log's header and, with synchronous=NORMAL,
+// fsyncs it. Writing a tiny transaction here (a checkpoint, or open) takes that fsync off the frame
+// path, so that a commit never waits for the disk.
+void SqlitePreferenceStore::primeLog() {
+  sqlite3_step(prime_);
+  sqlite3_reset(prime_);
 }
 
 }  // namespace kr

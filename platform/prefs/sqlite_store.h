@@ -5,8 +5,11 @@
 // in WAL mode with synchronous=NORMAL and automatic checkpoints off, so a commit on the frame path
 // appends to the write-ahead log without an fsync; checkpoint() folds the log back into the database
 // (the engine calls it at scene changes, on pause and on quit) and the destructor commits and
-// checkpoints. A killed process loses only the writes not yet committed (a power cut may also lose
-// the last commits before a checkpoint, never the file's consistency).
+// checkpoints. checkpoint() (and open) also write one tiny transaction into the emptied log, so that
+// the log header's fsync happens there and not in the next frame's commit: commits never fsync.
+// New files use 1 KiB pages, as every commit appends whole pages to the log.
+// A killed process loses only the writes not yet committed (a power cut may also lose the last
+// commits before a checkpoint, never the file's consistency).
 //
 // Nothing read from the file is trusted: a row whose kind is unknown, whose key is not text, or whose
 // value does not match its kind (an integer outside 32 bits, a string stored as a blob, ...) is left
@@ -33,7 +36,7 @@ struct sqlite3_stmt;
 
 namespace kr {
 
-class SqlitePreferenceStore : public PreferenceStore {
+class SqlitePreferenceStore final : public PreferenceStore {
  public:
   // The `kind` column of a row.
   static constexpr int kKindInt = 1;
@@ -55,7 +58,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   std::map<std::string, PrefValue> all() const override;
 
   void commit() override;
-  void checkpoint() override;
+  void checkpoint() override;  // commits what is pending first, then a TRUNCATE checkpoint
 
   // True when writes reach a file; false when running with memory only.
   bool persistent() const { return db_ != nullptr; }
@@ -66,6 +69,8 @@ class SqlitePreferenceStore : public PreferenceStore {
  private:
   SqlitePreferenceStore(std::string path, DebugLog& log) : path_(std::move(path)), log_(log) {}
   void set(const std::string& key, PrefValue value);
+  void checkpoint(bool primeLog);
+  void primeLog();
   void closeDb();
 
   std::string path_;
@@ -75,6 +80,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* prime_ = nullptr;
   std::map<std::string, PrefValue> cache_;
   std::set<std::string> dirty_;
   bool commitFailing_ = false;  // a failed commit is logged once, then again when one succeeds
