@@ -1,0 +1,62 @@
+#include "game/progression/CountrySelect.h"
+
+#include <string>
+
+#include "game/progression/progress.h"
+#include "game/screens/SceneFader.h"
+#include "game/screens/navigation.h"
+#include "game/screens/scene_names.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void CountrySelect::describe(TypeBuilder<CountrySelect>& t) {
+  t.field("sceneFader", &CountrySelect::sceneFader);
+  t.field("levelButtons", &CountrySelect::levelButtons);
+  t.field("costToUnlock", &CountrySelect::costToUnlock);
+  t.field("lockBadges", &CountrySelect::lockBadges);
+  for (int i = 0; i < kCountryCount; ++i)
+    t.handler(std::string(kCountries[static_cast<size_t>(i)]), [i](CountrySelect& c) { c.choose(i); });
+}
+
+void CountrySelect::onActivate() {
+  PreferenceStore& prefs = engine().prefs();
+  for (Label* cost : costToUnlock)
+    if (cost) cost->object->setActive(false);
+  // The scene lays every button out interactable; only the ones beyond the next country close.
+  for (size_t i = 0; i < levelButtons.size(); ++i) {
+    Button* button = levelButtons[i];
+    long long next = nextAfter(peekLevelReached(prefs));
+    if (button && static_cast<long long>(i) > next) button->interactable = false;
+    if (static_cast<long long>(i) == next) {
+      if (i < costToUnlock.size() && costToUnlock[i]) costToUnlock[i]->object->setActive(true);
+      if (button) button->object->setActive(true);
+    }
+  }
+  for (const char* country : kOpenFlagOrder) {
+    int i = orderIndexOf(country);
+    load(prefs, openFlagKey(i), openFlagMirror(i));
+  }
+  load(prefs, kLevelReachedKey, state().CountrySelect.levelReached);
+
+  for (size_t i = 0; i < lockBadges.size() && i < levelButtons.size(); ++i)
+    if (lockBadges[i] && levelButtons[i]) lockBadges[i]->setActive(!levelButtons[i]->interactable);
+}
+
+void CountrySelect::choose(int orderIndex) {
+  PreferenceStore& prefs = engine().prefs();
+  state().RewardedAdsScript.scene = engine().activeSceneName();
+  // The first country is open without condition.
+  if (orderIndex > 0) {
+    int orderIndexVariable = state().CountrySelect.reachedIndex[static_cast<size_t>(orderIndex)];
+    if (orderIndexVariable == nextAfter(peekLevelReached(prefs)) && peekOpenFlag(prefs, orderIndex) == 0) {
+      engine().requestLoad(scenes::kDoYouUnlock);
+      return;
+    }
+  }
+  fadeTo(*this, sceneFader, kCountries[static_cast<size_t>(orderIndex)]);
+}
+
+KR_REGISTER_BEHAVIOUR(CountrySelect);
+
+}  // namespace kr::game

@@ -1,0 +1,28 @@
+#include "game/progression/CountrySelectCoins.h"
+
+#include "game/progression/coin_counter.h"
+#include "game/state/cross_scene_state.h"
+
+namespace kr::game {
+
+void CountrySelectCoins::describe(TypeBuilder<CountrySelectCoins>& t) {
+  t.field("coinText", &CountrySelectCoins::coinText);
+  t.handler("UpdateCoins", &CountrySelectCoins::UpdateCoins);
+}
+
+void CountrySelectCoins::onActivate() {
+  activateCoinCounter(engine(), coinText);
+}
+
+void CountrySelectCoins::update() {
+  stepCoinCounter(engine(), coinText, state().RewardedAdsScript.rewardingCopy,
+                  state().CountrySelectCoins.updateCoins);
+}
+
+void CountrySelectCoins::UpdateCoins() {
+  showWallet(engine(), coinText);
+}
+
+KR_REGISTER_BEHAVIOUR(CountrySelectCoins);
+
+}  // namespace kr::game

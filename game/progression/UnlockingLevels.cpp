@@ -1,0 +1,41 @@
+#include "game/progression/UnlockingLevels.h"
+
+#include "game/progression/progress.h"
+#include "game/screens/SceneFader.h"
+#include "game/screens/navigation.h"
+#include "game/screens/scene_names.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
+  t.handler("Unlock", &UnlockingLevels::Unlock);
+  t.field("sceneFader", &UnlockingLevels::sceneFader);
+}
+
+void UnlockingLevels::Unlock() {
+  PreferenceStore& prefs = engine().prefs();
+  if (peekCoins(prefs) < unlockCost) {
+    fadeTo(*this, sceneFader, scenes::kNotEnoughMoneyToUnlock);
+    return;
+  }
+  // The country bought is the one after the progress level. With none left (a second press while
+  // the fade after buying the last country runs) the press would charge and open nothing: refuse.
+  CrossSceneState& s = state();
+  long long next = nextAfter(s.CountrySelect.levelReached);
+  if (next < 1 || next > kLastOrderIndex) return;
+
+  int& wallet = s.MenuCoins.copyAllAmountOfCoins;
+  store(prefs, kWalletKey, wallet, addCoins(wallet, -unlockCost));
+  s.CountrySelectCoins.updateCoins = true;
+  store(prefs, kLevelReachedKey, s.CountrySelect.levelReached, static_cast<int>(next));
+  // Opens the country whose order index is the new progress level, as stored.
+  int reached = peekLevelReached(prefs);
+  for (int n = 1; n <= kLastOrderIndex; ++n)
+    if (reached == n) storeOpen(prefs, n);
+  fadeTo(*this, sceneFader, scenes::kCountrySelect);
+}
+
+KR_REGISTER_BEHAVIOUR(UnlockingLevels);
+
+}  // namespace kr::game

@@ -1,0 +1,47 @@
+// The progress keys as the menus use them: the progress level, the wallet as stored, and the reads
+// and writes of a country's open flag through its mirror. Values in the store are never trusted to
+// be sane, so the arithmetic here cannot overflow.
+#pragma once
+#include <string>
+
+#include "game/progression/country_table.h"
+#include "game/progression/mirror.h"
+#include "game/progression/wallet.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/prefs/preference_store.h"
+
+namespace kr::game {
+
+inline constexpr const char* kLevelReachedKey = "levelReached";
+inline constexpr int kLastOrderIndex = kCountryCount - 1;
+
+// The wallet as stored ("coins", its mirror the in-memory coin total).
+inline int peekCoins(const PreferenceStore& prefs) {
+  return peek(prefs, kWalletKey, state().MenuCoins.copyAllAmountOfCoins);
+}
+// The progress level as stored ("levelReached").
+inline int peekLevelReached(const PreferenceStore& prefs) {
+  return peek(prefs, kLevelReachedKey, state().CountrySelect.levelReached);
+}
+
+// The open flag of the country of that order index (0 to 17), and its key.
+inline int& openFlagMirror(int orderIndex) {
+  return state().CountrySelect.reachedBool[static_cast<size_t>(orderIndex)];
+}
+inline std::string openFlagKey(int orderIndex) {
+  return openFlagName(kCountries[static_cast<size_t>(orderIndex)]);
+}
+inline int peekOpenFlag(const PreferenceStore& prefs, int orderIndex) {
+  return peek(prefs, openFlagKey(orderIndex), openFlagMirror(orderIndex));
+}
+// Opening is the only change an open flag ever sees.
+inline void storeOpen(PreferenceStore& prefs, int orderIndex) {
+  store(prefs, openFlagKey(orderIndex), openFlagMirror(orderIndex), 1);
+}
+
+// The progress level plus one, widened: a hostile "levelReached" of INT_MAX must not overflow.
+inline long long nextAfter(int levelReached) {
+  return static_cast<long long>(levelReached) + 1;
+}
+
+}  // namespace kr::game

@@ -1,0 +1,19 @@
+#include "game/screens/EndMenuCoins.h"
+
+#include "game/progression/decimal_text.h"
+#include "game/state/cross_scene_state.h"
+
+namespace kr::game {
+
+void EndMenuCoins::describe(TypeBuilder<EndMenuCoins>& t) {
+  t.field("coinText", &EndMenuCoins::coinText);
+}
+
+void EndMenuCoins::onActivate() {
+  if (coinText) coinText->text = decimalText(state().DeathMenuCoins.coinCopy);
+  state().DeathMenuCoins.coinCopy = 0;
+}
+
+KR_REGISTER_BEHAVIOUR(EndMenuCoins);
+
+}  // namespace kr::game

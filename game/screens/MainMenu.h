@@ -1,0 +1,23 @@
+// The main menu: on arrival it reloads the saved progress and look; its buttons lead to the
+// country select, the options, the shop, or out of the game.
+#pragma once
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+class SceneFader;
+
+class MainMenu : public Behaviour {
+ public:
+  static void describe(TypeBuilder<MainMenu>& t);
+
+  void onActivate() override;
+  void PlayGame();
+  void OptionsGame();
+  void ShopGame();
+  void QuitGame();
+
+  SceneFader* sceneFader = nullptr;
+};
+
+}  // namespace kr::game

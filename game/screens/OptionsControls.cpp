@@ -1,0 +1,74 @@
+#include "game/screens/OptionsControls.h"
+
+#include <algorithm>
+
+#include "game/progression/decimal_text.h"
+#include "game/screens/game_options.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
+  t.field("volumeText", &OptionsControls::volumeText);
+  t.field("volumeBar", &OptionsControls::volumeBar);
+  t.field("muteButton", &OptionsControls::muteButton);
+  t.field("joystickLeftButton", &OptionsControls::joystickLeftButton);
+  t.field("joystickRightButton", &OptionsControls::joystickRightButton);
+  t.field("onColor", &OptionsControls::onColor);
+  t.field("offColor", &OptionsControls::offColor);
+  t.handler("VolumeUp", &OptionsControls::VolumeUp);
+  t.handler("VolumeDown", &OptionsControls::VolumeDown);
+  t.handler("ToggleMute", &OptionsControls::ToggleMute);
+  t.handler("JoystickLeft", &OptionsControls::JoystickLeft);
+  t.handler("JoystickRight", &OptionsControls::JoystickRight);
+}
+
+void OptionsControls::onActivate() {
+  show(readOptions(engine().prefs()));
+}
+
+void OptionsControls::VolumeUp() {
+  change([](GameOptions& o) { o.volume = std::min(o.volume + kVolumeStep, kFullVolume); });
+}
+void OptionsControls::VolumeDown() {
+  change([](GameOptions& o) { o.volume = std::max(o.volume - kVolumeStep, 0); });
+}
+void OptionsControls::ToggleMute() {
+  change([](GameOptions& o) { o.muted = !o.muted; });
+}
+void OptionsControls::JoystickLeft() {
+  change([](GameOptions& o) { o.joystickLeft = true; });
+}
+void OptionsControls::JoystickRight() {
+  change([](GameOptions& o) { o.joystickLeft = false; });
+}
+
+void OptionsControls::change(void (*edit)(GameOptions&)) {
+  GameOptions o = readOptions(engine().prefs());
+  edit(o);
+  writeOptions(engine().prefs(), o);
+  applyAudio(engine().audio(), o);
+  show(o);
+}
+
+void OptionsControls::show(const GameOptions& o) {
+  if (volumeText) volumeText->text = decimalText(o.volume) + "%";
+  int lit = o.volume / kVolumeStep;
+  for (size_t i = 0; i < volumeBar.size(); ++i) {
+    if (!volumeBar[i]) continue;
+    glm::vec4 c = static_cast<int>(i) < lit ? onColor : offColor;
+    // Muted, the level still shows, greyed, so the player sees what unmuting brings back.
+    if (o.muted && static_cast<int>(i) < lit) c = glm::mix(offColor, onColor, 0.35f);
+    volumeBar[i]->color = c;
+  }
+  if (muteButton) {
+    muteButton->text = o.muted ? "Sound: off" : "Sound: on";
+    muteButton->color = o.muted ? offColor : onColor;
+  }
+  if (joystickLeftButton) joystickLeftButton->color = o.joystickLeft ? onColor : offColor;
+  if (joystickRightButton) joystickRightButton->color = o.joystickLeft ? offColor : onColor;
+}
+
+KR_REGISTER_BEHAVIOUR(OptionsControls);
+
+}  // namespace kr::game

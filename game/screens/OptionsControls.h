@@ -1,0 +1,36 @@
+// The controls of the options screen: master volume in steps of ten, mute, and the joystick's
+// side. Each press is stored at once and the sound changes at once.
+#pragma once
+#include <vector>
+
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+struct GameOptions;
+
+class OptionsControls : public Behaviour {
+ public:
+  static void describe(TypeBuilder<OptionsControls>& t);
+
+  void onActivate() override;
+  void VolumeUp();
+  void VolumeDown();
+  void ToggleMute();
+  void JoystickLeft();
+  void JoystickRight();
+
+  Label* volumeText = nullptr;
+  std::vector<Image*> volumeBar;  // segments, lit up to the volume
+  Button* muteButton = nullptr;
+  Button* joystickLeftButton = nullptr;
+  Button* joystickRightButton = nullptr;
+  glm::vec4 onColor{0.16f, 0.62f, 0.56f, 1.0f};
+  glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};
+
+ private:
+  void change(void (*edit)(GameOptions&));
+  void show(const GameOptions& options);
+};
+
+}  // namespace kr::game

@@ -1,0 +1,29 @@
+#include "game/screens/PlusCoins.h"
+
+#include "game/screens/SceneFader.h"
+#include "game/screens/navigation.h"
+#include "game/screens/scene_names.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+
+void PlusCoins::describe(TypeBuilder<PlusCoins>& t) {
+  t.field("sceneFader", &PlusCoins::sceneFader);
+  t.handler("Plus", &PlusCoins::Plus);
+  t.handler("Back", &PlusCoins::Back);
+}
+
+void PlusCoins::Plus() {
+  state().RewardedAdsScript.scene = engine().activeSceneName();
+  state().RewardedAdsScript.rewardCoin = true;
+}
+
+void PlusCoins::Back() {
+  fadeTo(*this, sceneFader, scenes::kMenu);
+  countPress();
+}
+
+KR_REGISTER_BEHAVIOUR(PlusCoins);
+
+}  // namespace kr::game

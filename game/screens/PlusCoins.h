@@ -1,0 +1,20 @@
+// The coin button beside a wallet: asks for a coin advert and makes this screen the one to come
+// back to; its back button leads to the main menu.
+#pragma once
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+class SceneFader;
+
+class PlusCoins : public Behaviour {
+ public:
+  static void describe(TypeBuilder<PlusCoins>& t);
+
+  void Plus();
+  void Back();
+
+  SceneFader* sceneFader = nullptr;
+};
+
+}  // namespace kr::game

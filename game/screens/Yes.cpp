@@ -1,0 +1,17 @@
+#include "game/screens/Yes.h"
+
+#include "game/state/cross_scene_state.h"
+
+namespace kr::game {
+
+void Yes::describe(TypeBuilder<Yes>& t) {
+  t.handler("yes", &Yes::yes);
+}
+
+void Yes::yes() {
+  state().RewardedAdsScript.rewardCoin = true;
+}
+
+KR_REGISTER_BEHAVIOUR(Yes);
+
+}  // namespace kr::game
