@@ -135,6 +135,13 @@ void Animator::apply(float t) {
   }
 }
 
-KR_REGISTER_BEHAVIOUR(Animator);
+void registerAnimator(TypeRegistry& registry) {
+  BehaviourType t;
+  t.name = "Animator";
+  t.create = [] { return std::make_unique<Animator>(); };
+  TypeBuilder<Animator> builder(t);
+  Animator::describe(builder);
+  registry.add(std::move(t));
+}
 
 }  // namespace kr

@@ -8,8 +8,16 @@
 
 namespace kr {
 
+void registerAnimator(TypeRegistry& registry);
+
 TypeRegistry& TypeRegistry::instance() {
-  static TypeRegistry registry;
+  // The engine's own behaviours are registered here rather than by static registrars, which a
+  // static library would drop when nothing else refers to their object files.
+  static TypeRegistry registry = [] {
+    TypeRegistry r;
+    registerAnimator(r);
+    return r;
+  }();
   return registry;
 }
 

@@ -120,7 +120,7 @@ def course(country):
     objects.append({"name": "Ground", "position": [0, -0.5, total / 2 - 20], "scale": [2 * HALF_WIDTH, 1, total],
                     "mesh": {"shape": "cube", "color": c["ground"]}, "body": {"kind": "static", "friction": 1.0}})
     # Mown stripes across the road tell the player how fast the ball runs.
-    stripes = [piece("cube", [0, 0.005, z - total / 2 + 20], [2 * HALF_WIDTH - 0.01, 0.01, 4], c["stripe"])
+    stripes = [piece("plane", [0, 0.01, z - total / 2 + 20], [2 * HALF_WIDTH, 1, 4], c["stripe"])
                for z in range(0, int(total) - 20, 8)]
     objects.append({"name": "Stripes", "position": [0, 0, total / 2 - 20], "mesh": {"visible": False, "pieces": stripes}})
     for side, x in (("Left", -HALF_WIDTH - 0.25), ("Right", HALF_WIDTH + 0.25)):
