@@ -28,7 +28,10 @@ TEST_P(LevelAutopilot, FinishesTheLevelOnAFreshStore) {
   EXPECT_GT(s["vars"]["DeathMenuCoins.coinCopy"].get<int>(), 0) << "coins lie on the racing line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Romania, LevelAutopilot, ::testing::Values("Romania"));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutopilot,
+                         ::testing::Values("Romania", "Russia", "Germany", "Colorado", "Norway", "Thailand", "Utah",
+                                           "Peru", "Morocco", "Indonesia", "Canada", "Madagascar", "Hawaii", "Japan",
+                                           "Philippines", "NewYork", "Florida", "California", "Nevada"));
 
 }  // namespace
 }  // namespace kr::test

@@ -4,6 +4,7 @@ with a gap to steer through, coin lines, checkpoint gates and the finish banner.
 same description gives the same file, so levels can be regenerated and reviewed as diffs.
 
     python3 tools/levelgen/levelgen.py Romania      # writes assets/scenes/Romania.json
+    python3 tools/levelgen/levelgen.py              # writes every level
 """
 import json
 import random
@@ -53,16 +54,90 @@ KINDS = {
         ("cylinder", [1.0, -0.45, -1.2], [0.6, 0.25, 0.6], "#1b1b1b"),
         ("cylinder", [-1.0, -0.45, 1.2], [0.6, 0.25, 0.6], "#1b1b1b"),
         ("cylinder", [1.0, -0.45, 1.2], [0.6, 0.25, 0.6], "#1b1b1b")]),
+    "Lion": ([1.0, 1.3, 2.0], [
+        ("cube", [0, 0.05, 0.15], [0.85, 0.7, 1.6], "#d4a04c"),
+        ("sphere", [0, 0.35, -0.75], [1.0, 1.0, 0.7], "#8a4b1f"),
+        ("cube", [0, 0.3, -1.0], [0.45, 0.45, 0.35], "#d4a04c"),
+        ("cube", [-0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
+        ("cube", [0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
+        ("cube", [-0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e"),
+        ("cube", [0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e")]),
+    "Bird": ([1.4, 1.0, 0.9], [
+        ("sphere", [0, 0, 0], [0.7, 0.6, 0.9], "#48cae4"),
+        ("sphere", [0, 0.3, -0.4], [0.4, 0.4, 0.4], "#48cae4"),
+        ("cone", [0, 0.28, -0.68], [0.16, 0.25, 0.16], "#f8961e"),
+        ("cube", [-0.5, 0.1, 0], [0.55, 0.06, 0.5], "#0096c7"),
+        ("cube", [0.5, 0.1, 0], [0.55, 0.06, 0.5], "#0096c7"),
+        ("cube", [0, -0.42, 0], [0.08, 0.2, 0.08], "#f8961e")]),
+    "Elephant": ([2.0, 2.6, 3.0], [
+        ("cube", [0, 0.3, 0.2], [1.9, 1.5, 2.4], "#8d99ae"),
+        ("cube", [0, 0.6, -1.25], [1.2, 1.1, 0.9], "#8d99ae"),
+        ("cube", [0, -0.1, -1.75], [0.3, 1.3, 0.3], "#7d8597"),
+        ("cube", [-0.8, 0.7, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
+        ("cube", [0.8, 0.7, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
+        ("cube", [-0.6, -0.85, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
+        ("cube", [0.6, -0.85, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
+        ("cube", [-0.6, -0.85, 0.9], [0.45, 0.9, 0.45], "#7d8597"),
+        ("cube", [0.6, -0.85, 0.9], [0.45, 0.9, 0.45], "#7d8597")]),
+    "Penguin": ([0.7, 1.2, 0.6], [
+        ("sphere", [0, -0.05, 0], [0.65, 1.05, 0.55], "#1b1b1b"),
+        ("sphere", [0, -0.1, -0.12], [0.45, 0.8, 0.35], "#f8f9fa"),
+        ("sphere", [0, 0.42, -0.02], [0.42, 0.4, 0.4], "#1b1b1b"),
+        ("cone", [0, 0.4, -0.28], [0.12, 0.2, 0.12], "#f8961e"),
+        ("cube", [0, -0.57, -0.1], [0.4, 0.06, 0.3], "#f8961e")]),
 }
 WHEEL = [0, 0, 90]  # wheels stand on their edge
 
-# Each country: its look, its length and what stands on its road.
-COUNTRIES = {
-    "Romania": {
-        "seed": 13, "length": 980, "rowGap": (22, 32), "kinds": ["Obstacle", "Horse", "Sheep", "Man", "Car"],
-        "ground": "#7cc25b", "stripe": "#6fb44f", "border": "#fafafa",
-        "environment": {"skyTop": "#3a7bd5", "skyHorizon": "#cfe8ff", "fogStart": 90, "fogEnd": 320},
-    },
+# Each country in play order: what stands on its road, its colours and its scenery. Later
+# countries run longer with rows closer together and narrower gaps.
+THEMES = [
+    ("Romania", ["Obstacle", "Horse", "Sheep", "Man", "Car"], "#7cc25b", "#3a7bd5", "#cfe8ff", "trees"),
+    ("Russia", ["Obstacle", "Horse", "Man", "Car"], "#e9eff3", "#6c8ebf", "#e3ecf5", "firs"),
+    ("Germany", ["Obstacle", "Car", "Man", "Sheep"], "#6dbb4f", "#4a7fd1", "#d5e6fa", "trees"),
+    ("Colorado", ["Obstacle", "Horse", "Man", "Car"], "#8fb55a", "#2f6fd1", "#cde2ff", "firs"),
+    ("Norway", ["Penguin", "Sheep", "Man", "Obstacle"], "#f1f5f8", "#5a84c7", "#e8f0f8", "firs"),
+    ("Thailand", ["Elephant", "Man", "Car", "Bird"], "#5fbf6a", "#2a9df4", "#d2f0ff", "palms"),
+    ("Utah", ["Horse", "Car", "Obstacle", "Bird"], "#d99a5b", "#3b7ddd", "#ffe2c4", "cacti"),
+    ("Peru", ["Sheep", "Man", "Bird", "Obstacle"], "#9cbf63", "#3d7be0", "#dceaff", "rocks"),
+    ("Morocco", ["Horse", "Man", "Car", "Obstacle"], "#e3c07e", "#3f8ee8", "#fff0cf", "palms"),
+    ("Indonesia", ["Elephant", "Bird", "Man", "Obstacle"], "#4fae5a", "#2496e8", "#d0f4ff", "palms"),
+    ("Canada", ["Horse", "Man", "Car", "Bird"], "#78b85a", "#4079cf", "#dbe9fb", "firs"),
+    ("Madagascar", ["Lion", "Bird", "Elephant", "Man"], "#a9c45c", "#2f8be0", "#e3f3ff", "palms"),
+    ("Hawaii", ["Bird", "Man", "Car", "Obstacle"], "#f0dca0", "#1f9bf0", "#c9f1ff", "palms"),
+    ("Japan", ["Car", "Man", "Obstacle", "Bird"], "#86c26a", "#5a8fe0", "#ffe4ef", "blossoms"),
+    ("Philippines", ["Bird", "Man", "Car", "Elephant"], "#5cb86a", "#1e90ff", "#d6f3ff", "palms"),
+    ("NewYork", ["Car", "Man", "Obstacle"], "#9aa5ad", "#557fc0", "#dde6ef", "towers"),
+    ("Florida", ["Bird", "Man", "Car", "Lion"], "#8fcf7a", "#1f94f0", "#d9f5ff", "palms"),
+    ("California", ["Car", "Man", "Obstacle", "Lion"], "#c9b36b", "#2d86e8", "#ffe9c9", "palms"),
+    ("Nevada", ["Car", "Obstacle", "Horse", "Bird"], "#d8a067", "#3a7ad6", "#ffdcb8", "cacti"),
+]
+
+
+def shade(colour, factor):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#" + "".join(f"{max(0, min(255, int(c * factor))):02x}" for c in (r, g, b))
+
+
+COUNTRIES = {}
+for order, (name, kinds, ground, sky_top, sky_horizon, scenery) in enumerate(THEMES):
+    hard = order / (len(THEMES) - 1)  # 0 for the first country, 1 for the last
+    COUNTRIES[name] = {
+        "seed": 13 + order, "length": round(980 + 420 * hard), "rowGap": (22 - 6 * hard, 32 - 8 * hard),
+        "gapWidth": (3.6 - 0.5 * hard, 5.0 - 0.8 * hard), "forwardForce": round(28 + 4 * hard, 1),
+        "kinds": kinds, "ground": ground, "stripe": shade(ground, 0.93), "border": "#fafafa",
+        "scenery": scenery, "terrain": shade(ground, 0.8),
+        "environment": {"skyTop": sky_top, "skyHorizon": sky_horizon, "fogStart": 90, "fogEnd": 320},
+    }
+
+# Scenery beside the road: (shape, offset, size, colour) pieces of one prop, placed at random.
+PROPS = {
+    "trees": [("cylinder", [0, 1.0, 0], [0.4, 2.0, 0.4], "#6b4226"), ("sphere", [0, 2.8, 0], [2.2, 2.2, 2.2], "#3f8f3a")],
+    "firs": [("cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], "#5b3a21"), ("cone", [0, 2.6, 0], [2.0, 3.4, 2.0], "#2d6a4f")],
+    "palms": [("cylinder", [0, 2.0, 0], [0.3, 4.0, 0.3], "#8d6e4a"), ("sphere", [0, 4.2, 0], [2.6, 0.8, 2.6], "#40916c")],
+    "cacti": [("cylinder", [0, 1.2, 0], [0.5, 2.4, 0.5], "#52a447"), ("cylinder", [0.45, 1.4, 0], [0.3, 1.0, 0.3], "#52a447")],
+    "rocks": [("sphere", [0, 0.6, 0], [2.2, 1.4, 1.8], "#8d8d8d")],
+    "blossoms": [("cylinder", [0, 1.0, 0], [0.35, 2.0, 0.35], "#5b3a21"), ("sphere", [0, 2.7, 0], [2.2, 1.8, 2.2], "#f7a1c4")],
+    "towers": [("cube", [0, 6.0, 0], [5.0, 12.0, 5.0], "#7d8fa3"), ("cube", [0, 12.2, 0], [5.2, 0.4, 5.2], "#5c6b7a")],
 }
 
 
@@ -117,6 +192,19 @@ def course(country):
     length = c["length"]
     total = length + 60
     objects = [{"prefab": "LevelRig"}]
+    if c["forwardForce"] != 28:
+        objects[0]["overrides"] = {"Player": {"behaviours": {"PlayerMovement": {"forwardForce": c["forwardForce"]}}}}
+    # Land around the raised road, low enough that a ball that falls off drops below the course.
+    objects.append({"name": "Terrain", "position": [0, -3, total / 2 - 20],
+                    "mesh": {"visible": False, "pieces": [piece("plane", [0, 0, 0], [400, 1, total + 400], c["terrain"])]}})
+    props = []
+    for z in range(-10, int(total) + 60, 9):
+        for side in (-1, 1):
+            if rng.random() < 0.7:
+                x = side * rng.uniform(HALF_WIDTH + 3, HALF_WIDTH + 30)
+                for shape, offset, size, colour in PROPS[c["scenery"]]:
+                    props.append(piece(shape, [round(x + offset[0], 2), offset[1] - 3, z - total / 2 + 20 + offset[2]], size, colour))
+    objects.append({"name": "Scenery", "position": [0, 0, total / 2 - 20], "mesh": {"visible": False, "pieces": props}})
     objects.append({"name": "Ground", "position": [0, -0.5, total / 2 - 20], "scale": [2 * HALF_WIDTH, 1, total],
                     "mesh": {"shape": "cube", "color": c["ground"]}, "body": {"kind": "static", "friction": 1.0}})
     # Mown stripes across the road tell the player how fast the ball runs.
@@ -131,13 +219,19 @@ def course(country):
     counts = {}
     coins = 0
     z = START_CLEAR
+    previous_centre, previous_z = 0.0, 0.0
     while z < length - 25:
         if any(abs(z - cp) < CHECKPOINT_CLEAR for cp in checkpoints):
             z += CHECKPOINT_CLEAR
             continue
         # A row blocks the road but for one gap wide enough for the ball with room to spare.
-        gap_width = rng.uniform(3.6, 5.0)
-        gap_centre = rng.uniform(-HALF_WIDTH + gap_width / 2, HALF_WIDTH - gap_width / 2)
+        gap_width = rng.uniform(*c["gapWidth"])
+        # The next gap must be reachable: sideways speed is 15 a second at full stick, with room to spare.
+        reach = 15.0 * (z - previous_z) / c["forwardForce"] * 0.55
+        low = max(-HALF_WIDTH + gap_width / 2, previous_centre - reach)
+        high = min(HALF_WIDTH - gap_width / 2, previous_centre + reach)
+        gap_centre = rng.uniform(low, high)
+        previous_centre, previous_z = gap_centre, z
         x = -HALF_WIDTH
         while x < HALF_WIDTH:
             kind = rng.choice(c["kinds"])
@@ -168,7 +262,10 @@ def main(names):
         if name not in COUNTRIES:
             sys.exit(f"levelgen: no course description for \"{name}\"")
         out = ROOT / "assets" / "scenes" / f"{name}.json"
-        out.write_text(json.dumps(course(name), indent=1) + "\n")
+        scene = course(name)
+        # One object a line: small files that still read and diff well.
+        lines = ",\n  ".join(json.dumps(o, separators=(",", ":")) for o in scene["objects"])
+        out.write_text('{"environment": ' + json.dumps(scene["environment"]) + ',\n "objects": [\n  ' + lines + "\n]}\n")
         print(f"wrote {out}")
 
 
