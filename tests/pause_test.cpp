@@ -61,11 +61,15 @@ TEST_F(Pause, MenuLeavesCountingOnce) {
   run("until-scene Menu 1");
 }
 
-TEST_F(Pause, ThePausePanelSwallowsClicksMeantForTheHud) {
-  pause();
-  // The pause button lies under the dimmed backdrop now: a tap there must not reach it.
-  run("press PauseMenu.Resume\nframes 1");
+TEST_F(Pause, TapsOnTheScreenReachTheButtonUnderTheFinger) {
+  run("tap 970 120\nframes 2");  // the pause button, top right
+  EXPECT_TRUE(shown("PauseMenuUI"));
+  run("tap 540 1700\nframes 2");  // the dimmed backdrop below the panel: swallowed
+  EXPECT_TRUE(shown("PauseMenuUI"));
+  UiRect resume = object("ResumeButton").ui->rect;
+  run("tap " + std::to_string(resume.x + resume.w / 2) + " " + std::to_string(resume.y + resume.h / 2) + "\nframes 1");
   EXPECT_FALSE(shown("PauseMenuUI"));
+  EXPECT_EQ(engine().time().timeScale(), 1.0f);
 }
 
 }  // namespace
