@@ -15,6 +15,33 @@ bool isFinite(const glm::mat4& m) {
   return true;
 }
 
+Frustum frustumOf(const glm::mat4& m) {
+  // Gribb-Hartmann: rows of the matrix combined; glm is column-major, so row i is m[c][i].
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  Frustum f;
+  f.planes[0] = row(3) + row(0);
+  f.planes[1] = row(3) - row(0);
+  f.planes[2] = row(3) + row(1);
+  f.planes[3] = row(3) - row(1);
+  f.planes[4] = row(3) + row(2);
+  f.planes[5] = row(3) - row(2);
+  for (auto& p : f.planes) {
+    float len = glm::length(glm::vec3(p));
+    if (len > 0) p /= len;
+  }
+  return f;
+}
+
+bool Frustum::mayContainUnitBox(const glm::mat4& model) const {
+  glm::vec3 centre(model[3]), ax(model[0]), ay(model[1]), az(model[2]);
+  for (const glm::vec4& p : planes) {
+    glm::vec3 n(p);
+    float reach = 0.5f * (std::abs(glm::dot(n, ax)) + std::abs(glm::dot(n, ay)) + std::abs(glm::dot(n, az)));
+    if (glm::dot(n, centre) + p.w < -reach) return false;
+  }
+  return true;
+}
+
 bool cameraMatrices(const Camera& camera, int width, int height, CameraMatrices& out) {
   if (width <= 0 || height <= 0) return false;
   const glm::quat& q = camera.rotation;

@@ -17,6 +17,15 @@ struct CameraMatrices {
   float aspect = 1.0f;
 };
 
+// The six planes of the view frustum (xyz = inward normal, w = offset: inside when
+// dot(n, p) + w >= 0), from a view-projection matrix.
+struct Frustum {
+  glm::vec4 planes[6];
+  // True when the box `model` makes of the unit cube (-0.5..0.5) may be inside.
+  bool mayContainUnitBox(const glm::mat4& model) const;
+};
+Frustum frustumOf(const glm::mat4& viewProjection);
+
 // False when the camera holds NaN/inf or the size is not positive; `out` is then untouched.
 // Field of view and clip planes are clamped to sane ranges.
 bool cameraMatrices(const Camera& camera, int width, int height, CameraMatrices& out);

@@ -86,6 +86,9 @@ struct UiDraw {
   std::string text;         // text only; '\n' starts a new line
   float fontSize = 48.0f;   // text only, canvas units (cap height is about 0.7 of it)
   TextAlign align = TextAlign::Centre;  // text is also centred vertically in its rect
+  // Text and quads: a drop shadow in this colour, drawn first (alpha 0: none). Text casts a crisp
+  // copy offset down-right by fontSize / 16; a quad a soft, blurred copy below it.
+  glm::vec4 shadowColor{0.0f};
 };
 
 struct Frame {

@@ -131,13 +131,34 @@ MeshData makeCone(int slices) {
   return m;
 }
 
-MeshData makeUnitMesh(MeshKind kind) {
+int detailLevels(MeshKind kind) {
+  return kind == MeshKind::Sphere || kind == MeshKind::Cylinder || kind == MeshKind::Cone ? kDetailLevels : 1;
+}
+
+int detailSegments(int level) {
+  static constexpr int kSegments[kDetailLevels] = {8, 12, 18, 28, 48};
+  return kSegments[std::clamp(level, 0, kDetailLevels - 1)];
+}
+
+int detailForRadius(MeshKind kind, float radiusPixels) {
+  if (detailLevels(kind) == 1) return 0;
+  if (!(radiusPixels >= 0)) return kDetailLevels - 1;  // NaN: be safe, full detail
+  // A chord of N segments departs from the circle by R (1 - cos(pi / N)) ~ R pi^2 / (2 N^2):
+  // within a pixel (what aliasing without MSAA shows anyway) needs N >= pi sqrt(R / 2).
+  float needed = 3.14159265f * std::sqrt(radiusPixels * 0.5f);
+  for (int level = 0; level < kDetailLevels; ++level)
+    if (float(detailSegments(level)) >= needed) return level;
+  return kDetailLevels - 1;
+}
+
+MeshData makeUnitMesh(MeshKind kind, int level) {
+  const int n = detailSegments(level);
   switch (kind) {
     case MeshKind::Cube: return makeCube();
-    case MeshKind::Sphere: return makeSphere(32, 18);
-    case MeshKind::Cylinder: return makeCylinder(40);
+    case MeshKind::Sphere: return makeSphere(n, std::max(4, n / 2));
+    case MeshKind::Cylinder: return makeCylinder(n);
     case MeshKind::Plane: return makePlane();
-    case MeshKind::Cone: return makeCone(40);
+    case MeshKind::Cone: return makeCone(n);
   }
   return makeCube();
 }

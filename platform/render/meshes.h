@@ -26,6 +26,15 @@ MeshData makeSphere(int slices, int stacks);
 MeshData makeCylinder(int slices);        // smooth side, flat caps
 MeshData makePlane();
 MeshData makeCone(int slices);            // smooth side, flat base
-MeshData makeUnitMesh(MeshKind kind);     // the renderer's chosen detail for each kind
+
+// Levels of detail: round meshes (sphere, cylinder, cone) come in kDetailLevels tessellations so
+// small or distant ones cost few triangles (llvmpipe's vertex stage costs per index, serially).
+// Cubes and planes have one level.
+constexpr int kDetailLevels = 5;
+int detailLevels(MeshKind kind);                     // 1 or kDetailLevels
+int detailSegments(int level);                       // segments around for a round mesh
+// The level whose silhouette stays within about a pixel for a projected radius in pixels.
+int detailForRadius(MeshKind kind, float radiusPixels);
+MeshData makeUnitMesh(MeshKind kind, int level = kDetailLevels - 1);
 
 }  // namespace kr::render

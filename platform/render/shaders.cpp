@@ -8,17 +8,19 @@ namespace {
 // The first line is the only desktop-specific part: "#version 300 es" for GLES 3.0 / WebGL 2.
 constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
 
-// Sky: a full-screen triangle. The view ray is interpolated from the corners; its elevation picks
-// the gradient, with a soft glow around the sun and dithering against banding.
+// Sky: a full-screen triangle at the far plane, drawn after the opaque meshes so early depth
+// testing shades only the pixels left uncovered. The view ray is interpolated from the corners;
+// its elevation picks the gradient, with a soft glow around the sun and dithering against
+// banding. Kept cheap: no pow(), sin() or loops (llvmpipe shades ~2M pixels of it).
 constexpr const char* kSkyVs = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;   // scaled by tan(fov/2) * aspect
 uniform vec3 uUp;      // scaled by tan(fov/2)
 out vec3 vRay;
-out vec2 vNdc;
+out float vScreenT;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vScreenT = p.y * 0.5 + 0.5;
   vRay = uForward + p.x * uRight + p.y * uUp;
   gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -31,24 +33,36 @@ uniform vec3 uSunTowards;   // unit vector towards the sun
 uniform vec3 uSunColor;
 uniform float uScreenSpace; // 1: no camera, a plain top-to-bottom gradient
 in vec3 vRay;
-in vec2 vNdc;
+in float vScreenT;
 layout(location = 0) out vec4 outColor;
 void main() {
-  vec3 ray = normalize(vRay);
-  float t = uScreenSpace > 0.5 ? clamp(vNdc.y * 0.5 + 0.5, 0.0, 1.0) : clamp(ray.y, 0.0, 1.0);
-  t = uScreenSpace > 0.5 ? t * t * (3.0 - 2.0 * t) : 1.0 - pow(1.0 - t, 2.2);
-  vec3 col = mix(uSkyHorizon, uSkyTop, t);
-  if (uScreenSpace < 0.5) {
-    float s = max(dot(ray, uSunTowards), 0.0);
-    col += uSunColor * (pow(s, 600.0) * 0.9 + pow(s, 24.0) * 0.12) * step(0.0, ray.y + 0.02);
+  vec3 col;
+  if (uScreenSpace > 0.5) {
+    float t = clamp(vScreenT, 0.0, 1.0);
+    col = mix(uSkyHorizon, uSkyTop, t * t * (3.0 - 2.0 * t));
+  } else {
+    vec3 ray = vRay * inversesqrt(dot(vRay, vRay));
+    float u = 1.0 - clamp(ray.y, 0.0, 1.0);
+    col = mix(uSkyHorizon, uSkyTop, 1.0 - u * u);
+    float s = max(dot(ray, uSunTowards), 0.0) * step(-0.02, ray.y);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    col += uSunColor * (s512 * 0.9 + s16 * s8 * 0.12);
   }
-  float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
-  col += (n - 0.5) / 255.0;
-  outColor = vec4(col, 1.0);
+  // Interleaved gradient noise, +-0.5 of an 8-bit step.
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  outColor = vec4(col + (n - 0.5) / 255.0, 1.0);
 }
 )";
 
-// Lit meshes, instanced: model matrix and colour per instance.
+// Lit meshes, instanced: model matrix and colour per instance. One source, three programs:
+//   simple (FULL 0, RECEIVE 0): flat-faced meshes away from every shadow-casting sphere, which is
+//     most of the screen. Sun, hemisphere ambient and contact shade are exact per vertex on flat
+//     faces and fog interpolates exactly as eye depth, so a pixel only multiplies and fogs
+//     (llvmpipe pays per pixel for every operation).
+//   receive (RECEIVE 1): the same for flat faces near a caster, plus the casters' analytic soft
+//     shadows and occlusion.
+//   full (FULL 1): round meshes, lit per pixel with a Blinn highlight and rim, and shadowed too.
 constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -60,11 +74,23 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in float aTexScale;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uSunTowards;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform float uContact;     // strength of the darkening towards a mesh's bottom (0 for planes)
+out vec3 vAmbient;          // ambient light, contact shade included
+out vec2 vUv;
+out float vDepth;           // eye depth, for the fog
+flat out vec4 vColor;
+#if FULL || RECEIVE
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vHeight;
+#endif
+#if !FULL
+out float vSun;             // Lambert term
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -72,11 +98,22 @@ void main() {
   // Cofactor matrix = determinant * inverse transpose: right for non-uniform scales, no inverse().
   mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cross(m[1], m[2]));
-  vNormal = cof * aNormal * (det < 0.0 ? -1.0 : 1.0);
-  vWorld = world.xyz;
+  vec3 n = normalize(cof * aNormal * (det < 0.0 ? -1.0 : 1.0));
+  // Hemisphere ambient: sky-tinted from above, darker from below; a soft contact shade towards
+  // the bottom of each unit mesh grounds objects.
+  float hemi = n.y * 0.5 + 0.5;
+  float contact = 1.0 - uContact * (0.5 - clamp(aPosition.y, -0.5, 0.5));
+  vAmbient = (uAmbient * (0.55 + 0.55 * hemi) + uSkyTop * (0.08 * hemi)) * contact;
   vUv = aUv * aTexScale;
+  vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   vColor = aColor;
-  vHeight = aPosition.y + 0.5;
+#if FULL || RECEIVE
+  vWorld = world.xyz;
+  vNormal = n;
+#endif
+#if !FULL
+  vSun = max(dot(n, uSunTowards), 0.0) * 0.78;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -85,36 +122,73 @@ constexpr const char* kMeshFs = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uSkyTop;
 uniform vec3 uFogColor;
 uniform vec2 uFog;          // start, 1 / (end - start)
-uniform sampler2D uTexture; // a white texel when the mesh has no texture
+uniform sampler2D uTexture;
+uniform float uTextured;    // 1 when the batch has a texture
+#if FULL || RECEIVE
+uniform vec4 uOccluders[4]; // spheres (centre, radius) casting soft shadows and occlusion
+uniform int uOccluderCount;
 in vec3 vWorld;
 in vec3 vNormal;
+#endif
+#if !FULL
+in float vSun;
+#endif
+in vec3 vAmbient;
 in vec2 vUv;
-in vec4 vColor;
-in float vHeight;
+in float vDepth;
+flat in vec4 vColor;
 layout(location = 0) out vec4 outColor;
+
+#if FULL || RECEIVE
+// Analytic soft shadow and ambient occlusion of the biggest spheres on screen (the ball). The
+// penumbra grows with the distance along the sun ray behind the sphere; occlusion is the
+// sphere's cosine-weighted solid angle, r^2 cos / d^2. A sphere never shades its own lit side.
+void sphereShading(vec3 p, vec3 n, out float shadow, out float occlusion) {
+  shadow = 1.0;
+  occlusion = 1.0;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uOccluderCount) break;
+    vec4 s = uOccluders[i];
+    vec3 oc = p - s.xyz;
+    float b = dot(oc, uSunTowards);  // < 0: the sphere lies sunwards of p
+    float l2 = max(dot(oc, oc), 1e-6);
+    float ray = sqrt(max(l2 - b * b, 0.0));  // the sun ray's distance from the centre
+    if (b < 0.0) shadow = min(shadow, smoothstep(0.0, 1.0, 4.0 * (ray - s.w) / max(-b, 1e-3)));
+    float inv = inversesqrt(l2);
+    occlusion *= 1.0 - min(max(-dot(n, oc), 0.0) * s.w * s.w * inv * inv * inv, 1.0);
+  }
+}
+#endif
+
 void main() {
+  vec4 base = vColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#if FULL
   vec3 n = normalize(vNormal);
-  vec3 toEye = uCameraPos - vWorld;
-  float dist = length(toEye);
-  vec3 v = toEye / max(dist, 1e-4);
-  vec4 base = vColor * texture(uTexture, vUv);
-
+  vec3 v = normalize(uCameraPos - vWorld);
+  float shadow, occlusion;
+  sphereShading(vWorld, n, shadow, occlusion);
   float ndl = max(dot(n, uSunTowards), 0.0);
-  // Hemisphere ambient: sky-tinted from above, darker bounce from below; a soft contact shade
-  // towards the bottom of each unit mesh grounds objects without shadow maps.
-  float hemi = n.y * 0.5 + 0.5;
-  vec3 ambient = uAmbient * mix(0.55, 1.1, hemi) + uSkyTop * (0.08 * hemi);
-  float contact = mix(0.72, 1.0, clamp(vHeight, 0.0, 1.0));
-  vec3 h = normalize(uSunTowards + v);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, dot(n, uSunTowards));
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-
-  vec3 col = base.rgb * (ambient * contact + uSunColor * ndl * 0.78) + uSunColor * spec + uFogColor * rim;
-  float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+  float nh = max(dot(n, normalize(uSunTowards + v)), 0.0);
+  float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;
+  float spec = nh16 * nh16 * 0.22 * step(0.0, dot(n, uSunTowards)) * shadow;
+  float r = 1.0 - max(dot(n, v), 0.0);
+  vec3 col = base.rgb * (vAmbient * occlusion + uSunColor * (ndl * 0.78 * shadow)) + uSunColor * spec +
+             uFogColor * (r * r * r * 0.12);
+#elif RECEIVE
+  float shadow, occlusion;
+  sphereShading(vWorld, vNormal, shadow, occlusion);  // flat faces: vNormal stays unit
+  vec3 col = base.rgb * (vAmbient * occlusion + uSunColor * (vSun * shadow));
+#else
+  vec3 col = base.rgb * (vAmbient + uSunColor * vSun);
+#endif
+  // A soft shoulder above 0.85 (towards 1.2) instead of a hard clip at 1: sunlit white keeps its
+  // shading and only the brightest highlight saturates.
+  vec3 over = max(col - 0.85, 0.0);
+  col = min(col, vec3(0.85)) + over / (1.0 + over * (1.0 / 0.35));
+  float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
   col = mix(col, uFogColor, fog * fog * (3.0 - 2.0 * fog));
   outColor = vec4(col, base.a);
 }
@@ -127,28 +201,29 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aAcross;
 uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 out vec4 vColor;
 out float vAcross;
-out vec3 vWorld;
+out float vDepth;
 void main() {
   vColor = aColor;
   vAcross = aAcross;
-  vWorld = aPosition;
+  vDepth = dot(aPosition - uCameraPos, uCameraForward);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kTrailFs = R"(
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 in vec4 vColor;
 in float vAcross;
-in vec3 vWorld;
+in float vDepth;
 layout(location = 0) out vec4 outColor;
 void main() {
   float edge = 1.0 - smoothstep(0.55, 1.0, abs(vAcross));
-  float fog = clamp((length(uCameraPos - vWorld) - uFog.x) * uFog.y, 0.0, 1.0);
+  float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
   vec3 col = mix(vColor.rgb, uFogColor, fog);
   outColor = vec4(col, vColor.a * edge * (1.0 - fog));
 }
@@ -156,19 +231,22 @@ void main() {
 
 // UI: pixel-space quads. Modes: 0 solid rounded rect, 1 textured rounded rect, 2 glyph (atlas
 // coverage in .r), 3 disc/ring. aLocal is the position relative to the rect's centre in pixels,
-// aShape = (half width, half height, corner radius or ring stroke, mode).
+// aShape = (half width, half height, corner radius or ring stroke, mode), aSoft the edge's width.
 constexpr const char* kUiVs = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aSoft;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 out vec4 vShape;
+out float vSoft;
 void main() {
+  vSoft = aSoft;
   vUv = aUv;
   vColor = aColor;
   vLocal = aLocal;
@@ -184,7 +262,13 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
+in float vSoft;
 layout(location = 0) out vec4 outColor;
+// Coverage from a signed distance in pixels: a one-pixel ramp centred on the edge, wider when soft.
+float coverage(float d) {
+  float h = 0.5 * max(vSoft, 1.0);
+  return 1.0 - smoothstep(-h, h, d);
+}
 void main() {
   // Sample both in uniform control flow (mipmap derivatives), then pick.
   float glyph = texture(uAtlas, vUv).r;
@@ -195,7 +279,7 @@ void main() {
     float radius = min(vShape.x, vShape.y);
     float d = length(vLocal) - radius;           // < 0 inside the disc
     if (vShape.z > 0.0) d = max(d, -(d + vShape.z));  // ring of width vShape.z
-    col.a *= clamp(0.5 - d, 0.0, 1.0);
+    col.a *= coverage(d);
   } else if (mode > 1.5) {
     col.a *= glyph;
   } else {
@@ -203,7 +287,7 @@ void main() {
     float r = min(vShape.z, min(half_.x, half_.y));
     vec2 q = abs(vLocal) - half_ + r;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    col.a *= clamp(0.5 - d, 0.0, 1.0);
+    col.a *= coverage(d);
     if (mode > 0.5) col *= image;
   }
   if (col.a <= 0.0) discard;
@@ -211,10 +295,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* body, std::string& error) {
+GLuint compile(GLenum type, const char* defines, const char* body, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* parts[2] = {kPrelude, body};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[3] = {kPrelude, defines, body};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -230,12 +314,23 @@ GLuint compile(GLenum type, const char* body, std::string& error) {
   return shader;
 }
 
+const char* defines(ShaderProgram program) {
+  switch (program) {
+    case ShaderProgram::Mesh: return "#define FULL 0\n#define RECEIVE 0\n";
+    case ShaderProgram::MeshReceive: return "#define FULL 0\n#define RECEIVE 1\n";
+    case ShaderProgram::MeshFull: return "#define FULL 1\n#define RECEIVE 0\n";
+    default: return "";
+  }
+}
+
 }  // namespace
 
 const char* vertexSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky: return kSkyVs;
-    case ShaderProgram::Mesh: return kMeshVs;
+    case ShaderProgram::Mesh:
+    case ShaderProgram::MeshReceive:
+    case ShaderProgram::MeshFull: return kMeshVs;
     case ShaderProgram::Trail: return kTrailVs;
     case ShaderProgram::Ui: return kUiVs;
   }
@@ -245,7 +340,9 @@ const char* vertexSource(ShaderProgram program) {
 const char* fragmentSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky: return kSkyFs;
-    case ShaderProgram::Mesh: return kMeshFs;
+    case ShaderProgram::Mesh:
+    case ShaderProgram::MeshReceive:
+    case ShaderProgram::MeshFull: return kMeshFs;
     case ShaderProgram::Trail: return kTrailFs;
     case ShaderProgram::Ui: return kUiFs;
   }
@@ -253,9 +350,9 @@ const char* fragmentSource(ShaderProgram program) {
 }
 
 GLuint buildProgram(ShaderProgram program, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(program), error);
+  GLuint vs = compile(GL_VERTEX_SHADER, defines(program), vertexSource(program), error);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource(program), error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, defines(program), fragmentSource(program), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

@@ -18,7 +18,8 @@ enum MeshAttrib : GLuint {
   kAttrTexScale = 8,
 };
 
-enum class ShaderProgram { Sky, Mesh, Trail, Ui };
+// The three mesh programs (simple, shadow-receiving, per-pixel for round meshes): see shaders.cpp.
+enum class ShaderProgram { Sky, Mesh, MeshReceive, MeshFull, Trail, Ui };
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);

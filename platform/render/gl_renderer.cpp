@@ -1,0 +1,369 @@
+// GlRenderer: set-up, the frame's pass order, offscreen capture and textures.
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/meshes.h"
+#include "platform/render/shaders.h"
+
+namespace kr::render {
+namespace {
+
+// GL_TEXTURE_MAX_ANISOTROPY (core in 4.6, EXT before): not in the 3.3 / ES 3.0 enums.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+
+bool contextUsable() {
+  // No current context: glGetString returns null (or epoxy reports 0).
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (!version) return false;
+  int v = epoxy_gl_version();
+  return epoxy_is_desktop_gl() ? v >= 33 : v >= 30;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
+  GLuint programs[] = {skyProgram_, meshProgram_, meshReceiveProgram_, meshFullProgram_, trailProgram_, uiProgram_};
+  for (GLuint p : programs)
+    if (p) glDeleteProgram(p);
+  for (auto& levels : meshes_)
+    for (MeshBuffers& m : levels) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+  GLuint vaos[] = {emptyVao_, trailVao_, uiVao_};
+  glDeleteVertexArrays(3, vaos);
+  GLuint buffers[] = {instanceVbo_, trailVbo_, uiVbo_, uiIbo_};
+  glDeleteBuffers(4, buffers);
+  glDeleteTextures(1, &whiteTexture_);
+  glDeleteTextures(1, &atlasTexture_);
+  for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
+  glDeleteFramebuffers(1, &fbo_);
+  GLuint rbs[] = {fboColor_, fboDepth_};
+  glDeleteRenderbuffers(2, rbs);
+}
+
+bool GlRenderer::init(const std::string& fontPath, std::string& error) {
+  if (!font_.load(fontPath)) {
+    error = "cannot read font '" + fontPath + "'";
+    return false;
+  }
+  struct {
+    ShaderProgram which;
+    GLuint* out;
+  } programs[] = {{ShaderProgram::Sky, &skyProgram_},
+                  {ShaderProgram::Mesh, &meshProgram_},
+                  {ShaderProgram::MeshReceive, &meshReceiveProgram_},
+                  {ShaderProgram::MeshFull, &meshFullProgram_},
+                  {ShaderProgram::Trail, &trailProgram_},
+                  {ShaderProgram::Ui, &uiProgram_}};
+  for (auto& p : programs) {
+    *p.out = buildProgram(p.which, error);
+    if (!*p.out) return false;
+  }
+  auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
+  u_.skyForward = loc(skyProgram_, "uForward");
+  u_.skyRight = loc(skyProgram_, "uRight");
+  u_.skyUp = loc(skyProgram_, "uUp");
+  u_.skyTop = loc(skyProgram_, "uSkyTop");
+  u_.skyHorizon = loc(skyProgram_, "uSkyHorizon");
+  u_.skySun = loc(skyProgram_, "uSunTowards");
+  u_.skySunColor = loc(skyProgram_, "uSunColor");
+  u_.skyScreen = loc(skyProgram_, "uScreenSpace");
+  GLuint meshPrograms[3] = {meshProgram_, meshReceiveProgram_, meshFullProgram_};
+  for (int i = 0; i < 3; ++i) {
+    MeshUniforms& m = u_.mesh[i];
+    GLuint p = meshPrograms[i];
+    m.program = p;
+    m.viewProj = loc(p, "uViewProjection");
+    m.camera = loc(p, "uCameraPos");
+    m.forward = loc(p, "uCameraForward");
+    m.sun = loc(p, "uSunTowards");
+    m.sunColor = loc(p, "uSunColor");
+    m.ambient = loc(p, "uAmbient");
+    m.skyTop = loc(p, "uSkyTop");
+    m.fogColor = loc(p, "uFogColor");
+    m.fog = loc(p, "uFog");
+    m.texture = loc(p, "uTexture");
+    m.contact = loc(p, "uContact");
+    m.textured = loc(p, "uTextured");
+    m.occluders = loc(p, "uOccluders");
+    m.occluderCount = loc(p, "uOccluderCount");
+    glUseProgram(p);
+    glUniform1i(m.texture, 0);
+  }
+  u_.trailViewProj = loc(trailProgram_, "uViewProjection");
+  u_.trailCamera = loc(trailProgram_, "uCameraPos");
+  u_.trailForward = loc(trailProgram_, "uCameraForward");
+  u_.trailFogColor = loc(trailProgram_, "uFogColor");
+  u_.trailFog = loc(trailProgram_, "uFog");
+  u_.uiViewport = loc(uiProgram_, "uViewport");
+  u_.uiAtlas = loc(uiProgram_, "uAtlas");
+  u_.uiImage = loc(uiProgram_, "uImage");
+  glUseProgram(uiProgram_);
+  glUniform1i(u_.uiAtlas, 0);
+  glUniform1i(u_.uiImage, 1);
+  glUseProgram(0);
+
+  // Unit meshes with the shared instance buffer attached (divisor 1).
+  glGenBuffers(1, &instanceVbo_);
+  for (int slot = 0; slot < 5 * kDetailLevels; ++slot) {
+    const int k = slot / kDetailLevels, level = slot % kDetailLevels;
+    if (level >= detailLevels(MeshKind(k))) continue;
+    MeshData data = makeUnitMesh(MeshKind(k), level);
+    MeshBuffers& m = meshes_[size_t(k)][size_t(level)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kAttrNormal);
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(kAttrModel0 + a);
+    glEnableVertexAttribArray(kAttrColor);
+    glEnableVertexAttribArray(kAttrTexScale);
+    for (GLuint a = 0; a < 4; ++a) glVertexAttribDivisor(kAttrModel0 + a, 1);
+    glVertexAttribDivisor(kAttrColor, 1);
+    glVertexAttribDivisor(kAttrTexScale, 1);
+  }
+
+  glGenVertexArrays(1, &emptyVao_);
+
+  glGenVertexArrays(1, &trailVao_);
+  glGenBuffers(1, &trailVbo_);
+  glBindVertexArray(trailVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                        reinterpret_cast<void*>(offsetof(TrailVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                        reinterpret_cast<void*>(offsetof(TrailVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                        reinterpret_cast<void*>(offsetof(TrailVertex, across)));
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glGenBuffers(1, &uiIbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, lx)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, halfW)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, soft)));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenTextures(1, &atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels().data());
+  font_.takeDirty();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    // 4x sharpens the ground at grazing angles for next to nothing on a GPU; a software
+    // rasteriser pays about half the mesh pass for it, so it goes without.
+    GLfloat maxAniso = 1.0f;
+    glGetFloatv(kMaxTextureMaxAnisotropy, &maxAniso);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = renderer ? renderer : "";
+    bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                    name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
+    maxAnisotropy_ = software ? 1.0f : std::clamp(4.0f, 1.0f, std::max(maxAniso, 1.0f));
+  }
+  GLint maxRb = 0, maxView[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxView);
+  maxTargetSize_ = std::max(1, std::min({maxRb, maxView[0], maxView[1], GLint(16384)}));
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(e) + " while setting up";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::render(const Frame& frame, int width, int height) {
+  drawCalls_ = 0;
+  viewportHeight_ = height;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const glm::vec3& h = frame.environment.skyHorizon;
+  glClearColor(h.x, h.y, h.z, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // Opaque meshes first, then the sky behind them at the far plane (early depth testing skips
+  // every covered pixel: the backdrop looks as if drawn first but costs only what shows), then
+  // blended meshes, trails and the UI.
+  CameraMatrices camera;
+  bool has3d = frame.draw3d && cameraMatrices(frame.camera, width, height, camera);
+  if (has3d) {
+    prepareMeshes(frame, camera);
+    drawMeshes(frame, camera, false);
+  }
+  drawSky(frame, has3d ? &camera : nullptr);
+  if (has3d) {
+    drawMeshes(frame, camera, true);
+    drawTrails(frame, camera);
+  }
+  drawUi(frame, width, height);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::draw(const Frame& frame, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    drawCalls_ = 0;
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_));
+}
+
+std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int height) {
+  drawCalls_ = 0;
+  if (width <= 0 || height <= 0 || width > maxTargetSize_ || height > maxTargetSize_) return {};
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (!fbo_ || width != fboWidth_ || height != fboHeight_) {
+    if (!fbo_) {
+      glGenFramebuffers(1, &fbo_);
+      glGenRenderbuffers(1, &fboColor_);
+      glGenRenderbuffers(1, &fboDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, fboColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
+    fboWidth_ = width;
+    fboHeight_ = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    fboWidth_ = fboHeight_ = 0;  // try to rebuild next time
+    return {};
+  }
+  render(frame, width, height);
+
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* src = rgba.data() + size_t(height - 1 - row) * size_t(width) * 4;  // GL rows are bottom-up
+    uint8_t* dst = rgb.data() + size_t(row) * size_t(width) * 3;
+    for (int x = 0; x < width; ++x) {
+      dst[3 * x] = src[4 * x];
+      dst[3 * x + 1] = src[4 * x + 1];
+      dst[3 * x + 2] = src[4 * x + 2];
+    }
+  }
+  return rgb;
+}
+
+TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, bool repeat) {
+  if (!rgba || width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width > maxSize || height > maxSize) return 0;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows top first land at t = 0: the meshes' and UI quads' v = 0 is the image's top.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (maxAnisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, maxAnisotropy_);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  TextureId id = nextTexture_++;
+  textures_[id] = name;
+  return id;
+}
+
+GLuint GlRenderer::textureName(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? 0 : it->second;
+}
+
+}  // namespace kr::render
+
+namespace kr {
+
+std::unique_ptr<Renderer> makeGlRenderer(DebugLog& log) {
+  if (!render::contextUsable()) {
+    log.write("renderer: no current OpenGL 3.3 core (or GLES 3.0) context");
+    return nullptr;
+  }
+  std::string font = findSystemFont();
+  if (font.empty()) {
+    log.write("renderer: no system font found (install fonts-dejavu-core)");
+    return nullptr;
+  }
+  auto renderer = std::make_unique<render::GlRenderer>();
+  std::string error;
+  if (!renderer->init(font, error)) {
+    log.write("renderer: " + error);
+    return nullptr;
+  }
+  return renderer;
+}
+
+}  // namespace kr

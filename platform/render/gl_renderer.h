@@ -1,0 +1,101 @@
+// The OpenGL implementation of Renderer (internal: use makeGlRenderer). One object owns every GL
+// resource it makes; destroy it while its context is still current.
+#pragma once
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/camera_math.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/instance_batches.h"
+#include "platform/render/meshes.h"
+#include "platform/render/renderer.h"
+#include "platform/render/trail_geometry.h"
+#include "platform/render/ui_geometry.h"
+
+namespace kr::render {
+
+class GlRenderer final : public Renderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Builds programs, meshes and buffers and loads the font; false with a one-line reason.
+  bool init(const std::string& fontPath, std::string& error);
+
+  void draw(const Frame& frame, int width, int height) override;
+  std::vector<uint8_t> capture(const Frame& frame, int width, int height) override;
+  TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) override;
+  int lastDrawCalls() const override { return drawCalls_; }
+
+ private:
+  struct MeshBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct MeshUniforms {
+    GLuint program = 0;
+    GLint viewProj, camera, forward, sun, sunColor, ambient, skyTop, fogColor, fog, texture, contact, textured,
+        occluders, occluderCount;
+  };
+  struct Uniforms {
+    GLint skyForward, skyRight, skyUp, skyTop, skyHorizon, skySun, skySunColor, skyScreen;
+    MeshUniforms mesh[3];  // by MeshShading: simple, receive, full
+    GLint trailViewProj, trailCamera, trailForward, trailFogColor, trailFog;
+    GLint uiViewport, uiAtlas, uiImage;
+  };
+
+  // Everything for one frame into the currently bound framebuffer.
+  void render(const Frame& frame, int width, int height);
+  // gl_scene.cpp
+  void drawSky(const Frame& frame, const CameraMatrices* camera);
+  void prepareMeshes(const Frame& frame, const CameraMatrices& camera);  // cull, batch, upload
+  void drawMeshes(const Frame& frame, const CameraMatrices& camera, bool transparent);
+  void drawTrails(const Frame& frame, const CameraMatrices& camera);
+  void setFogUniforms(GLint color, GLint fog, const Environment& env);
+  // gl_ui.cpp
+  void drawUi(const Frame& frame, int width, int height);
+  void uploadAtlasIfDirty();
+
+  GLuint textureName(TextureId id) const;  // 0 when unknown
+  bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
+  void countDraw() { ++drawCalls_; }
+
+  GLuint skyProgram_ = 0, meshProgram_ = 0, meshReceiveProgram_ = 0, meshFullProgram_ = 0, trailProgram_ = 0, uiProgram_ = 0;
+  Uniforms u_{};
+  // Unit meshes by kind and level of detail (meshes.h).
+  std::array<std::array<MeshBuffers, kDetailLevels>, 5> meshes_{};
+  GLuint emptyVao_ = 0;
+  GLuint instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
+  GLuint trailVao_ = 0, trailVbo_ = 0;
+  size_t trailCapacity_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  size_t uiCapacity_ = 0, uiIndexQuads_ = 0;
+  GLuint whiteTexture_ = 0, atlasTexture_ = 0;
+  FontAtlas font_;
+  std::unordered_map<TextureId, GLuint> textures_;
+  TextureId nextTexture_ = 1;
+  float maxAnisotropy_ = 1.0f;  // for mipmapped textures, when the extension is there
+
+  GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
+  GLint maxTargetSize_ = 4096;
+
+  int drawCalls_ = 0;
+  int viewportHeight_ = 1;
+  size_t culled_ = 0;  // meshes the last frame left out (outside the view or past the fog)
+  // Scratch kept between frames so steady frames do not allocate.
+  std::vector<InstanceData> instances_;
+  std::vector<InstanceBatch> batches_;
+  std::vector<glm::vec4> occluders_;  // spheres casting analytic shadows this frame
+  std::vector<TrailVertex> trailVertices_;
+  UiGeometry ui_;
+};
+
+}  // namespace kr::render
