@@ -246,6 +246,10 @@ size_t PhysicsWorld::bodyCount() const {
   return impl_->bodies.size();
 }
 
+void PhysicsWorld::stepBulletOnly(float dt) {
+  if (dt > 0) impl_->world.stepSimulation(dt, 0);
+}
+
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
   for (Impl::Body* body : impl_->moving) body->previous = body->rigid->getWorldTransform();
