@@ -1,0 +1,42 @@
+// The shop's buy buttons: one handler per catalogue item buys the item if the wallet holds its
+// price and it is not yet owned, and in every successful case makes it the selected item of its
+// category. A wallet too small for the price leads to "NotEnoughMoneyToBuy".
+#pragma once
+#include <array>
+
+#include "game/shop/item_catalogue.h"
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+class SceneFader;
+class ShopCoins;
+
+class MatsShop : public Behaviour {
+ public:
+  static void describe(TypeBuilder<MatsShop>& t);
+
+  // Restores which items were paid for and what each still costs.
+  void onActivate() override;
+  // The buy handler of the item at that catalogue position ("White" ... "Clothes03").
+  void buy(int position);
+
+  SceneFader* sceneFader = nullptr;
+  ShopCoins* shopCoins = nullptr;
+
+ private:
+  int& costOfPosition(int position);
+  void loadCost(int position);
+
+  // The costs of the textures, trails and clothes, from the first texture on. Each new shop object
+  // starts at the catalogue's prices; the colour costs live in the cross-scene state instead.
+  static constexpr int kOwnCostCount = kItemCount - kColourCount;
+  std::array<int, kOwnCostCount> ownCosts_ = [] {
+    std::array<int, kOwnCostCount> a{};
+    for (int i = 0; i < kOwnCostCount; ++i)
+      a[static_cast<size_t>(i)] = costOf(kItems[static_cast<size_t>(kColourCount + i)]);
+    return a;
+  }();
+};
+
+}  // namespace kr::game

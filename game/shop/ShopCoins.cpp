@@ -1,0 +1,75 @@
+#include "game/shop/ShopCoins.h"
+
+#include "game/progression/mirror.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+
+namespace kr::game {
+namespace {
+
+using LabelMember = Label* ShopCoins::*;
+
+template <size_t... Position>
+constexpr std::array<LabelMember, kItemCount> labelMembers(std::index_sequence<Position...>) {
+  return {static_cast<LabelMember>(&detail::ItemLabel<Position>::label)...};
+}
+constexpr std::array<LabelMember, kItemCount> kLabelMembers =
+    labelMembers(std::make_index_sequence<kItemCount>());
+
+const Item& item(int position) {
+  return kItems[static_cast<size_t>(position)];
+}
+
+}  // namespace
+
+void ShopCoins::describe(TypeBuilder<ShopCoins>& t) {
+  for (int i = 0; i < kItemCount; ++i)
+    t.field(labelKey(item(i)).c_str(), kLabelMembers[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i) t.handler(stemOf(item(i)), [i](ShopCoins& s) { s.refresh(i); });
+}
+
+Label* ShopCoins::label(int position) const {
+  return this->*kLabelMembers[static_cast<size_t>(position)];
+}
+
+void ShopCoins::onActivate() {
+  PreferenceStore& prefs = engine().prefs();
+  auto& flags = state().ShopCoins;
+  for (int i = 0; i < kItemCount; ++i)
+    load(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i)
+    load(prefs, selectedKey(item(i)), flags.selected[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i) {
+    if (Label* l = label(i))
+      l->text = prefs.getString(labelKey(item(i)), l->text);
+    else
+      engine().log().write("ShopCoins on \"" + object().name() + "\" has no label " + labelKey(item(i)) +
+                           "; that item shows no price.");
+  }
+}
+
+void ShopCoins::refresh(int position) {
+  if (position < 0 || position >= kItemCount) return;
+  PreferenceStore& prefs = engine().prefs();
+  auto& flags = state().ShopCoins;
+  const Item& pressed = item(position);
+  if (peek(prefs, ownedKey(pressed), flags.purchased[static_cast<size_t>(position)]) != 1) return;
+  if (peek(prefs, selectedKey(pressed), flags.selected[static_cast<size_t>(position)]) != 1) return;
+  show(position, selected_);
+  CategoryRange range = rangeOf(pressed.category);
+  for (int i = range.first; i < range.first + range.count; ++i) {
+    if (i == position) continue;
+    bool owned = peek(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]) == 1;
+    show(i, owned ? select_ : categoryOf(item(i)).priceText);
+  }
+}
+
+void ShopCoins::show(int position, const std::string& text) {
+  // The store keeps the text even where the scene lacks the label, so the next visit is right.
+  if (Label* l = label(position)) l->text = text;
+  engine().prefs().setString(labelKey(item(position)), text);
+}
+
+KR_REGISTER_BEHAVIOUR(ShopCoins);
+
+}  // namespace kr::game

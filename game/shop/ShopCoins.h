@@ -1,0 +1,47 @@
+// The shop's item labels: each shows its item's price, "Select" once the item is owned, or
+// "Selected" for the chosen item of its category, and keeps that text in the store for the next visit.
+#pragma once
+#include <array>
+#include <string>
+#include <utility>
+
+#include "game/shop/item_catalogue.h"
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+namespace detail {
+// One label per catalogue item. A distinct base per position gives each label a member pointer of
+// its own, so the registry binds and reports each under its item's name ("colorWhiteText").
+template <size_t Position>
+struct ItemLabel {
+  Label* label = nullptr;
+};
+template <class Positions>
+struct ItemLabels;
+template <size_t... Position>
+struct ItemLabels<std::index_sequence<Position...>> : ItemLabel<Position>... {};
+}  // namespace detail
+
+class ShopCoins : public Behaviour, public detail::ItemLabels<std::make_index_sequence<kItemCount>> {
+ public:
+  static void describe(TypeBuilder<ShopCoins>& t);
+
+  // Restores the owned and selected flags and the label texts of the last visit.
+  void onActivate() override;
+  // The label refresh of the item at that catalogue position (handlers "colorWhite" ... "clothes03"):
+  // once the item is owned and selected, it reads "Selected" and the rest of its category "Select"
+  // or their price. Touches no other category.
+  void refresh(int position);
+
+  // The label of the item at that catalogue position (null where the scene gave none).
+  Label* label(int position) const;
+
+ private:
+  void show(int position, const std::string& text);
+
+  const std::string selected_ = "Selected";
+  const std::string select_ = "Select";
+};
+
+}  // namespace kr::game
