@@ -6,8 +6,8 @@
 //   the ball's textures, 512x256, mapped around the ball (u = longitude, v = latitude from the top):
 //     textureNon textureWood textureFlower textureBlackMarmur textureLava textureArtificii textureSoccerBall
 //   the same looks painted on a lit ball for the shop, 256x256 with a transparent surround: <name>Ball
-//   the boy's clothes, 256x256, tiling: clothes01 clothes02 clothes03; and as shirts for the shop: <name>Shirt
-//   shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, coin, shadow.
+//   the boy's clothes, 256x256, tiling: clothes01 clothes02 clothes03; and as shirts for the shop:
+//   <name>Shirt shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, shadow.
 // Patterns are computed on the ball's surface itself (3D noise, points spread over the sphere), so
 // nothing stretches at the poles or shows a seam. Everything comes from fixed seeds: every build
 // writes the same pixels. Each file goes to a temporary name and is renamed into place. On failure:
@@ -38,12 +38,24 @@ constexpr double kPi = 3.14159265358979323846;
 struct V3 {
   double x = 0, y = 0, z = 0;
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double length(V3 a) { return std::sqrt(dot(a, a)); }
+V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, double s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+double dot(V3 a, V3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V3 cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double length(V3 a) {
+  return std::sqrt(dot(a, a));
+}
 V3 normalize(V3 a) {
   double l = length(a);
   return l > 0 ? a * (1.0 / l) : V3{0, 1, 0};
@@ -53,13 +65,19 @@ using Rgb = V3;  // 0..1 per channel
 Rgb hex(uint32_t rgb) {
   return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0};
 }
-Rgb mix(Rgb a, Rgb b, double t) { return a + (b - a) * t; }
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+Rgb mix(Rgb a, Rgb b, double t) {
+  return a + (b - a) * t;
+}
+double clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
 double smoothstep(double a, double b, double x) {
   double t = clamp01((x - a) / (b - a));
   return t * t * (3 - 2 * t);
 }
-double fract(double v) { return v - std::floor(v); }
+double fract(double v) {
+  return v - std::floor(v);
+}
 
 // ---- helpers: noise --------------------------------------------------------------------------------
 
@@ -72,7 +90,8 @@ uint64_t mix64(uint64_t z) {
 }
 // A number in [0, 1) for a lattice point and a seed.
 double hash01(int64_t x, int64_t y, int64_t z, uint64_t seed) {
-  uint64_t h = mix64(seed ^ mix64(static_cast<uint64_t>(x) ^ mix64(static_cast<uint64_t>(y) ^ mix64(static_cast<uint64_t>(z)))));
+  uint64_t h = mix64(seed ^ mix64(static_cast<uint64_t>(x) ^
+                                  mix64(static_cast<uint64_t>(y) ^ mix64(static_cast<uint64_t>(z)))));
   return static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0);
 }
 
@@ -118,7 +137,8 @@ Cells cellular(V3 p, uint64_t seed) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         int64_t cx = ix + dx, cy = iy + dy, cz = iz + dz;
-        V3 f{cx + hash01(cx, cy, cz, seed), cy + hash01(cx, cy, cz, seed + 1), cz + hash01(cx, cy, cz, seed + 2)};
+        V3 f{cx + hash01(cx, cy, cz, seed), cy + hash01(cx, cy, cz, seed + 1),
+             cz + hash01(cx, cy, cz, seed + 2)};
         double d = length(f - p);
         if (d < f1) {
           f2 = f1;
@@ -180,7 +200,9 @@ size_t nearest(const std::vector<V3>& points, V3 d) {
 
 using Pattern = std::function<Rgb(V3)>;
 
-Rgb plain(V3) { return {1, 1, 1}; }
+Rgb plain(V3) {
+  return {1, 1, 1};
+}
 
 // A turned wooden ball: growth rings round a log's axis that runs beside the centre, wavering
 // with the grain, and fine streaks along the fibres.
@@ -198,8 +220,8 @@ Rgb wood(V3 d) {
 // Bright flowers with five round petals on a fresh green.
 Rgb flower(V3 d) {
   static const std::vector<V3> centres = spreadPoints(44, 21, 0.18);
-  static const std::array<Rgb, 6> petals{hex(0xff7eb6), hex(0xffffff), hex(0xb388ff), hex(0xff5252),
-                                         hex(0xffd54f), hex(0x82b1ff)};
+  static const std::array<Rgb, 6> petals{hex(0xff7eb6), hex(0xffffff), hex(0xb388ff),
+                                         hex(0xff5252), hex(0xffd54f), hex(0x82b1ff)};
   Rgb ground = mix(hex(0x7cc576), hex(0x4f9d57), fbm(d * 4, 22, 4));
   size_t i = nearest(centres, d);
   Local l = localAround(centres[i], d);
@@ -212,7 +234,8 @@ Rgb flower(V3 d) {
     return mix(hex(0xffc107), hex(0xe65100), smoothstep(0.1, 0.3, rho)) * dots;
   }
   if (rho < lobe) {
-    Rgb p = petals[static_cast<size_t>(hash01(static_cast<int64_t>(i), 9, 0, 23) * petals.size()) % petals.size()];
+    Rgb p = petals[static_cast<size_t>(hash01(static_cast<int64_t>(i), 9, 0, 23) * petals.size()) %
+                   petals.size()];
     double edge = smoothstep(lobe - 0.12, lobe, rho);
     return mix(p, p * 0.72, edge * 0.6) * (0.9 + 0.1 * (1 - rho));
   }
@@ -251,8 +274,8 @@ Rgb lava(V3 d) {
 // Fireworks: bursts of coloured rays with sparks at their tips over a starry night.
 Rgb artificii(V3 d) {
   static const std::vector<V3> bursts = spreadPoints(16, 51, 0.25);
-  static const std::array<Rgb, 6> colours{hex(0xffd54f), hex(0xff5252), hex(0x69f0ae), hex(0x40c4ff),
-                                          hex(0xff6ef7), hex(0xffffff)};
+  static const std::array<Rgb, 6> colours{hex(0xffd54f), hex(0xff5252), hex(0x69f0ae),
+                                          hex(0x40c4ff), hex(0xff6ef7), hex(0xffffff)};
   Rgb sky = mix(hex(0x060a24), hex(0x1d0c3a), fbm(d * 2, 52, 4));
   // Stars: a few cells of a fine grid hold one bright point each.
   V3 g = d * 60;
@@ -271,7 +294,8 @@ Rgb artificii(V3 d) {
     const int rays = 14 + static_cast<int>(hash01(static_cast<int64_t>(b), 2, 0, 54) * 8);
     double k = l.angle / (2 * kPi) * rays + hash01(static_cast<int64_t>(b), 3, 0, 54);
     double across = std::fabs(k - std::round(k)) * (2 * kPi / rays) * l.r;  // radians off the ray
-    double ray = std::exp(-std::pow(across / 0.011, 2)) * smoothstep(0.05, 0.35, rho) * (1 - smoothstep(0.88, 1.0, rho));
+    double ray = std::exp(-std::pow(across / 0.011, 2)) * smoothstep(0.05, 0.35, rho) *
+                 (1 - smoothstep(0.88, 1.0, rho));
     double tip = std::exp(-(std::pow((rho - 1.0) * radius, 2) + across * across) / 0.0003);
     double glow = std::exp(-rho * rho / 0.35) * 0.25;
     double core = std::exp(-rho * rho / 0.015);
@@ -309,10 +333,14 @@ Rgb soccerBall(V3 d) {
       for (size_t j = i + 1; j < ico.size(); ++j)
         for (size_t k = j + 1; k < ico.size(); ++k) {
           auto edge = [&](size_t a, size_t b) { return std::fabs(length(ico[a] - ico[b]) - 2) < 1e-9; };
-          if (edge(i, j) && edge(j, k) && edge(i, k)) out.push_back({normalize(ico[i] + ico[j] + ico[k]), hexagonPlane, false});
+          if (edge(i, j) && edge(j, k) && edge(i, k))
+            out.push_back({normalize(ico[i] + ico[j] + ico[k]), hexagonPlane, false});
         }
     return out;
   }();
+  // Turned so that a pentagon sits on each pole, as on a real ball's print.
+  const double tilt = std::atan2((1 + std::sqrt(5.0)) / 2, 1.0);
+  d = {d.x, d.y * std::cos(tilt) - d.z * std::sin(tilt), d.y * std::sin(tilt) + d.z * std::cos(tilt)};
   double best = -9, second = -9;
   bool pentagon = false;
   for (const Panel& p : panels) {
@@ -336,10 +364,13 @@ struct BallTexture {
   Pattern pattern;
 };
 const std::vector<BallTexture>& ballTextures() {
-  static const std::vector<BallTexture> list{
-      {"textureNon", plain},   {"textureWood", wood},           {"textureFlower", flower},
-      {"textureBlackMarmur", blackMarmur}, {"textureLava", lava}, {"textureArtificii", artificii},
-      {"textureSoccerBall", soccerBall}};
+  static const std::vector<BallTexture> list{{"textureNon", plain},
+                                             {"textureWood", wood},
+                                             {"textureFlower", flower},
+                                             {"textureBlackMarmur", blackMarmur},
+                                             {"textureLava", lava},
+                                             {"textureArtificii", artificii},
+                                             {"textureSoccerBall", soccerBall}};
   return list;
 }
 
@@ -511,7 +542,9 @@ Image trailStripe() {
     double off = std::fabs(y - 0.5);
     if (off > half) return Sample{{1, 1, 1}, 0};
     double soft = 1 - smoothstep(half * 0.6, half, off);
-    return Sample{{1, 1, 1}, std::pow(x, 1.4) * (0.35 + 0.65 * soft)};
+    // Both ends reach nothing, so a sampler that wraps draws no line at the tail; the ball hides the head.
+    double ends = 1 - smoothstep(0.96, 0.99, x);
+    return Sample{{1, 1, 1}, std::pow(x, 1.4) * (0.35 + 0.65 * soft) * ends};
   });
 }
 
@@ -523,21 +556,6 @@ Image noTrail() {
     double slash = std::fabs((x - 0.5) - (y - 0.5)) / std::sqrt(2.0);
     bool bar = slash < 0.04 && r < 0.38;
     return Sample{{1, 1, 1}, ring || bar ? 1.0 : 0.0};
-  });
-}
-
-// A gold coin with a raised rim and a star.
-Image coin() {
-  return paint(128, 128, 4, 4, [](double x, double y) {
-    double dx = x - 0.5, dy = y - 0.5, r = std::hypot(dx, dy);
-    if (r > 0.47) return Sample{{1, 1, 1}, 0};
-    double light = 0.85 + 0.3 * (-dx - dy);
-    Rgb gold = hex(0xf5b800) * light;
-    if (r > 0.4) return Sample{hex(0xc98a00) * light, 1};
-    double a = std::atan2(dy, dx) + kPi / 2;
-    double star = 0.13 + 0.11 * std::pow(std::fabs(std::cos(2.5 * a)), 3);
-    if (r < star) gold = hex(0xffe082) * light;
-    return Sample{gold, 1};
   });
 }
 
@@ -580,7 +598,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    std::fprintf(stderr, "texgen: the folder %s could not be made (%s)\n", folder.string().c_str(), ec.message().c_str());
+    std::fprintf(stderr, "texgen: the folder %s could not be made (%s)\n", folder.string().c_str(),
+                 ec.message().c_str());
     return 1;
   }
   struct Job {
@@ -598,7 +617,6 @@ int main(int argc, char** argv) {
   }
   jobs.push_back({"trailStripe", trailStripe});
   jobs.push_back({"noTrail", noTrail});
-  jobs.push_back({"coin", coin});
   jobs.push_back({"shadow", shadow});
   // The images are independent: paint them side by side, write them in order.
   std::vector<std::future<Image>> painted;
