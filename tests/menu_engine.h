@@ -1,0 +1,94 @@
+// A game engine in-process without a session, for tests that must see what the harness cannot: the
+// audio device's volume and mute, the back key, and screens the game does not ship (small panels
+// that hold one button each). It runs on an in-memory store, with the game's scenes plus any extra
+// scene files a test writes, and the cross-scene state back at its launch values.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/ui/pointer_router.h"
+
+namespace kr::test {
+
+// Plays nothing; remembers the master volume and mute it was last given.
+class RecordingAudio : public AudioDevice {
+ public:
+  ClipId load(const std::string&) override { return 0; }
+  void play(ClipId, float) override {}
+  void setMasterVolume(float v) override { volume = v; }
+  void setMuted(bool m) override { muted = m; }
+  void pauseAll() override {}
+  void resumeAll() override {}
+  float volume = -1;  // never set
+  bool muted = false;
+};
+
+class MenuEngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    engine_.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  // Builds the engine with the game's scenes and `extra` scene files (name to JSON text), and
+  // loads `first`.
+  void open(const std::string& first, const std::map<std::string, std::string>& extra = {}) {
+    char pattern[] = "/tmp/kickroll-menus-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::string assets = KICKROLL_SOURCE_ASSETS;
+    BuildList shipped = BuildList::load(assets + "/scenes");
+    std::vector<std::string> names = shipped.names();
+    for (const std::string& name : names)
+      std::filesystem::copy_file(shipped.fileOf(name), folder_ + "/" + name + ".json");
+    for (const auto& [name, text] : extra) {
+      std::ofstream(folder_ + "/" + name + ".json") << text;
+      names.push_back(name);
+    }
+    game::state() = game::CrossSceneState{};
+    log_.setEcho(false);
+    EngineServices services{log_, prefs_, audio_, assets, KICKROLL_GENERATED_ASSETS};
+    engine_ = std::make_unique<Engine>(std::move(services), BuildList(folder_, names));
+    engine_->loadNow(first);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(host_, 1.0f / 60.0f);
+  }
+  void press(const std::string& handler) {
+    ASSERT_TRUE(PointerRouter::press(*engine_->scene(), handler)) << "no button bound to " << handler;
+  }
+  // Runs frames until the scene changes (a fade takes 16); the scene then loaded.
+  std::string sceneAfterFade() {
+    std::string from = engine_->activeSceneName();
+    for (int i = 0; i < 40 && engine_->activeSceneName() == from; ++i) frames(1);
+    return engine_->activeSceneName();
+  }
+  Object& object(const std::string& name) {
+    Object* o = engine_->scene()->find(name);
+    EXPECT_NE(o, nullptr) << "no object " << name;
+    return *o;
+  }
+
+  DebugLog log_;
+  MemoryPreferenceStore prefs_;
+  RecordingAudio audio_;
+  std::unique_ptr<Engine> engine_;
+  std::string folder_;
+
+ private:
+  struct NoHost : FrameHost {
+    void pollEvents(Engine&) override {}
+    void render(Engine&) override {}
+  } host_;
+};
+
+}  // namespace kr::test

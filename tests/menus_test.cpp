@@ -1,0 +1,196 @@
+// The menu buttons on their screens: where each leads, which presses count towards the
+// interstitial advert, what leaving a run resets; the main menu's loading of saved progress, quit,
+// the return scene when none was recorded, the run-end labels and the back key.
+#include "platform/core/variables.h"
+#include "tests/menu_engine.h"
+
+namespace kr::test {
+namespace {
+
+using MenusTest = MenuEngineTest;
+using Json = nlohmann::ordered_json;
+
+// The two back buttons no shipped screen holds yet, on a panel of their own.
+const char* kPanel = R"({"objects": [
+  {"name": "ToLevels", "ui": {"type": "button", "rect": [0, 0, 500, 200], "onClick": "BackToLevels.Back"},
+   "behaviours": {"BackToLevels": {"sceneFader": "SceneFader"}}},
+  {"name": "ToShop", "ui": {"type": "button", "rect": [0, 300, 500, 200], "onClick": "BackToShop.Back"},
+   "behaviours": {"BackToShop": {"sceneFader": "SceneFader"}}},
+  {"prefab": "Fader"}]})";
+
+const char* kStartOverFlags[] = {"BackToLevels.PlCheckPAfterPressBack",
+                                 "PauseMenu.PlCheckPAfterPressBackToMenu", "Replay.PlCheckPAfterPressReplay",
+                                 "PauseMenu.PlCheckPAfterPressRestart"};
+
+struct Press {
+  const char* scene;
+  const char* handler;
+  int counted;            // added to the interstitial counter
+  const char* target;     // the scene it leads to; "" when it stays
+  int coinCopy;           // the run's coins after it (35 before)
+  bool aux;               // the crash guard after it (false before)
+  const char* startOver;  // the one start-over flag it raises, or ""
+};
+
+const Press kPresses[] = {
+    {"Menu", "MainMenu.PlayGame", 1, "CountrySelect", 35, false, ""},
+    {"Menu", "MainMenu.OptionsGame", 1, "SettingsScene", 35, false, ""},
+    {"Menu", "MainMenu.ShopGame", 1, "ShopScene", 35, false, ""},
+    {"Menu", "MainMenu.QuitGame", 0, "", 35, false, ""},
+    {"SettingsScene", "OptionsMenu.Back", 1, "Menu", 35, false, ""},
+    {"SettingsScene", "OptionsControls.ToggleMute", 0, "", 35, false, ""},
+    {"DoYouUnlock", "Back.BackButton", 1, "ShopScene", 35, false, ""},
+    {"DoYouUnlock", "UnlockingLevels.Unlock", 0, "NotEnoughMoneyToUnlock", 35, false, ""},
+    {"NotEnoughMoneyToBuy", "Yes.yes", 0, "", 35, false, ""},
+    {"NotEnoughMoneyToBuy", "NoWatch.No", 0, "ShopScene", 35, false, ""},
+    {"CountrySelect", "CountrySelect.Romania", 0, "Romania", 35, false, ""},
+    {"CountrySelect", "PlusCoins.Plus", 0, "", 35, false, ""},
+    {"CountrySelect", "PlusCoins.Back", 1, "Menu", 35, false, ""},
+    {"DeathMenu", "Continue.continueButton", 0, "", 35, false, ""},
+    {"DeathMenu", "Replay.Replaying", 0, "Romania", 0, true, "Replay.PlCheckPAfterPressReplay"},
+    {"DeathMenu", "BackToLVLs.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
+    {"DeathMenu", "BackToMenu.Back", 1, "Menu", 35, true, ""},
+    {"EndLevelMenu", "EndMenu.Replay", 0, "Russia", 0, true, "PauseMenu.PlCheckPAfterPressRestart"},
+    {"EndLevelMenu", "EndMenu.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
+    {"EndLevelMenu", "EndMenu.Next", 0, "Colorado", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
+    {"Panel", "BackToLevels.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
+    {"Panel", "BackToShop.Back", 0, "ShopScene", 35, false, ""},
+};
+
+TEST_F(MenusTest, EachButtonLeadsWhereItShouldCountsOrNotAndResetsTheRunOrNot) {
+  for (const Press& p : kPresses) {
+    SCOPED_TRACE(p.handler);
+    open(p.scene, {{"Panel", kPanel}});
+    frames(20);  // past the fade-in, as a player would be
+    game::CrossSceneState& s = game::state();
+    s.RewardedAdsScript.buttonCounter = 3;
+    s.RewardedAdsScript.scene = "ShopScene";
+    s.RewardedAdsScript.buildIndex = 13;  // died in Romania
+    s.EndMenu.buildIndex = 14;            // finished Russia, as far as replay knows
+    s.EndTrigger.index = 15;              // and Germany's finish line, as far as next knows
+    s.DeathMenuCoins.coinCopy = 35;
+    s.PlayerCollision.aux = false;
+    press(p.handler);
+    EXPECT_EQ(s.RewardedAdsScript.buttonCounter, 3 + p.counted);
+    std::string target = *p.target ? p.target : p.scene;
+    EXPECT_EQ(sceneAfterFade(), target);
+    Json vars = VariableRegistry::instance().all();
+    EXPECT_EQ(vars["DeathMenuCoins.coinCopy"], p.coinCopy);
+    EXPECT_EQ(vars["PlayerCollision.aux"], p.aux);
+    for (const char* flag : kStartOverFlags) EXPECT_EQ(vars[flag], std::string(flag) == p.startOver) << flag;
+    TearDown();
+  }
+}
+
+TEST_F(MenusTest, NextAfterNevadaGoesToTheCountrySelectAndLeavesTheRunAlone) {
+  open("EndLevelMenu");
+  frames(20);
+  game::state().EndMenu.scene = "Nevada";
+  game::state().EndTrigger.index = 31;
+  game::state().PlayerCollision.aux = false;
+  press("EndMenu.Next");
+  EXPECT_EQ(sceneAfterFade(), "CountrySelect");
+  EXPECT_FALSE(game::state().PlayerCollision.aux);
+  EXPECT_FALSE(game::state().BackToLevels.PlCheckPAfterPressBack);
+}
+
+TEST_F(MenusTest, WithNoReturnSceneRecordedTheWayBackIsTheMainMenu) {
+  for (auto [scene, handler] :
+       {std::pair{"DoYouUnlock", "Back.BackButton"}, {"NotEnoughMoneyToUnlock", "NoWatch.No"}}) {
+    SCOPED_TRACE(handler);
+    open(scene);
+    frames(20);
+    press(handler);
+    EXPECT_EQ(sceneAfterFade(), "Menu");
+    EXPECT_TRUE(log_.takeRecent().empty()) << "no refused load";
+    TearDown();
+  }
+}
+
+TEST_F(MenusTest, QuitClosesTheGameAndSaysSo) {
+  open("Menu");
+  frames(20);
+  press("MainMenu.QuitGame");
+  EXPECT_TRUE(engine_->quitRequested());
+  EXPECT_EQ(log_.takeRecent(), std::vector<std::string>{"You quit the game"});
+}
+
+TEST_F(MenusTest, TheMainMenuReloadsSavedProgressAndLooksAndKeepsWhatIsNotSaved) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "fresh store");
+    prefs_ = MemoryPreferenceStore{};
+    if (saved) {
+      prefs_.setInt("levelReached", 4);
+      prefs_.setInt("ColorIndex", 3);
+      prefs_.setInt("TextureIndex", 2);
+      prefs_.setInt("TrailIndex", 5);
+      prefs_.setInt("ClothesIndex", 1);
+    }
+    open("Menu");
+    game::CrossSceneState& s = game::state();
+    s.CountrySelect.levelReached = s.PlayerColor.ColorIndex = s.PlayerColor.TextureIndex = 9;
+    s.PlayerColor.TrailIndex = s.BoyColor.ClothesIndex = 9;
+    frames(1);
+    EXPECT_EQ(s.CountrySelect.levelReached, saved ? 4 : 9);
+    EXPECT_EQ(s.PlayerColor.ColorIndex, saved ? 3 : 9);
+    EXPECT_EQ(s.PlayerColor.TextureIndex, saved ? 2 : 9);
+    EXPECT_EQ(s.PlayerColor.TrailIndex, saved ? 5 : 9);
+    EXPECT_EQ(s.BoyColor.ClothesIndex, saved ? 1 : 9);
+    EXPECT_TRUE(prefs_.all().size() == (saved ? 5u : 0u)) << "the menu writes nothing";
+    TearDown();
+  }
+}
+
+TEST_F(MenusTest, TheRunEndScreensShowCoinsAndDistanceAsPlainNumbers) {
+  struct Case {
+    int coins, score;
+    const char *coinText, *scoreText;
+  } cases[] = {{35, 187, "35", "187"}, {0, 0, "0", "0"}, {1234567, -12, "1234567", "-12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coinText);
+    open("DeathMenu");
+    game::state().DeathMenuCoins.coinCopy = c.coins;
+    game::state().Score.scoreCopy = c.score;
+    game::state().RewardedAdsScript.PlCheckPAfterPressContinue = true;
+    frames(1);
+    EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, c.coinText);
+    EXPECT_EQ(object("RunDistance").uiAs<Label>()->text, c.scoreText);
+    EXPECT_EQ(game::state().DeathMenuCoins.coinCopy, c.coins) << "a continue goes on counting";
+    EXPECT_FALSE(game::state().RewardedAdsScript.PlCheckPAfterPressContinue) << "an unused continue is over";
+    engine_->requestLoad("EndLevelMenu");
+    frames(2);
+    EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, c.coinText);
+    EXPECT_EQ(game::state().DeathMenuCoins.coinCopy, 0);
+    engine_->requestLoad("EndLevelMenu");
+    frames(2);
+    EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, "0") << "the coins of a run are shown once";
+    TearDown();
+  }
+}
+
+TEST_F(MenusTest, TheBackKeyPressesTheScreensBackButtonUnlessItIsDisabled) {
+  struct Case {
+    const char* scene;
+    const char* button;
+    bool disabled;
+    const char* target;
+  } cases[] = {{"DeathMenu", "CountriesButton", false, "CountrySelect"},
+               {"SettingsScene", "BackButton", false, "Menu"},
+               {"CountrySelect", "BackButton", false, "Menu"},
+               {"EndLevelMenu", "CountriesButton", true, "EndLevelMenu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    open(c.scene);
+    frames(20);
+    object(c.button).uiAs<Button>()->interactable = !c.disabled;
+    engine_->input().backRequested = true;
+    frames(1);
+    EXPECT_FALSE(engine_->input().backRequested);
+    EXPECT_EQ(game::state().RewardedAdsScript.buttonCounter, c.disabled ? 0 : 1);
+    EXPECT_EQ(sceneAfterFade(), c.target);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace kr::test
