@@ -7,9 +7,13 @@ namespace {
 
 class CrashTest : public GameTest {
  protected:
-  void SetUp() override { start("Romania"); run("frames 2\nstate"); }
+  // The fixture: a plain obstacle 3 wide and 0.9 deep at z 40 (front face at 39.55), a horse off to
+  // the right, and the ball rolled by hand (the kick never comes: it is too early).
+  void SetUp() override {
+    start("Romania");
+    run("frames 2\nplace Obstacle1 -2 0.7 40\nplace Horse1 3 1 70\nstate");
+  }
 
-  // Rolls the ball into the plain obstacle in front of it (Obstacle1, front face at z 39.5).
   void rollIntoObstacle() { run("place Player -2 0.5 37\npush Player 0 0 20\nframes 20"); }
   nlohmann::ordered_json vars() { return state()["vars"]; }
 };
@@ -43,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(EveryCrashTag, CrashByTag,
                          [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(CrashTest, TwoObstaclesInOneStepCrashOnceAndTheSecondIsSilent) {
-  // A horse right beside the plain obstacle, front faces level: the ball meets both at once.
-  run("place Horse1 0 1 40.75\nplace Player -0.5 0.5 37\npush Player 0 0 20\nframes 20");
+  // A horse (0.9 wide, 2.3 deep) right beside the plain obstacle, front faces level: the ball meets
+  // both at once.
+  run("place Horse1 -0.05 1 40.7\nplace Player -0.5 0.5 37\npush Player 0 0 20\nframes 20");
   auto s = state();
   ASSERT_EQ(s["sounds"].size(), 1u) << s["sounds"].dump();
   EXPECT_TRUE(s["sounds"][0] == "obstacle" || s["sounds"][0] == "horse");
@@ -54,7 +59,7 @@ TEST_F(CrashTest, TwoObstaclesInOneStepCrashOnceAndTheSecondIsSilent) {
 TEST_F(CrashTest, FurtherObstaclesDuringTheFadeOutAreSilentButABorderStillSounds) {
   run("place Player -2 0.5 38.8\npush Player 0 0 20\nframes 3");  // the fade-out has 12 frames to go
   ASSERT_EQ(state()["sounds"], nlohmann::ordered_json::array({"obstacle"}));
-  run("place Player 2.5 0.5 68\npush Player 0 0 20\nframes 5");
+  run("place Player 3 0.5 67\npush Player 0 0 20\nframes 5");
   EXPECT_EQ(state()["sounds"], nlohmann::ordered_json::array());
   run("place Player -5.2 0.5 20\npush Player -10 0 0\nframes 5");
   auto s = state();
