@@ -1,5 +1,6 @@
 // The engine and its frame. The order of one frame, which every test and behaviour relies on:
-//   1. Poll events (pointer, keys, gamepad, window focus) through the host.
+//   1. Poll events (pointer, keys, gamepad, window focus) through the host. Then the overlay, if
+//      any, steps on the unscaled delta; while it holds the screen the scene gets no pointers.
 //   2. Activate the objects of a newly loaded scene, in scene-file order, before any update.
 //   3. Fixed steps: add the scaled frame delta to an accumulator; while it holds a step (0.02 s),
 //      at most 8 a frame: per-physics-step hooks, one Bullet step, then contact-begin and
@@ -37,6 +38,8 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   ++frameCount_;
   input_.pointers.clear();
   host.pollEvents(*this);  // 1
+  // Before game time moves: an overlay that closes and restores the time scale lets this frame run.
+  if (overlay_ && overlay_->step(frameDelta, input_)) letGoOfPointers();
   time_.beginFrame(frameDelta);
 
   if (scene_ && !scene_->activated) {  // 2
@@ -150,6 +153,20 @@ void Engine::growTrails() {
 
 void Engine::routePointers() {
   PointerRouter::route(*scene_, input_.pointers);
+}
+
+void Engine::letGoOfPointers() {
+  input_.pointers.clear();
+  input_.backRequested = false;
+  if (!scene_) return;
+  // A finger that went down before the overlay opened must not click or steer once it closes.
+  for (auto& [id, button] : scene_->pointerPresses) button->pressed = false;
+  scene_->pointerPresses.clear();
+  for (auto& o : scene_->objects())
+    if (auto* j = o->uiAs<Joystick>()) {
+      j->pointerId = -1;
+      j->thumb = {0, 0};
+    }
 }
 
 float Engine::joystickAxis(const Joystick* joystick) const {

@@ -14,6 +14,7 @@
 #include "platform/core/build_list.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/core/overlay.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -84,6 +85,9 @@ class Engine {
   const std::string& generatedFolder() const { return services_.generatedFolder; }
   AdvertService* adverts() const { return adverts_; }
   void setAdverts(AdvertService* ads) { adverts_ = ads; }
+  // Shown over the scene and given input first (see overlay.h); null for none. Not owned.
+  Overlay* overlay() const { return overlay_; }
+  void setOverlay(Overlay* overlay) { overlay_ = overlay; }
 
   // The steering axis of the on-screen joystick, keys and gamepad, -1..+1.
   float joystickAxis(const Joystick* joystick) const;
@@ -108,6 +112,7 @@ class Engine {
   void placeBodiesBetweenSteps();
   void growTrails();
   void routePointers();
+  void letGoOfPointers();
 
   EngineServices services_;
   BuildList buildList_;
@@ -120,6 +125,7 @@ class Engine {
   std::optional<std::string> loadFailure_;
   std::vector<std::string> soundsPlayed_;
   AdvertService* adverts_ = nullptr;
+  Overlay* overlay_ = nullptr;
   double accumulator_ = 0;
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;
