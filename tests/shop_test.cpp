@@ -279,7 +279,7 @@ TEST_F(ShopTest, ThePreviewFollowsEachPress) {
 
 // A level's look: the ball, its seven trail objects (the first has no ribbon) and the boy's clothes.
 const char* kLevel = R"({"objects": [
-  {"name": "Player", "mesh": {"shape": "sphere", "color": "#808080"}},
+  {"name": "Player", "position": [3, 0.5, 40], "mesh": {"shape": "sphere", "color": "#808080"}},
   {"name": "TrailNon"},
   {"name": "TrailWhite", "trail": {"color": "#ffffff"}},
   {"name": "TrailBlack", "trail": {"color": "#000000"}},
@@ -299,7 +299,7 @@ const char* kLevel = R"({"objects": [
       "playerTrails": ["TrailNon", "TrailWhite", "TrailBlack", "TrailGreen", "TrailBlue", "TrailRed", "TrailOrange"],
       "boyMaterial": ["BoyShirt", "BoyShorts"],
       "boyTextures": ["clothes01", "clothes02", "clothes03"]},
-    "PlayerColor": {"manager": "Looks"},
+    "PlayerColor": {"manager": "Looks", "player": "Player"},
     "BoyColor": {"manager": "Looks"}}}
 ]})";
 
@@ -347,6 +347,7 @@ TEST_F(LevelLookTest, BlueAndTheRedTrailChosenInTheShopShowInTheNextLevel) {
   EXPECT_EQ(mesh("Player").texture, "textureFlower");
   EXPECT_EQ(mesh("Player").textureId, 0u) << "the renderer must look the new texture up";
   EXPECT_EQ(activeTrails(), std::vector<std::string>{"TrailRed"});
+  EXPECT_EQ(level_->find("TrailRed")->position(), glm::vec3(3, 0.5f, 40)) << "the ribbon starts at the ball";
   EXPECT_EQ(mesh("BoyShirt").texture, "clothes03");
 }
 

@@ -7,6 +7,7 @@ namespace kr::game {
 
 void PlayerColor::describe(TypeBuilder<PlayerColor>& t) {
   t.field("manager", &PlayerColor::manager);
+  t.field("player", &PlayerColor::player);
 }
 
 void PlayerColor::onActivate() {
@@ -30,10 +31,13 @@ void PlayerColor::onActivate() {
   // Every trail goes out first, so one left on in the scene cannot show beside the chosen one.
   for (Object* trail : m.playerTrails)
     if (trail) trail->setActive(false);
-  if (auto* trail = chooseLook(engine(), m.playerTrails, selectedIndex(engine(), Category::Trail),
-                               Category::Trail, m.describeOwner());
-      trail && *trail)
-    (*trail)->setActive(true);
+  Object* const* chosen = chooseLook(engine(), m.playerTrails, selectedIndex(engine(), Category::Trail),
+                                     Category::Trail, m.describeOwner());
+  if (!chosen || !*chosen) return;
+  Object& trail = **chosen;
+  if (player) trail.setPosition(player->position());
+  if (trail.trail) trail.trail->points.clear();
+  trail.setActive(true);
 }
 
 KR_REGISTER_BEHAVIOUR(PlayerColor);

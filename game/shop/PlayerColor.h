@@ -13,6 +13,9 @@ class PlayerColor : public Behaviour {
   void onActivate() override;
 
   Manager* manager = nullptr;
+  // The ball the trails follow. The chosen trail starts its ribbon there, not where the scene left
+  // the trail object (a level that starts at a checkpoint would draw a streak across the course).
+  Object* player = nullptr;
 };
 
 }  // namespace kr::game

@@ -1,1 +1,0 @@
-// The advert service arrives with the adverts; this keeps the ads room a library of its own.
