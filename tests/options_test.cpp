@@ -1,6 +1,6 @@
 // The options screen and the options' effects: volume and mute reach the audio device at once and
 // at every scene start, survive in the store, are read back clamped; the joystick goes to the side
-// chosen.
+// chosen, or stays where the level puts it.
 #include "game/screens/OptionsControls.h"
 #include "tests/menu_engine.h"
 
@@ -76,42 +76,54 @@ TEST_F(OptionsTest, EveryScreenAppliesTheStoredSoundWhenItStartsAndDistrustsOddV
   }
 }
 
-TEST_F(OptionsTest, AFreshStorePlaysAtFullVolumeUnmutedWithTheJoystickOnTheRight) {
+TEST_F(OptionsTest, AFreshStorePlaysAtFullVolumeUnmutedWithTheJoystickWhereTheLevelPutsIt) {
   open("SettingsScene");
   frames(1);
   EXPECT_FLOAT_EQ(audio_.volume, 1.0f);
   EXPECT_FALSE(audio_.muted);
   EXPECT_EQ(object("VolumeValue").uiAs<Label>()->text, "100%");
   auto& controls = *object("Options").find<game::OptionsControls>();
-  EXPECT_EQ(object("JoystickRightButton").uiAs<Button>()->color, controls.onColor);
-  EXPECT_EQ(object("JoystickLeftButton").uiAs<Button>()->color, controls.offColor);
-  press("OptionsControls.JoystickLeft");
-  EXPECT_EQ(prefs_.getInt("optionsJoystickLeft", -1), 1);
-  EXPECT_EQ(object("JoystickLeftButton").uiAs<Button>()->color, controls.onColor);
-  press("OptionsControls.JoystickRight");
-  EXPECT_EQ(prefs_.getInt("optionsJoystickLeft", -1), 0);
-  EXPECT_EQ(object("JoystickRightButton").uiAs<Button>()->color, controls.onColor);
+  auto lit = [&] {
+    std::string on;
+    for (const char* b : {"JoystickLeftButton", "JoystickCentreButton", "JoystickRightButton"})
+      if (object(b).uiAs<Button>()->color == controls.onColor) on += b;
+    return on;
+  };
+  EXPECT_EQ(lit(), "JoystickCentreButton");
+  struct Step {
+    const char* handler;
+    int stored;
+    const char* lit;
+  } steps[] = {{"OptionsControls.JoystickLeft", -1, "JoystickLeftButton"},
+               {"OptionsControls.JoystickRight", 1, "JoystickRightButton"},
+               {"OptionsControls.JoystickCentre", 0, "JoystickCentreButton"}};
+  for (const Step& step : steps) {
+    press(step.handler);
+    EXPECT_EQ(prefs_.getInt("optionsJoystickSide", 99), step.stored) << step.handler;
+    EXPECT_EQ(lit(), step.lit) << step.handler;
+  }
 }
 
 // A run's screen in miniature: a joystick ring laid out at `x`, with a child, and JoystickSide.
 std::string joystickPanel(int x) {
   return R"({"objects": [
     {"name": "Joystick", "ui": {"type": "joystick", "rect": [)" +
-         std::to_string(x) + R"(, 1500, 360, 360]},
-     "children": [{"name": "Hint", "ui": {"type": "label", "rect": [0, -80, 360, 60], "text": "Steer"}}]},
-    {"name": "Side", "behaviours": {"JoystickSide": {"joystick": "Joystick"}}}]})";
+         std::to_string(x) + R"(, 1500, 400, 400]},
+     "children": [{"name": "Hint", "ui": {"type": "label", "rect": [0, -80, 400, 60], "text": "Steer"}}]},
+    {"name": "Side", "behaviours": {"JoystickSide": {"joystick": "Joystick", "margin": 50}}}]})";
 }
 
-TEST_F(OptionsTest, TheJoystickMovesToTheChosenSideKeepingItsDistanceToTheEdge) {
+TEST_F(OptionsTest, TheJoystickGoesToTheChosenEdgeOrStaysWhereTheLevelPutsIt) {
   struct Case {
     int laidOutAt;
-    int left;  // the stored choice, or -1 for none
+    int side;  // the stored choice, or 99 for none
     float x;
-  } cases[] = {{60, -1, 660}, {60, 0, 660}, {60, 1, 60}, {700, 1, 20}, {700, 0, 700}, {60, 5, 60}};
+  } cases[] = {{340, 99, 340}, {340, 0, 340}, {340, -1, 50}, {340, 1, 630},
+               {50, 1, 630},   {630, -1, 50}, {340, -7, 50}, {340, 12, 630}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.laidOutAt) + " " + std::to_string(c.left));
+    SCOPED_TRACE(std::to_string(c.laidOutAt) + " " + std::to_string(c.side));
     prefs_ = MemoryPreferenceStore{};
-    if (c.left >= 0) prefs_.setInt("optionsJoystickLeft", c.left);
+    if (c.side != 99) prefs_.setInt("optionsJoystickSide", c.side);
     open("Panel", {{"Panel", joystickPanel(c.laidOutAt)}});
     frames(1);
     EXPECT_FLOAT_EQ(object("Joystick").ui->rect.x, c.x);

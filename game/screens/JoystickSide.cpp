@@ -16,16 +16,22 @@ void shift(Object& o, float dx) {
 
 void JoystickSide::describe(TypeBuilder<JoystickSide>& t) {
   t.field("joystick", &JoystickSide::joystick);
+  t.field("margin", &JoystickSide::margin);
 }
 
 void JoystickSide::onActivate() {
   if (!joystick || !joystick->ui) return;
   const UiRect& r = joystick->ui->rect;
-  bool onLeft = r.x + r.w * 0.5f < kCanvasWidth * 0.5f;
-  bool wantLeft = readOptions(engine().prefs()).joystickLeft;
-  if (onLeft == wantLeft) return;
-  float mirroredX = kCanvasWidth - r.x - r.w;
-  shift(*joystick, mirroredX - r.x);
+  switch (readOptions(engine().prefs()).joystick) {
+    case JoystickPlace::AsLaidOut:
+      break;
+    case JoystickPlace::Left:
+      shift(*joystick, margin - r.x);
+      break;
+    case JoystickPlace::Right:
+      shift(*joystick, kCanvasWidth - margin - r.w - r.x);
+      break;
+  }
 }
 
 KR_REGISTER_BEHAVIOUR(JoystickSide);

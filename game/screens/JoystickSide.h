@@ -1,6 +1,5 @@
-// Puts the run's on-screen joystick on the side the player chose in the options. The scene lays
-// the joystick out on either side; it is mirrored across the screen, keeping its distance to the
-// edge, when the choice is the other side.
+// Puts the run's on-screen joystick where the player chose in the options: where the level lays it
+// out, or at the left or right edge, `margin` canvas units in.
 #pragma once
 #include "platform/core/type_registry.h"
 
@@ -13,6 +12,7 @@ class JoystickSide : public Behaviour {
   void onActivate() override;
 
   Object* joystick = nullptr;
+  float margin = 60;
 };
 
 }  // namespace kr::game

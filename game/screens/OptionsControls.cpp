@@ -13,6 +13,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("volumeBar", &OptionsControls::volumeBar);
   t.field("muteButton", &OptionsControls::muteButton);
   t.field("joystickLeftButton", &OptionsControls::joystickLeftButton);
+  t.field("joystickCentreButton", &OptionsControls::joystickCentreButton);
   t.field("joystickRightButton", &OptionsControls::joystickRightButton);
   t.field("onColor", &OptionsControls::onColor);
   t.field("offColor", &OptionsControls::offColor);
@@ -20,6 +21,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.handler("VolumeDown", &OptionsControls::VolumeDown);
   t.handler("ToggleMute", &OptionsControls::ToggleMute);
   t.handler("JoystickLeft", &OptionsControls::JoystickLeft);
+  t.handler("JoystickCentre", &OptionsControls::JoystickCentre);
   t.handler("JoystickRight", &OptionsControls::JoystickRight);
 }
 
@@ -37,10 +39,13 @@ void OptionsControls::ToggleMute() {
   change([](GameOptions& o) { o.muted = !o.muted; });
 }
 void OptionsControls::JoystickLeft() {
-  change([](GameOptions& o) { o.joystickLeft = true; });
+  change([](GameOptions& o) { o.joystick = JoystickPlace::Left; });
+}
+void OptionsControls::JoystickCentre() {
+  change([](GameOptions& o) { o.joystick = JoystickPlace::AsLaidOut; });
 }
 void OptionsControls::JoystickRight() {
-  change([](GameOptions& o) { o.joystickLeft = false; });
+  change([](GameOptions& o) { o.joystick = JoystickPlace::Right; });
 }
 
 void OptionsControls::change(void (*edit)(GameOptions&)) {
@@ -65,8 +70,12 @@ void OptionsControls::show(const GameOptions& o) {
     muteButton->text = o.muted ? "Sound: off" : "Sound: on";
     muteButton->color = o.muted ? offColor : onColor;
   }
-  if (joystickLeftButton) joystickLeftButton->color = o.joystickLeft ? onColor : offColor;
-  if (joystickRightButton) joystickRightButton->color = o.joystickLeft ? offColor : onColor;
+  auto mark = [&](Button* b, JoystickPlace place) {
+    if (b) b->color = o.joystick == place ? onColor : offColor;
+  };
+  mark(joystickLeftButton, JoystickPlace::Left);
+  mark(joystickCentreButton, JoystickPlace::AsLaidOut);
+  mark(joystickRightButton, JoystickPlace::Right);
 }
 
 KR_REGISTER_BEHAVIOUR(OptionsControls);

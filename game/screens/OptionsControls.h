@@ -1,5 +1,5 @@
-// The controls of the options screen: master volume in steps of ten, mute, and the joystick's
-// side. Each press is stored at once and the sound changes at once.
+// The controls of the options screen: master volume in steps of ten, mute, and where the joystick
+// sits. Each press is stored at once and the sound changes at once.
 #pragma once
 #include <vector>
 
@@ -18,12 +18,14 @@ class OptionsControls : public Behaviour {
   void VolumeDown();
   void ToggleMute();
   void JoystickLeft();
+  void JoystickCentre();
   void JoystickRight();
 
   Label* volumeText = nullptr;
   std::vector<Image*> volumeBar;  // segments, lit up to the volume
   Button* muteButton = nullptr;
   Button* joystickLeftButton = nullptr;
+  Button* joystickCentreButton = nullptr;
   Button* joystickRightButton = nullptr;
   glm::vec4 onColor{0.16f, 0.62f, 0.56f, 1.0f};
   glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};

@@ -12,14 +12,15 @@ GameOptions readOptions(const PreferenceStore& prefs) {
   GameOptions o;
   o.volume = std::clamp(prefs.getInt(kVolumeKey, defaults.volume), 0, kFullVolume);
   o.muted = prefs.getInt(kMutedKey, defaults.muted ? 1 : 0) != 0;
-  o.joystickLeft = prefs.getInt(kJoystickLeftKey, defaults.joystickLeft ? 1 : 0) != 0;
+  int side = prefs.getInt(kJoystickSideKey, static_cast<int>(defaults.joystick));
+  o.joystick = side < 0 ? JoystickPlace::Left : side > 0 ? JoystickPlace::Right : JoystickPlace::AsLaidOut;
   return o;
 }
 
 void writeOptions(PreferenceStore& prefs, const GameOptions& options) {
   prefs.setInt(kVolumeKey, std::clamp(options.volume, 0, kFullVolume));
   prefs.setInt(kMutedKey, options.muted ? 1 : 0);
-  prefs.setInt(kJoystickLeftKey, options.joystickLeft ? 1 : 0);
+  prefs.setInt(kJoystickSideKey, static_cast<int>(options.joystick));
 }
 
 void applyAudio(AudioDevice& audio, const GameOptions& options) {

@@ -1,5 +1,5 @@
 // The player's options, kept in the preference store under keys of their own: master volume
-// (0-100), mute, and which side the joystick sits on. Read back clamped, never trusted.
+// (0-100), mute, and where the run's joystick sits. Read back clamped, never trusted.
 #pragma once
 
 namespace kr {
@@ -11,14 +11,17 @@ namespace kr::game {
 
 inline constexpr const char* kVolumeKey = "optionsVolume";
 inline constexpr const char* kMutedKey = "optionsMuted";
-inline constexpr const char* kJoystickLeftKey = "optionsJoystickLeft";
+inline constexpr const char* kJoystickSideKey = "optionsJoystickSide";
 inline constexpr int kFullVolume = 100;
 inline constexpr int kVolumeStep = 10;
+
+// Where the joystick sits: where each level lays it out, or at the left or right edge.
+enum class JoystickPlace { AsLaidOut = 0, Left = -1, Right = 1 };
 
 struct GameOptions {
   int volume = kFullVolume;  // percent
   bool muted = false;
-  bool joystickLeft = false;  // a right-handed thumb by default
+  JoystickPlace joystick = JoystickPlace::AsLaidOut;
 };
 
 GameOptions readOptions(const PreferenceStore& prefs);
