@@ -50,28 +50,21 @@ bool readSettings(const std::string& file, nlohmann::ordered_json& out, std::str
   return true;
 }
 
-// The headless backend: input comes from the harness, nothing is drawn unless asked.
-class HeadlessHostImpl : public FrameHost {
+}  // namespace
+
+// The headless backend: input comes from the harness, nothing is drawn unless a screenshot asks.
+class HeadlessHost : public FrameHost {
  public:
-  explicit HeadlessHostImpl(Session& s) : session_(s) {}
-  void pollEvents(Engine& engine) override;
+  explicit HeadlessHost(Session& s) : session_(s) {}
+  void pollEvents(Engine& engine) override {
+    for (auto& e : session_.queuedPointers_) engine.input().pointers.push_back(e);
+    session_.queuedPointers_.clear();
+  }
   void render(Engine&) override {}
 
  private:
   Session& session_;
 };
-
-}  // namespace
-
-class HeadlessHost {
- public:
-  static void poll(Session& s, Engine& engine) {
-    for (auto& e : s.queuedPointers_) engine.input().pointers.push_back(e);
-    s.queuedPointers_.clear();
-  }
-};
-
-void HeadlessHostImpl::pollEvents(Engine& engine) { HeadlessHost::poll(session_, engine); }
 
 std::string defaultPrefsFile() {
   char* path = SDL_GetPrefPath("Kickroll", "Kickroll");
@@ -126,7 +119,7 @@ void Session::flush() {
 }
 
 void Session::runFrame() {
-  HeadlessHostImpl host(*this);
+  HeadlessHost host(*this);
   engine_->frame(host, frameDelta);
 }
 
