@@ -9,8 +9,8 @@
 namespace kr::game {
 
 void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
-  t.handler("Unlock", &UnlockingLevels::Unlock);
   t.field("sceneFader", &UnlockingLevels::sceneFader);
+  t.handler("Unlock", &UnlockingLevels::Unlock);
 }
 
 void UnlockingLevels::Unlock() {
