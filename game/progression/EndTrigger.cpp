@@ -2,6 +2,7 @@
 
 #include "game/progression/country_table.h"
 #include "game/progression/mirror.h"
+#include "game/progression/wallet.h"
 #include "game/run/GameManager.h"
 #include "game/run/PlayerCollision.h"
 #include "game/state/cross_scene_state.h"
@@ -53,7 +54,8 @@ void EndTrigger::recordProgress() {
     int& openFlag = c.reachedBool[static_cast<size_t>(i) + 1];
     if (s.EndTrigger.scene != kCountries[static_cast<size_t>(i)] || peek(prefs, openFlagName(next), openFlag) != 0)
       continue;
-    store(prefs, "levelReached", c.levelReached, c.levelReached + 1);
+    // A hand-edited store may hold the largest integer: the level stays there rather than wrap.
+    store(prefs, "levelReached", c.levelReached, saturatingAdd(c.levelReached, 1));
     store(prefs, openFlagName(next), openFlag, 1);
   }
 }
