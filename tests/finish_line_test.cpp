@@ -55,6 +55,9 @@ TEST_F(FinishLine, ProgressRulesByCase) {
        {{"index", 17}, {"maxIndex", 17}, {"levelReached", 17}}},
       {"Nevada raises everything to 18", "Nevada", "pref-int maxIndex 17\npref-int levelReached 17",
        {{"index", 18}, {"maxIndex", 18}, {"levelReached", 18}}},
+      {"a hand-edited progress level at the integer limit stays there", "Romania",
+       "pref-int levelReached 2147483647\nset CountrySelect.levelReached 2147483647",
+       {{"index", 0}, {"levelReached", 2147483647}, {"reachedRussiaBool", 1}}},
       {"a level beyond the progress level", "Peru", "",
        {{"index", 7}, {"maxIndex", 7}, {"levelReached", 8}, {"reachedMoroccoBool", 1}}},
   };
