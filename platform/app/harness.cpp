@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ads/local_advert_service.h"
 #include "platform/app/session.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
@@ -173,7 +174,14 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
     out_ << objects(w.size() == 2 ? w[1] : "").dump() << "\n";
   } else if (cmd == "ads") {
     if (w.size() != 3 || (w[1] != "ready" && w[1] != "result")) return fail(kBadCommand, "usage: ads ready BOOL | ads result RESULT");
-    if (!engine.adverts()) return fail(kBadCommand, "no advert service");
+    if (w[1] == "ready") {
+      if (w[2] != "true" && w[2] != "false") return fail(kBadCommand, "ads ready takes true or false, not \"" + w[2] + "\"");
+      session_.adverts().forceReady(w[2] == "true");
+    } else {
+      auto r = parseAdvertResult(w[2]);
+      if (!r) return fail(kBadCommand, "ads result takes Finished, Skipped or Failed, not \"" + w[2] + "\"");
+      session_.adverts().scriptNextResult(*r);
+    }
   } else if (cmd == "state") {
     if (!needs(0, "state")) return kBadCommand;
     out_ << state().dump() << "\n";
@@ -262,7 +270,7 @@ Json Harness::state() {
   s["widgets"] = widgets;
   s["sounds"] = engine.takeSounds();
   s["log"] = session_.log().takeRecent();
-  s["adverts"] = Json::array();
+  s["adverts"] = session_.adverts().takeShown();
   return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
 #include "platform/core/load_error.h"
 #include "platform/prefs/sqlite_store.h"
@@ -96,6 +97,10 @@ std::unique_ptr<Session> Session::open(const Options& options, std::string& erro
   }
   EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
+  s->adverts_ = std::make_unique<LocalAdvertService>(*s->engine_,
+                                                     LocalAdvertSettings::read(s->engine_->settings(), s->log_));
+  s->engine_->setAdverts(s->adverts_.get());
+  s->engine_->setOverlay(s->adverts_.get());
   try {
     s->engine_->loadNow(options.firstScene);
   } catch (const LoadError& e) {
@@ -162,6 +167,7 @@ bool Session::screenshot(const std::string& file, std::string& error) {
     return false;
   }
   Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
+  if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
   int w = options_.width, h = options_.height;
   std::vector<uint8_t> rgb = renderer_->capture(frame, w, h);
   if (rgb.size() != static_cast<size_t>(w) * h * 3 || !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {

@@ -12,6 +12,7 @@
 namespace kr {
 
 class GlWindow;
+class LocalAdvertService;
 class Renderer;
 
 class Session {
@@ -25,6 +26,8 @@ class Session {
   DebugLog& log() { return log_; }
   PreferenceStore& prefs() { return *prefs_; }
   const Options& options() const { return options_; }
+  // The local advert network (headless and window alike).
+  LocalAdvertService& adverts() { return *adverts_; }
 
   // Headless: one frame of `frameDelta` seconds with the queued pointer events.
   void runFrame();
@@ -51,6 +54,7 @@ class Session {
   DebugLog log_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<LocalAdvertService> adverts_;  // outlives the engine: scenes unregister from it
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Renderer> renderer_;

@@ -36,6 +36,7 @@ class WindowHost : public FrameHost {
     int w = 0, h = 0;
     session_.window_->drawableSize(w, h);
     Frame frame = frameOf(*engine.scene(), [this](const std::string& n) { return session_.texture(n); });
+    if (Overlay* overlay = engine.overlay()) overlay->draw(frame.ui);
     session_.renderer_->draw(frame, w, h);
     session_.window_->swap();
   }
