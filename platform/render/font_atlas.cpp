@@ -77,23 +77,12 @@ void FontAtlas::clear() {
   }
 }
 
-bool FontAtlas::bake(int px) {
-  if (!impl_->packing) return false;
-  const size_t n = impl_->codepoints.size();
-  std::vector<stbtt_packedchar> chars(n);
-  stbtt_pack_range range{};
-  range.font_size = STBTT_POINT_SIZE(float(px));  // em size, so caps are ~0.73 of it
-  range.first_unicode_codepoint_in_range = 0;
-  range.array_of_unicode_codepoints = impl_->codepoints.data();
-  range.num_chars = int(n);
-  range.chardata_for_range = chars.data();
-  int ok = stbtt_PackFontRanges(&impl_->pack, fontData_.data(), 0, &range, 1);
-  dirty_ = true;
-  if (!ok) return false;
-
+BakedSize& FontAtlas::sizeEntry(int px) {
+  auto it = sizes_.find(px);
+  if (it != sizes_.end()) return it->second;
   BakedSize size;
   size.pixelSize = px;
-  size.scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, float(px));
+  size.scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, float(px));  // em size: caps ~0.73 of it
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
   size.ascent = float(ascent) * size.scale;
@@ -104,46 +93,72 @@ bool FontAtlas::bake(int px) {
     size.capHeight = float(y1) * size.scale;
   else
     size.capHeight = size.ascent * 0.75f;
-  size.glyphs.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const stbtt_packedchar& c = chars[i];
-    BakedGlyph& g = size.glyphs[i];
-    g.x0 = c.x0;
-    g.y0 = c.y0;
-    g.x1 = c.x1;
-    g.y1 = c.y1;
-    g.xoff = c.xoff;
-    g.yoff = c.yoff;
-    g.xoff2 = c.xoff2;
-    g.yoff2 = c.yoff2;
-    g.advance = c.xadvance;
+  size.glyphs.resize(impl_->codepoints.size());
+  for (size_t i = 0; i < size.glyphs.size(); ++i) {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, impl_->fontGlyphs[i], &advance, &bearing);
+    size.glyphs[i].advance = float(advance) * size.scale;
   }
-  sizes_[px] = std::move(size);
+  return sizes_.emplace(px, std::move(size)).first->second;
+}
+
+bool FontAtlas::bakeMissing(const std::map<int, std::vector<int>>& wanted) {
+  if (!impl_->packing) return false;
+  std::vector<int> codepoints, indices;
+  std::vector<stbtt_packedchar> chars;
+  for (const auto& [px, glyphs] : wanted) {
+    BakedSize& size = sizeEntry(px);
+    codepoints.clear();
+    indices.clear();
+    for (int g : glyphs)
+      if (!size.glyphs[size_t(g)].baked) {
+        indices.push_back(g);
+        codepoints.push_back(impl_->codepoints[size_t(g)]);
+      }
+    if (indices.empty()) continue;
+    chars.assign(indices.size(), stbtt_packedchar{});
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(float(px));
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = int(codepoints.size());
+    range.chardata_for_range = chars.data();
+    dirty_ = true;
+    if (!stbtt_PackFontRanges(&impl_->pack, fontData_.data(), 0, &range, 1)) return false;
+    for (size_t i = 0; i < indices.size(); ++i) {
+      const stbtt_packedchar& c = chars[i];
+      BakedGlyph& g = size.glyphs[size_t(indices[i])];
+      g.x0 = c.x0;
+      g.y0 = c.y0;
+      g.x1 = c.x1;
+      g.y1 = c.y1;
+      g.xoff = c.xoff;
+      g.yoff = c.yoff;
+      g.xoff2 = c.xoff2;
+      g.yoff2 = c.yoff2;
+      g.advance = c.xadvance;
+      g.baked = true;
+    }
+  }
   return true;
 }
 
-bool FontAtlas::prepare(const std::vector<int>& pixelSizes) {
+bool FontAtlas::prepare(const std::vector<GlyphRequest>& requests) {
   if (!loaded()) return false;
-  std::vector<int> wanted;
-  for (int px : pixelSizes) wanted.push_back(clampPixelSize(px));
-  std::sort(wanted.begin(), wanted.end());
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-
-  bool full = false;
-  for (int px : wanted) {
-    if (sizes_.count(px)) continue;
-    if (!bake(px)) {
-      full = true;
-      break;
-    }
+  std::map<int, std::vector<int>> wanted;
+  const int count = int(impl_->codepoints.size());
+  for (const GlyphRequest& r : requests) {
+    auto& list = wanted[clampPixelSize(r.pixelSize)];
+    for (int g : r.glyphs)
+      if (g >= 0 && g < count) list.push_back(g);
   }
-  if (!full) return true;
-  // Out of room: start over with only what is needed now, largest first (packs best).
+  for (auto& [px, list] : wanted) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  }
+  if (bakeMissing(wanted)) return true;
+  // Out of room: start over with only what is needed now.
   clear();
-  bool all = true;
-  for (auto it = wanted.rbegin(); it != wanted.rend(); ++it)
-    if (!bake(*it)) all = false;
-  return all;
+  return bakeMissing(wanted);
 }
 
 const BakedSize* FontAtlas::find(int pixelSize) const {

@@ -1,6 +1,7 @@
 // Glyphs baked with stb_truetype at whole pixel sizes into one shared single-channel atlas, so
-// text of every size batches with one texture. Each size is baked once and cached; when the atlas
-// fills, it is cleared and only the sizes still in use are baked again.
+// text of every size batches with one texture. Glyphs are baked lazily, only those some text
+// uses at that size, and cached; when the atlas fills, it is cleared and only what the current
+// frame needs is baked again.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -14,7 +15,14 @@ struct BakedGlyph {
   // Atlas texels (x0, y0)-(x1, y1) and the quad's offset from the pen on the baseline, pixels.
   uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;
-  float advance = 0;
+  float advance = 0;    // known for every glyph, baked or not
+  bool baked = false;   // the bitmap is in the atlas
+};
+
+// The glyphs (indices from FontAtlas::glyphIndex) some text needs at a pixel size.
+struct GlyphRequest {
+  int pixelSize = 0;
+  std::vector<int> glyphs;
 };
 
 struct BakedSize {
@@ -39,9 +47,9 @@ class FontAtlas {
   bool load(const std::string& path);
   bool loaded() const { return !fontData_.empty(); }
 
-  // Makes sure every size is baked (each clamped to [kMinPixelSize, kMaxPixelSize]). Sizes not in
-  // the list may be dropped to make room. Returns false if some size could not be baked.
-  bool prepare(const std::vector<int>& pixelSizes);
+  // Makes sure every requested glyph is baked (sizes clamped to [kMinPixelSize, kMaxPixelSize]).
+  // Glyphs not requested may be dropped to make room. False if some could not be baked.
+  bool prepare(const std::vector<GlyphRequest>& requests);
   // The bake for a size prepared earlier (clamped like prepare), or null.
   const BakedSize* find(int pixelSize) const;
 
@@ -59,7 +67,8 @@ class FontAtlas {
 
  private:
   struct Impl;
-  bool bake(int px);
+  BakedSize& sizeEntry(int px);  // metrics and advances, creating them on first use
+  bool bakeMissing(const std::map<int, std::vector<int>>& wanted);
   void clear();
 
   std::vector<uint8_t> fontData_;

@@ -43,6 +43,8 @@ struct Environment {
   glm::vec3 sunDirection{-0.4f, -1.0f, 0.5f};  // direction the light travels
   glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
   glm::vec3 ambient{0.38f, 0.42f, 0.5f};
+  // Fog fades meshes and trails into skyHorizon by eye depth (distance along the view direction)
+  // from fogStart to fogEnd; meshes wholly past fogEnd are not drawn at all.
   float fogStart = 120.0f;  // distance where the course starts fading into the horizon colour
   float fogEnd = 400.0f;
 };

@@ -202,17 +202,18 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-    // 4x sharpens the ground at grazing angles for next to nothing on a GPU; a software
-    // rasteriser pays about half the mesh pass for it, so it goes without.
+  // Texture filtering: trilinear with 4x anisotropy sharpens the ground at grazing angles for
+  // next to nothing on a GPU. A software rasteriser pays about half its mesh pass for the
+  // anisotropy and a seventh for blending two mip levels, so there it samples one mip level.
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::string name = rendererName ? rendererName : "";
+  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
+  if (!softwareRasteriser_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                               epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     GLfloat maxAniso = 1.0f;
     glGetFloatv(kMaxTextureMaxAnisotropy, &maxAniso);
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::string name = renderer ? renderer : "";
-    bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                    name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
-    maxAnisotropy_ = software ? 1.0f : std::clamp(4.0f, 1.0f, std::max(maxAniso, 1.0f));
+    maxAnisotropy_ = std::clamp(4.0f, 1.0f, std::max(maxAniso, 1.0f));
   }
   GLint maxRb = 0, maxView[2] = {0, 0};
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
@@ -225,7 +226,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-void GlRenderer::render(const Frame& frame, int width, int height) {
+void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth) {
   drawCalls_ = 0;
   viewportHeight_ = height;
   glViewport(0, 0, width, height);
@@ -243,11 +244,12 @@ void GlRenderer::render(const Frame& frame, int width, int height) {
   // blended meshes, trails and the UI.
   CameraMatrices camera;
   bool has3d = frame.draw3d && cameraMatrices(frame.camera, width, height, camera);
+  if (!hasDepth) drawSky(frame, has3d ? &camera : nullptr);  // no depth buffer: any test passes
   if (has3d) {
     prepareMeshes(frame, camera);
     drawMeshes(frame, camera, false);
   }
-  drawSky(frame, has3d ? &camera : nullptr);
+  if (hasDepth) drawSky(frame, has3d ? &camera : nullptr);
   if (has3d) {
     drawMeshes(frame, camera, true);
     drawTrails(frame, camera);
@@ -263,7 +265,10 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_));
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  if (glGetError() != GL_NO_ERROR) depthBits = 24;  // could not ask: assume the usual
+  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0);
 }
 
 std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int height) {
@@ -326,7 +331,8 @@ TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, 
   // Rows top first land at t = 0: the meshes' and UI quads' v = 0 is the image's top.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  softwareRasteriser_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -50,8 +50,9 @@ class GlRenderer final : public Renderer {
     GLint uiViewport, uiAtlas, uiImage;
   };
 
-  // Everything for one frame into the currently bound framebuffer.
-  void render(const Frame& frame, int width, int height);
+  // Everything for one frame into the currently bound framebuffer. Without a depth buffer the
+  // sky cannot go behind the opaque meshes, so it is drawn first instead.
+  void render(const Frame& frame, int width, int height, bool hasDepth = true);
   // gl_scene.cpp
   void drawSky(const Frame& frame, const CameraMatrices* camera);
   void prepareMeshes(const Frame& frame, const CameraMatrices& camera);  // cull, batch, upload
@@ -82,6 +83,7 @@ class GlRenderer final : public Renderer {
   std::unordered_map<TextureId, GLuint> textures_;
   TextureId nextTexture_ = 1;
   float maxAnisotropy_ = 1.0f;  // for mipmapped textures, when the extension is there
+  bool softwareRasteriser_ = false;  // llvmpipe and kin: cheaper texture filtering
 
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;

@@ -1,5 +1,10 @@
 // The forward renderer: OpenGL 3.3 core (shaders kept GLES 3.0 compatible). Meshes of one kind and
 // texture are drawn instanced in one call; the UI is batched quads and glyphs from a font atlas.
+// A frame: opaque meshes (culled to the view, front to back), the sky behind them, blended meshes
+// (back to front), all trails in one call, then the UI in as few calls as its textures allow.
+// Round meshes (sphere, cylinder, cone) pick a level of detail from their size on screen, and
+// flat meshes near the biggest spheres take a shadow-receiving program, so one kind and texture
+// can take a few calls (a level of ~850 meshes draws in about a dozen).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -74,6 +74,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
   return out;
 }
 
+void glyphsOf(const FontAtlas& atlas, const std::string& text, std::vector<int>& out) {
+  for (const auto& line : splitLines(text))
+    for (uint32_t cp : line) out.push_back(atlas.glyphIndex(cp));
+}
+
 int textPixelSize(float fontSize, float canvasScale) {
   float px = fontSize * canvasScale;
   if (!std::isfinite(px) || px < 1.0f) return 0;
@@ -111,7 +116,7 @@ void layoutText(const FontAtlas& atlas, const std::string& text, int pixelSize, 
     pen = std::round(pen);
     for (size_t i = 0; i < line.size(); ++i) {
       const BakedGlyph& g = size->glyphs[size_t(atlas.glyphIndex(line[i]))];
-      if (g.x1 > g.x0 && g.y1 > g.y0) {
+      if (g.baked && g.x1 > g.x0 && g.y1 > g.y0) {
         GlyphQuad q;
         if (exact) {
           // Whole-pixel placement keeps the bitmap crisp: one texel per pixel.

@@ -21,8 +21,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& text);
 // The whole-pixel size a canvas font size draws at (0 when it is too small or not finite).
 int textPixelSize(float fontSize, float canvasScale);
 
+// The glyphs `text` needs (appended to `out`), for FontAtlas::prepare.
+void glyphsOf(const FontAtlas& atlas, const std::string& text, std::vector<int>& out);
+
 // Appends the quads of `text` drawn at `pixelSize` inside the pixel rect. The atlas must have
-// been prepared for pixelSize; nothing is added otherwise.
+// been prepared for its glyphs at pixelSize; glyphs that were not are left out.
 void layoutText(const FontAtlas& atlas, const std::string& text, int pixelSize, float x, float y, float w,
                 float h, TextAlign align, std::vector<GlyphQuad>& out);
 

@@ -85,11 +85,14 @@ void buildUi(const std::vector<UiDraw>& ui, const CanvasTransform& canvas, FontA
   if (!finite(s) || s <= 0) return;
 
   if (atlas && atlas->loaded()) {
-    std::vector<int> sizes;
+    std::vector<GlyphRequest> requests;
     for (const UiDraw& d : ui)
       if (d.kind == UiDraw::Kind::Text && !d.text.empty())
-        if (int px = textPixelSize(d.fontSize, s); px > 0) sizes.push_back(px);
-    if (!sizes.empty()) atlas->prepare(sizes);
+        if (int px = textPixelSize(d.fontSize, s); px > 0) {
+          requests.push_back({px, {}});
+          glyphsOf(*atlas, d.text, requests.back().glyphs);
+        }
+    if (!requests.empty()) atlas->prepare(requests);
   }
 
   Builder b(out);

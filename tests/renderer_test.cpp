@@ -1,0 +1,779 @@
+// The GL renderer against real pixels: an offscreen SDL window (llvmpipe, no X server) gives a
+// GL 3.3 core context, and capture() returns what was drawn.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/render/camera_math.h"
+#include "platform/render/instance_batches.h"
+#include "platform/render/meshes.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_layout.h"
+#include "platform/render/trail_geometry.h"
+#include "platform/render/ui_geometry.h"
+
+namespace kr {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  Rgb at(int x, int y) const {
+    const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+bool near(Rgb a, glm::vec3 c, int tol = 3) {
+  return std::abs(a.r - int(std::lround(c.r * 255))) <= tol && std::abs(a.g - int(std::lround(c.g * 255))) <= tol &&
+         std::abs(a.b - int(std::lround(c.b * 255))) <= tol;
+}
+
+::testing::AssertionResult looksLike(Rgb a, glm::vec3 c, int tol = 3) {
+  if (near(a, c, tol)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << a.r << "," << a.g << "," << a.b << ") is not ("
+                                       << std::lround(c.r * 255) << "," << std::lround(c.g * 255) << ","
+                                       << std::lround(c.b * 255) << ") +-" << tol;
+}
+
+int luma(Rgb p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+
+glm::mat4 box(glm::vec3 at, glm::vec3 size) { return glm::scale(glm::translate(glm::mat4(1.0f), at), size); }
+
+const glm::vec3 kSky{0.30f, 0.55f, 0.80f};
+
+// A frame with one flat sky colour, so backdrop pixels can be compared exactly.
+Frame flatSkyFrame() {
+  Frame f;
+  f.environment.skyTop = kSky;
+  f.environment.skyHorizon = kSky;
+  f.camera.position = {0, 0, -6};
+  f.camera.rotation = glm::quat(1, 0, 0, 0);
+  return f;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("renderer_test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    ASSERT_NE(context_, nullptr) << SDL_GetError();
+    log_ = new DebugLog;
+    log_->setEcho(false);
+    renderer_ = makeGlRenderer(*log_).release();
+    ASSERT_NE(renderer_, nullptr) << (log_->takeRecent().empty() ? "" : "see log");
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;  // while the context is current
+    renderer_ = nullptr;
+    delete log_;
+    log_ = nullptr;
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+  void SetUp() override { ASSERT_NE(renderer_, nullptr); }
+
+  static Image shot(const Frame& f, int w, int h) {
+    Image img;
+    img.w = w;
+    img.h = h;
+    img.rgb = renderer_->capture(f, w, h);
+    EXPECT_EQ(img.rgb.size(), size_t(w) * size_t(h) * 3);
+    if (img.rgb.size() != size_t(w) * size_t(h) * 3) img.rgb.assign(size_t(w) * size_t(h) * 3, 0);
+    return img;
+  }
+
+  static inline SDL_Window* window_ = nullptr;
+  static inline SDL_GLContext context_ = nullptr;
+  static inline DebugLog* log_ = nullptr;
+  static inline Renderer* renderer_ = nullptr;
+};
+
+// --- the CPU side: meshes, culling, batching, geometry -------------------------------------
+
+TEST(Meshes, EveryKindAndDetailWindsCounterClockwiseFromOutside) {
+  for (MeshKind kind : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Cone})
+    for (int level = 0; level < render::detailLevels(kind); ++level) {
+      render::MeshData m = render::makeUnitMesh(kind, level);
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      ASSERT_FALSE(m.indices.empty());
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-7f) continue;
+        glm::vec3 n = a.normal + b.normal + c.normal;
+        EXPECT_GT(glm::dot(face, n), 0.0f) << "kind " << int(kind) << " level " << level << " triangle " << i / 3;
+      }
+      for (const auto& v : m.vertices) {
+        EXPECT_LE(std::abs(v.position.x), 0.5f + 1e-5f);  // all fit the unit cube (culling relies on it)
+        EXPECT_LE(std::abs(v.position.y), 0.5f + 1e-5f);
+        EXPECT_LE(std::abs(v.position.z), 0.5f + 1e-5f);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
+    }
+}
+
+TEST(Meshes, DetailGrowsWithScreenSize) {
+  EXPECT_EQ(render::detailForRadius(MeshKind::Cube, 500), 0);
+  EXPECT_EQ(render::detailForRadius(MeshKind::Sphere, 2), 0);
+  EXPECT_EQ(render::detailForRadius(MeshKind::Sphere, 5000), render::kDetailLevels - 1);
+  int last = 0;
+  for (float r = 1; r < 2000; r *= 1.3f) {
+    int level = render::detailForRadius(MeshKind::Sphere, r);
+    EXPECT_GE(level, last);
+    last = level;
+  }
+}
+
+TEST(Culling, TheFrustumKeepsWhatIsInFrontAndDropsWhatIsBehind) {
+  Camera cam;
+  cam.position = {0, 0, 0};
+  render::CameraMatrices m;
+  ASSERT_TRUE(render::cameraMatrices(cam, 100, 100, m));
+  render::Frustum f = render::frustumOf(m.viewProjection);
+  EXPECT_TRUE(f.mayContainUnitBox(box({0, 0, 10}, {1, 1, 1})));
+  EXPECT_FALSE(f.mayContainUnitBox(box({0, 0, -10}, {1, 1, 1})));
+  EXPECT_FALSE(f.mayContainUnitBox(box({50, 0, 10}, {1, 1, 1})));
+  EXPECT_TRUE(f.mayContainUnitBox(box({6, 0, 10}, {2, 2, 2})));     // straddles the edge
+  EXPECT_TRUE(f.mayContainUnitBox(box({0, -1, 200}, {4, 1, 800})));  // a long ground box through the camera
+  EXPECT_FALSE(f.mayContainUnitBox(box({0, 0, 700}, {1, 1, 1})));    // past the far plane
+}
+
+TEST(Batching, InstancesGroupByKindTextureAndBlendingAndSkipBadOnes) {
+  std::vector<MeshDraw> meshes;
+  for (int i = 0; i < 800; ++i)
+    meshes.push_back({MeshKind::Cube, box({float(i % 10), 0, float(i / 10) + 5}, {1, 1, 1}),
+                      i % 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1)});
+  meshes.push_back({MeshKind::Cube, box({0, 0, 5}, {1, 1, 1}), {0, 0, 1, 0.5f}});
+  meshes.push_back({MeshKind::Cube, box({0, 0, 9}, {1, 1, 1}), {0, 0, 1, 0.5f}});
+  MeshDraw nan;
+  nan.model[0][0] = std::numeric_limits<float>::quiet_NaN();
+  meshes.push_back(nan);
+  std::vector<render::InstanceData> inst;
+  std::vector<render::InstanceBatch> batches;
+  render::CullView view;
+  size_t culled = render::buildInstanceBatches(meshes, view, nullptr, inst, batches);
+  EXPECT_EQ(culled, 0u);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_FALSE(batches[0].transparent);
+  EXPECT_EQ(batches[0].count, 800u);
+  EXPECT_TRUE(batches[1].transparent);
+  EXPECT_EQ(batches[1].count, 2u);
+  // Opaque front to back, transparent back to front.
+  EXPECT_LE(inst[0].model[3].z, inst[799].model[3].z);
+  EXPECT_GT(inst[800].model[3].z, inst[801].model[3].z);
+}
+
+TEST(Text, Utf8DecodesAndBrokenBytesBecomeReplacements) {
+  EXPECT_EQ(render::decodeUtf8("Ab"), (std::vector<uint32_t>{'A', 'b'}));
+  EXPECT_EQ(render::decodeUtf8("\xC3\xA9"), (std::vector<uint32_t>{0xE9}));
+  EXPECT_EQ(render::decodeUtf8("\xE2\x82\xAC!"), (std::vector<uint32_t>{0x20AC, '!'}));
+  EXPECT_EQ(render::decodeUtf8("\xFF\xC3"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+  EXPECT_TRUE(render::decodeUtf8("").empty());
+}
+
+TEST(Trails, RibbonsFadeFromTheTailAndDropBadPoints) {
+  TrailDraw t;
+  t.color = {1, 0.5f, 0, 0.8f};
+  t.points = {{0, 0, 0}, {0, 0, 1}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {0, 0, 2}};
+  std::vector<render::TrailVertex> out;
+  render::buildTrails({t}, {0, 5, -5}, out);
+  ASSERT_EQ(out.size(), 12u);  // two segments, two triangles each
+  float minA = 1, maxA = 0;
+  for (const auto& v : out) {
+    minA = std::min(minA, v.color.w);
+    maxA = std::max(maxA, v.color.w);
+  }
+  EXPECT_FLOAT_EQ(minA, 0.0f);
+  EXPECT_FLOAT_EQ(maxA, 0.8f);
+}
+
+TEST(UiBatching, QuadsCirclesAndTextShareOneBatchUntilTheTextureChanges) {
+  std::vector<UiDraw> ui(4);
+  ui[0].rect = {0, 0, 100, 100};
+  ui[1].kind = UiDraw::Kind::Circle;
+  ui[1].rect = {0, 0, 100, 100};
+  ui[2].rect = {0, 0, 100, 100};
+  ui[2].texture = 7;
+  ui[3].rect = {0, 0, 100, 100};
+  ui[3].texture = 8;
+  render::UiGeometry g;
+  render::buildUi(ui, fitCanvas(1080, 1920), nullptr, [](TextureId) { return true; }, g);
+  ASSERT_EQ(g.batches.size(), 2u);
+  EXPECT_EQ(g.batches[0].quadCount, 3u);
+  EXPECT_EQ(g.batches[0].image, 7u);
+  EXPECT_EQ(g.batches[1].image, 8u);
+  EXPECT_EQ(g.vertices.size(), 16u);
+}
+
+TEST(FontAtlas, HoldsEverySizeOfABusyScreenAndCachesThem) {
+  render::FontAtlas atlas;
+  ASSERT_TRUE(atlas.load(findSystemFont()));
+  // A HUD at 1440x2560 (scale 1.33): labels from 24 to 120 canvas units, plus one huge title,
+  // each with the full printable ASCII set (more than a real screen uses).
+  std::string all;
+  for (char c = 32; c < 127; ++c) all += c;
+  std::vector<render::GlyphRequest> requests;
+  for (float canvas : {24.f, 30.f, 32.f, 36.f, 40.f, 46.f, 50.f, 54.f, 64.f, 92.f, 120.f}) {
+    requests.push_back({render::textPixelSize(canvas, 1.3333f), {}});
+    render::glyphsOf(atlas, all, requests.back().glyphs);
+  }
+  requests.push_back({400, {}});  // baked at the largest size and scaled
+  render::glyphsOf(atlas, "LEVEL COMPLETE!", requests.back().glyphs);
+  EXPECT_TRUE(atlas.prepare(requests));
+  int generation = atlas.generation();
+  EXPECT_TRUE(atlas.prepare(requests));
+  EXPECT_EQ(atlas.generation(), generation);  // nothing re-baked
+  for (const auto& r : requests) EXPECT_NE(atlas.find(r.pixelSize), nullptr) << r.pixelSize;
+  requests.assign(1, {64, {}});
+  render::glyphsOf(atlas, "WWWiii Hello", requests.back().glyphs);
+  ASSERT_TRUE(atlas.prepare(requests));
+  const render::BakedSize* s = atlas.find(64);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(s->capHeight, 0.73f * 64, 2.0f);
+  EXPECT_GT(render::measureText(atlas, "WWW", 64), render::measureText(atlas, "iii", 64));
+  requests.assign(1, {128, {}});
+  render::glyphsOf(atlas, "Hello", requests.back().glyphs);
+  ASSERT_TRUE(atlas.prepare(requests));
+  EXPECT_NEAR(render::measureText(atlas, "Hello", 64) * 2, render::measureText(atlas, "Hello", 128), 4.0f);
+  // Thousands of sizes cannot all fit: the atlas starts over and still bakes what is asked now.
+  for (int px = 20; px < 200; ++px) {
+    requests.assign(1, {px, {}});
+    render::glyphsOf(atlas, all, requests.back().glyphs);
+    EXPECT_TRUE(atlas.prepare(requests)) << px;
+  }
+  EXPECT_GT(atlas.generation(), generation);
+}
+
+TEST(SystemFont, FindsAReadableBoldSans) {
+  std::string path = findSystemFont();
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(std::ifstream(path, std::ios::binary).good()) << path;
+}
+
+TEST_F(RendererTest, WithoutACurrentContextMakeReturnsNullAndLogsOneLine) {
+  ASSERT_EQ(SDL_GL_MakeCurrent(window_, nullptr), 0);
+  DebugLog log;
+  log.setEcho(false);
+  auto r = makeGlRenderer(log);
+  ASSERT_EQ(SDL_GL_MakeCurrent(window_, context_), 0);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(log.takeRecent().size(), 1u);
+}
+
+TEST_F(RendererTest, RedCubeFillsTheCentreAndCornersShowTheSky) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {0.9f, 0.1f, 0.1f, 1}});
+  Image img = shot(f, 160, 120);
+  Rgb c = img.at(80, 60);
+  EXPECT_GT(c.r, 120);
+  EXPECT_LT(c.g, 80);
+  EXPECT_LT(c.b, 80);
+  EXPECT_GT(c.r, 2 * c.g);
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}}) EXPECT_TRUE(looksLike(img.at(x, y), kSky));
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);  // sky + one instanced batch
+}
+
+TEST_F(RendererTest, SkyGoesFromTheHorizonColourUpToTheTopColour) {
+  Frame f;
+  f.environment.skyTop = {0.1f, 0.3f, 0.9f};
+  f.environment.skyHorizon = {0.9f, 0.9f, 0.8f};
+  f.environment.sunDirection = {0, -1, 0};  // sun straight overhead: out of this view
+  f.camera.position = {0, 2, 0};
+  f.camera.fovDegrees = 90;
+  f.camera.rotation = glm::angleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0));  // pitch up
+  Image img = shot(f, 100, 200);
+  Rgb top = img.at(50, 0), low = img.at(50, 199);
+  EXPECT_LT(top.r, low.r);
+  EXPECT_GT(top.b - top.r, low.b - low.r);
+  // Looking straight ahead, the lower half (below the horizon) is the horizon colour.
+  Frame level = f;
+  level.camera.rotation = glm::quat(1, 0, 0, 0);
+  Image flat = shot(level, 100, 200);
+  EXPECT_TRUE(looksLike(flat.at(50, 190), f.environment.skyHorizon));
+  EXPECT_TRUE(looksLike(flat.at(50, 101), f.environment.skyHorizon, 6));
+}
+
+TEST_F(RendererTest, PlusXIsOnTheRightWhenLookingDownPlusZ) {
+  Frame f = flatSkyFrame();
+  f.camera.position = {0, 0, -10};
+  f.meshes.push_back({MeshKind::Cube, box({3, 0, 0}, {1, 1, 1}), {1, 0, 0, 1}});    // red at +x
+  f.meshes.push_back({MeshKind::Cube, box({0, 3, 0}, {1, 1, 1}), {0, 0.9f, 0, 1}});  // green at +y
+  Image img = shot(f, 200, 200);
+  auto redAt = [&](int x, int y) { Rgb p = img.at(x, y); return p.r > 100 && p.g < 60 && p.b < 60; };
+  auto greenAt = [&](int x, int y) { Rgb p = img.at(x, y); return p.g > 100 && p.r < 60 && p.b < 60; };
+  // +x at 3 units, 10 away with a 60 degree fov: about 52 pixels right of centre.
+  EXPECT_TRUE(redAt(152, 100));
+  EXPECT_FALSE(redAt(48, 100));
+  EXPECT_TRUE(greenAt(100, 48));  // +y up
+  EXPECT_FALSE(greenAt(100, 152));
+}
+
+TEST_F(RendererTest, EveryMeshKindShowsItsLitOutsideFace) {
+  // Light travels along +z, from behind the camera: faces towards the camera are lit. With wrong
+  // winding we would see the unlit inside of the far side instead.
+  for (MeshKind kind : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone}) {
+    Frame f = flatSkyFrame();
+    f.environment.sunDirection = {0, 0, 1};
+    f.environment.ambient = {0.05f, 0.05f, 0.05f};
+    f.meshes.push_back({kind, box({0, 0, 0}, {2, 2, 2}), {0.8f, 0.8f, 0.8f, 1}});
+    Image img = shot(f, 120, 120);
+    Rgb c = img.at(60, 64);
+    EXPECT_GT(luma(c), 140) << "mesh kind " << int(kind);
+    EXPECT_FALSE(near(c, kSky, 10)) << "mesh kind " << int(kind);
+  }
+  // The plane faces +y: seen from above with the sun overhead.
+  Frame f = flatSkyFrame();
+  f.environment.sunDirection = {0, -1, 0};
+  f.environment.ambient = {0.05f, 0.05f, 0.05f};
+  f.camera.position = {0, 5, 0};
+  f.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // look down
+  f.meshes.push_back({MeshKind::Plane, box({0, 0, 0}, {4, 1, 4}), {0.8f, 0.8f, 0.8f, 1}});
+  EXPECT_GT(luma(shot(f, 120, 120).at(60, 60)), 140);
+  // ...and is invisible from below (one-sided). The sun moves below so the view up misses its glow.
+  f.environment.sunDirection = {0, 1, 0};
+  f.camera.position = {0, -5, 0};
+  f.camera.rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  EXPECT_TRUE(looksLike(shot(f, 120, 120).at(60, 60), kSky));
+}
+
+TEST_F(RendererTest, SpheresCastSoftShadowsOnTheGround) {
+  Frame f = flatSkyFrame();
+  f.camera.position = {0, 6, -6};
+  f.camera.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0));
+  f.environment.sunDirection = {0, -1, 0};  // straight down: the shadow lies right under the ball
+  f.meshes.push_back({MeshKind::Cube, box({0, -0.5f, 0}, {40, 1, 40}), {0.8f, 0.8f, 0.8f, 1}});
+  f.meshes.push_back({MeshKind::Sphere, box({0, 1.0f, 0}, {1, 1, 1}), {1, 0, 0, 1}});
+  Image img = shot(f, 200, 200);
+  // The ground point under the ball is at the screen's centre; the ball hides it, so compare a
+  // ground point just in front of the ball's contact with one far to the side.
+  Frame noBall = f;
+  noBall.meshes.pop_back();
+  Image bare = shot(noBall, 200, 200);
+  int darker = 0;
+  for (int y = 100; y < 160; ++y)
+    for (int x = 70; x < 130; ++x) darker += luma(img.at(x, y)) + 20 < luma(bare.at(x, y));
+  EXPECT_GT(darker, 100);
+  EXPECT_NEAR(luma(img.at(10, 150)), luma(bare.at(10, 150)), 3);  // far from the ball: untouched
+}
+
+TEST_F(RendererTest, TheNearerOfTwoCubesWins) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {0, 0, 1, 1}});    // near, blue
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 5}, {6, 6, 1}), {1, 0, 0, 1}});    // far, red
+  Image img = shot(f, 100, 100);
+  Rgb c = img.at(50, 50);
+  EXPECT_GT(c.b, c.r);
+}
+
+TEST_F(RendererTest, TransparentMeshesBlendOverOpaqueOnes) {
+  Frame f = flatSkyFrame();
+  f.environment.ambient = {0.6f, 0.6f, 0.6f};
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {1.5f, 1.5f, 1.5f}), {0, 0, 1, 0.5f}});  // listed first
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 4}, {6, 6, 1}), {1, 0, 0, 1}});
+  Image img = shot(f, 100, 100);
+  Rgb c = img.at(50, 50);
+  EXPECT_GT(c.r, 40);
+  EXPECT_GT(c.b, 40);
+  EXPECT_EQ(renderer_->lastDrawCalls(), 3);  // sky, opaque cubes, transparent cubes
+}
+
+TEST_F(RendererTest, FogFadesFarMeshesIntoTheHorizon) {
+  Frame f = flatSkyFrame();
+  f.environment.fogStart = 10;
+  f.environment.fogEnd = 50;
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 80}, {30, 30, 1}), {1, 0, 0, 1}});
+  EXPECT_TRUE(looksLike(shot(f, 64, 64).at(32, 32), kSky));
+  f.meshes[0].model = box({0, 0, 20}, {10, 10, 1});
+  Rgb mid = shot(f, 64, 64).at(32, 32);
+  EXPECT_FALSE(near(mid, kSky, 10));
+  EXPECT_GT(mid.b, 40);  // partly fogged
+}
+
+TEST_F(RendererTest, EightHundredCubesTakeOneDrawCall) {
+  Frame f = flatSkyFrame();
+  f.camera.position = {0, 8, -12};
+  f.camera.rotation = glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0));
+  const glm::vec4 colours[] = {{0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}};
+  for (int i = 0; i < 800; ++i)
+    f.meshes.push_back({MeshKind::Cube, box({float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1}), colours[i % 3]});
+  Image img = shot(f, 108, 192);
+  EXPECT_LT(renderer_->lastDrawCalls(), 10);
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);
+  int covered = 0;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) covered += !near(img.at(x, y), kSky, 10);
+  EXPECT_GT(covered, img.w * img.h / 5);
+}
+
+TEST_F(RendererTest, UiQuadColoursExactlyItsRectInALetterboxedLandscapeTarget) {
+  // 1920x1080: scale 0.5625, the canvas column spans x 656.25..1263.75. The side bars show the
+  // 3D view (here the flat sky). Canvas rect (300, 800, 480, 320) maps to pixels
+  // [825, 1095) x [450, 630).
+  Frame f = flatSkyFrame();
+  f.draw3d = false;
+  UiDraw q;
+  q.kind = UiDraw::Kind::Quad;
+  q.rect = {300, 800, 480, 320};
+  q.color = {1, 0.5f, 0, 1};
+  f.ui.push_back(q);
+  Image img = shot(f, 1920, 1080);
+  const glm::vec3 orange(1, 0.5f, 0);
+  for (int y : {450, 500, 629})
+    for (int x : {825, 900, 1094}) EXPECT_TRUE(looksLike(img.at(x, y), orange, 1)) << x << "," << y;
+  for (auto [x, y] : {std::pair{824, 500}, {1095, 500}, {900, 449}, {900, 630}, {824, 449}, {1095, 630}})
+    EXPECT_TRUE(looksLike(img.at(x, y), kSky)) << x << "," << y;
+  int inside = 0;
+  for (int y = 0; y < 1080; ++y)
+    for (int x = 0; x < 1920; ++x) inside += near(img.at(x, y), orange, 1);
+  EXPECT_EQ(inside, 270 * 180);
+  EXPECT_TRUE(looksLike(img.at(100, 540), kSky));  // left bar
+  EXPECT_TRUE(looksLike(img.at(1800, 540), kSky));  // right bar
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);
+}
+
+TEST_F(RendererTest, SideBarsShowTheThreeDView) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {40, 2, 2}), {1, 0, 0, 1}});  // a wide red bar
+  Image img = shot(f, 1920, 1080);
+  Rgb left = img.at(200, 540);
+  EXPECT_GT(left.r, 100);
+  EXPECT_LT(left.g, 60);
+}
+
+TEST_F(RendererTest, RoundedCornersAndCirclesAndRings) {
+  Frame f = flatSkyFrame();
+  f.draw3d = false;
+  UiDraw q;
+  q.kind = UiDraw::Kind::Quad;
+  q.rect = {0, 0, 540, 960};
+  q.color = {1, 1, 1, 1};
+  q.cornerRadius = 200;
+  f.ui.push_back(q);
+  UiDraw disc;
+  disc.kind = UiDraw::Kind::Circle;
+  disc.rect = {540, 0, 540, 960};  // the disc is 540 across, centred
+  disc.color = {0, 0, 0, 1};
+  f.ui.push_back(disc);
+  UiDraw ring = disc;
+  ring.rect = {540, 960, 540, 960};
+  ring.cornerRadius = 40;  // stroke width
+  f.ui.push_back(ring);
+  Image img = shot(f, 108, 192);  // scale 0.1
+  EXPECT_TRUE(looksLike(img.at(1, 1), kSky));            // rounded away
+  EXPECT_TRUE(looksLike(img.at(27, 48), {1, 1, 1}, 1));  // quad centre
+  EXPECT_TRUE(looksLike(img.at(27, 1), {1, 1, 1}, 1));   // straight top edge
+  EXPECT_TRUE(looksLike(img.at(81, 48), {0, 0, 0}, 1));  // disc centre
+  EXPECT_TRUE(looksLike(img.at(81, 20), kSky));          // above the disc (radius 27 px)
+  EXPECT_TRUE(looksLike(img.at(81, 144), kSky));         // ring centre is empty
+  EXPECT_TRUE(looksLike(img.at(81 - 25, 144), {0, 0, 0}, 20));  // on the ring
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);                     // sky + one UI batch
+}
+
+TEST_F(RendererTest, UiTexturesAreStretchedOverTheQuad) {
+  // 2x2: red, green / blue, white (rows top first).
+  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  TextureId tex = renderer_->createTexture(2, 2, px, false);
+  ASSERT_NE(tex, 0u);
+  Frame f = flatSkyFrame();
+  f.draw3d = false;
+  UiDraw q;
+  q.rect = {0, 0, 1080, 1920};
+  q.texture = tex;
+  f.ui.push_back(q);
+  Image img = shot(f, 108, 192);
+  Rgb tl = img.at(5, 5), tr = img.at(102, 5), bl = img.at(5, 186);
+  EXPECT_GT(tl.r, 200);
+  EXPECT_LT(tl.g, 60);
+  EXPECT_GT(tr.g, 200);
+  EXPECT_LT(tr.r, 60);
+  EXPECT_GT(bl.b, 200);
+  EXPECT_LT(bl.r, 60);
+}
+
+TEST_F(RendererTest, MeshTexturesMultiplyTheColour) {
+  std::vector<uint8_t> px(8 * 8 * 4, 255);
+  for (int i = 0; i < 64; ++i) px[size_t(i) * 4 + 2] = 0;  // yellow
+  TextureId tex = renderer_->createTexture(8, 8, px.data(), true);
+  ASSERT_NE(tex, 0u);
+  Frame f = flatSkyFrame();
+  f.environment.sunDirection = {0, 0, 1};
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {1, 1, 1, 1}, tex, 3.0f});
+  Rgb c = shot(f, 64, 64).at(32, 32);
+  EXPECT_GT(c.r, 150);
+  EXPECT_GT(c.g, 150);
+  EXPECT_LT(c.b, 60);
+}
+
+struct Ink {
+  int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, solid = 0;
+};
+
+// Dark pixels (text is black on a white sky) inside and outside a pixel rect.
+Ink inkIn(const Image& img, int x0, int y0, int x1, int y1, bool inside) {
+  Ink ink;
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+      if (in != inside) continue;
+      int l = luma(img.at(x, y));
+      if (l > 200) continue;
+      ++ink.count;
+      ink.solid += l < 40;
+      ink.minX = std::min(ink.minX, x);
+      ink.maxX = std::max(ink.maxX, x);
+      ink.minY = std::min(ink.minY, y);
+      ink.maxY = std::max(ink.maxY, y);
+    }
+  return ink;
+}
+
+Frame textFrame(const std::string& text, TextAlign align, UiRect rect, float size = 64) {
+  Frame f;
+  f.draw3d = false;
+  f.environment.skyTop = f.environment.skyHorizon = {1, 1, 1};
+  UiDraw t;
+  t.kind = UiDraw::Kind::Text;
+  t.rect = rect;
+  t.text = text;
+  t.fontSize = size;
+  t.align = align;
+  t.color = {0, 0, 0, 1};
+  f.ui.push_back(t);
+  return f;
+}
+
+TEST_F(RendererTest, TextInksInsideItsRectOnly) {
+  UiRect r{100, 400, 880, 200};
+  Image img = shot(textFrame("Kickroll 123", TextAlign::Centre, r), 1080, 1920);
+  Ink in = inkIn(img, 100, 400, 980, 600, true);
+  Ink out = inkIn(img, 100, 400, 980, 600, false);
+  EXPECT_GT(in.count, 2000);
+  EXPECT_GT(in.solid, 500);  // crisp: many fully dark pixels
+  EXPECT_EQ(out.count, 0);
+  // Centred both ways: the ink's middle is near the rect's (cap height 0.73 * 64 = 47 px).
+  EXPECT_NEAR((in.minX + in.maxX) / 2.0, 540, 8);
+  EXPECT_NEAR((in.minY + in.maxY) / 2.0, 500, 8);
+  EXPECT_NEAR(in.maxY - in.minY, 47, 3);  // no descenders in this text
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);
+}
+
+TEST_F(RendererTest, TextShadowsDrawBelowTheText) {
+  UiRect r{100, 400, 880, 200};
+  Frame plain = textFrame("Shadow", TextAlign::Centre, r);
+  plain.ui[0].color = {1, 1, 1, 1};  // white text on the white sky: invisible without its shadow
+  EXPECT_EQ(inkIn(shot(plain, 1080, 1920), 0, 0, 1080, 1920, true).count, 0);
+  Frame shadowed = plain;
+  shadowed.ui[0].shadowColor = {0, 0, 0, 1};
+  Ink ink = inkIn(shot(shadowed, 1080, 1920), 0, 0, 1080, 1920, true);
+  EXPECT_GT(ink.count, 300);
+  EXPECT_GT(ink.maxY, 500);  // offset downwards from the centre line
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);
+}
+
+TEST_F(RendererTest, TextAlignsLeftAndRight) {
+  UiRect r{100, 400, 880, 200};
+  Image left = shot(textFrame("LEFT", TextAlign::Left, r), 1080, 1920);
+  Ink l = inkIn(left, 100, 400, 980, 600, true);
+  EXPECT_GE(l.minX, 100);
+  EXPECT_LT(l.minX, 112);
+  Image right = shot(textFrame("RIGHT", TextAlign::Right, r), 1080, 1920);
+  Ink rr = inkIn(right, 100, 400, 980, 600, true);
+  EXPECT_LT(rr.maxX, 980);
+  EXPECT_GT(rr.maxX, 966);
+}
+
+TEST_F(RendererTest, NewlinesStackLinesAndTheBlockStaysCentred) {
+  UiRect r{0, 600, 1080, 600};
+  Ink one = inkIn(shot(textFrame("HELLO", TextAlign::Centre, r), 1080, 1920), 0, 600, 1080, 1200, true);
+  Ink two = inkIn(shot(textFrame("HELLO\nHELLO", TextAlign::Centre, r), 1080, 1920), 0, 600, 1080, 1200, true);
+  EXPECT_GT(two.maxY - two.minY, 2 * (one.maxY - one.minY));
+  EXPECT_NEAR(two.count, 2 * one.count, one.count / 20);
+  EXPECT_NEAR((two.minY + two.maxY) / 2.0, 900, 8);
+}
+
+TEST_F(RendererTest, UnknownCharactersDrawAsQuestionMarks) {
+  UiRect r{0, 800, 1080, 300};
+  Image snow = shot(textFrame("a\xE2\x98\x83z", TextAlign::Centre, r), 540, 960);  // U+2603
+  Image q = shot(textFrame("a?z", TextAlign::Centre, r), 540, 960);
+  EXPECT_EQ(snow.rgb, q.rgb);
+  EXPECT_GT(inkIn(q, 0, 0, 540, 960, true).count, 100);
+}
+
+TEST_F(RendererTest, TextIsBakedAtThePixelSizeSoItScalesWithTheWindow) {
+  UiRect r{0, 800, 1080, 300};
+  Ink small = inkIn(shot(textFrame("Score 42", TextAlign::Centre, r), 540, 960), 0, 0, 540, 960, true);
+  Ink big = inkIn(shot(textFrame("Score 42", TextAlign::Centre, r), 1080, 1920), 0, 0, 1080, 1920, true);
+  EXPECT_NEAR(double(big.maxX - big.minX) / double(small.maxX - small.minX), 2.0, 0.08);
+  EXPECT_GT(small.solid, 50);  // still crisp when small
+}
+
+TEST_F(RendererTest, KerningTightensAvPairs) {
+  // "AV" is kerned tighter than "AH" minus the H/V width difference would give without kerning;
+  // check simply that "AVAVAV" is narrower than "AHAHAH" drawn in the same font.
+  UiRect r{0, 800, 1080, 300};
+  Ink av = inkIn(shot(textFrame("AVAVAV", TextAlign::Left, r, 96), 1080, 1920), 0, 0, 1080, 1920, true);
+  Ink ah = inkIn(shot(textFrame("AHAHAH", TextAlign::Left, r, 96), 1080, 1920), 0, 0, 1080, 1920, true);
+  EXPECT_LT(av.maxX - av.minX, ah.maxX - ah.minX);
+}
+
+TEST_F(RendererTest, TrailsFadeFromTailToHeadInOneDrawCall) {
+  Frame f = flatSkyFrame();
+  f.camera.position = {0, 0, -10};
+  TrailDraw t;
+  t.color = {1, 0, 0, 1};
+  t.width = 1.0f;
+  for (int i = 0; i <= 20; ++i) t.points.push_back({-4.0f + 0.4f * float(i), 0, 0});  // tail left, head right
+  f.trails.push_back(t);
+  TrailDraw t2 = t;
+  for (auto& p : t2.points) p.y += 2.5f;
+  f.trails.push_back(t2);
+  Image img = shot(f, 200, 200);
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);  // sky + all trails
+  // x = -4..4 spans about 56..144 px; compare near the tail and near the head.
+  Rgb tail = img.at(62, 100), head = img.at(138, 100);
+  EXPECT_GT(head.r - head.b, tail.r - tail.b + 60);
+  EXPECT_TRUE(looksLike(img.at(100, 160), kSky));
+}
+
+TEST_F(RendererTest, BadInputIsHarmless) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Frame empty;
+  EXPECT_EQ(renderer_->capture(empty, 32, 32).size(), 32u * 32 * 3);
+  EXPECT_TRUE(renderer_->capture(empty, 0, 0).empty());
+  EXPECT_TRUE(renderer_->capture(empty, -5, 10).empty());
+  EXPECT_TRUE(renderer_->capture(empty, 1 << 20, 4).empty());
+  renderer_->draw(empty, 0, 0);
+  renderer_->draw(empty, -1, 7);
+  EXPECT_EQ(renderer_->createTexture(0, 4, nullptr, true), 0u);
+  uint8_t one[4] = {1, 2, 3, 4};
+  EXPECT_EQ(renderer_->createTexture(-1, 1, one, true), 0u);
+
+  Frame f = flatSkyFrame();
+  f.camera.fovDegrees = nan;
+  f.camera.nearPlane = -1;
+  f.camera.farPlane = nan;
+  f.environment.sunDirection = {0, 0, 0};
+  f.environment.fogStart = nan;
+  f.environment.fogEnd = -inf;
+  MeshDraw bad;
+  bad.model[3] = glm::vec4(nan, 0, 0, 1);
+  f.meshes.push_back(bad);
+  MeshDraw badColor;
+  badColor.color = {nan, 1, 1, 1};
+  badColor.texture = 12345;  // never created
+  badColor.textureScale = inf;
+  f.meshes.push_back(badColor);
+  MeshDraw oddKind;
+  oddKind.mesh = MeshKind(99);
+  f.meshes.push_back(oddKind);
+  MeshDraw unknownTexture;
+  unknownTexture.texture = 9999;
+  f.meshes.push_back(unknownTexture);
+  TrailDraw trail;
+  trail.points = {{0, 0, 0}, {nan, 0, 0}, {0, 0, 0}, {inf, 1, 1}};
+  f.trails.push_back(trail);
+  TrailDraw oneStep;
+  oneStep.points = {{0, 0, 0}, {0, 0, 1}};
+  oneStep.width = nan;
+  f.trails.push_back(oneStep);
+  f.trails.push_back(TrailDraw{});
+  UiDraw text;
+  text.kind = UiDraw::Kind::Text;
+  text.text = "";
+  f.ui.push_back(text);
+  text.text = "big";
+  text.fontSize = 1e9f;
+  f.ui.push_back(text);
+  text.fontSize = nan;
+  f.ui.push_back(text);
+  text.fontSize = -3;
+  f.ui.push_back(text);
+  text.fontSize = 48;
+  text.rect = {nan, 0, 100, 100};
+  f.ui.push_back(text);
+  text.text = std::string("\xff\xfe\xc3", 3);  // broken UTF-8
+  text.rect = {0, 0, 100, 100};
+  f.ui.push_back(text);
+  UiDraw quad;
+  quad.rect = {0, 0, -50, inf};
+  quad.cornerRadius = nan;
+  quad.texture = 777;
+  f.ui.push_back(quad);
+  UiDraw circle;
+  circle.kind = UiDraw::Kind::Circle;
+  circle.rect = {10, 10, 0, 0};
+  f.ui.push_back(circle);
+  Image img = shot(f, 64, 64);
+  (void)img;
+
+  Frame nanCamera = flatSkyFrame();
+  nanCamera.camera.position = {nan, 0, 0};
+  nanCamera.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {1, 0, 0, 1}});
+  Image skyOnly = shot(nanCamera, 32, 32);
+  EXPECT_TRUE(looksLike(skyOnly.at(16, 16), kSky));
+  Frame zeroQuat = nanCamera;
+  zeroQuat.camera.position = {0, 0, -6};
+  zeroQuat.camera.rotation = glm::quat(0, 0, 0, 0);
+  EXPECT_TRUE(looksLike(shot(zeroQuat, 32, 32).at(16, 16), kSky));
+}
+
+TEST_F(RendererTest, CapturesOfTheSameFrameMatchAndSizesCanChange) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Sphere, box({0, 0, 0}, {2, 2, 2}), {0.2f, 0.8f, 0.3f, 1}});
+  Image a = shot(f, 90, 160);
+  Image b = shot(f, 90, 160);
+  EXPECT_EQ(a.rgb, b.rgb);
+  Image c = shot(f, 33, 17);
+  EXPECT_FALSE(near(c.at(16, 8), kSky, 10));
+  Image d = shot(f, 90, 160);
+  EXPECT_EQ(a.rgb, d.rgb);
+}
+
+TEST_F(RendererTest, TopRowOfTheCaptureIsTheTopOfTheScreen) {
+  Frame f = flatSkyFrame();
+  f.draw3d = false;
+  UiDraw q;
+  q.rect = {0, 0, 1080, 100};  // a band along the top of the canvas
+  q.color = {0, 0, 0, 1};
+  f.ui.push_back(q);
+  Image img = shot(f, 108, 192);
+  EXPECT_TRUE(looksLike(img.at(50, 0), {0, 0, 0}, 1));
+  EXPECT_TRUE(looksLike(img.at(50, 191), kSky));
+}
+
+TEST_F(RendererTest, DrawRendersToTheWindowFramebuffer) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {1, 0, 0, 1}});
+  renderer_->draw(f, 64, 64);
+  EXPECT_EQ(renderer_->lastDrawCalls(), 2);
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace
+}  // namespace kr
