@@ -351,6 +351,24 @@ TEST_F(LevelLookTest, BlueAndTheRedTrailChosenInTheShopShowInTheNextLevel) {
   EXPECT_EQ(mesh("BoyShirt").texture, "clothes03");
 }
 
+TEST_F(LevelLookTest, TheRealLevelRigWearsTheChosenLook) {
+  openShop(5000);
+  buy("Colours", "Blue");
+  buy("Trails", "RedTrail");
+  buy("Clothes", "Clothes02");
+  run("load Romania\nframes 2");
+  ASSERT_EQ(sceneName(), "Romania");
+  auto* manager = object("Looks").find<game::Manager>();
+  EXPECT_EQ(object("Player").mesh->color, manager->playerColors[14]);
+  for (const char* trail : {"TrailNon", "TrailWhite", "TrailBlack", "TrailGreen", "TrailBlue", "TrailOrange"})
+    EXPECT_FALSE(object(trail).activeSelf()) << trail;
+  EXPECT_TRUE(object("TrailRed").activeSelf());
+  EXPECT_EQ(object("BoyShirt").mesh->texture, "clothes02");
+  run("frames 120");  // kicked off: the ribbon follows the ball
+  EXPECT_GE(object("TrailRed").trail->points.size(), 2u);
+  EXPECT_NEAR(object("TrailRed").position().z, object("Player").position().z, 0.01f);
+}
+
 TEST_F(LevelLookTest, AStoredIndexOutsideItsLooksShowsTheFirstAndLogsOneLine) {
   const std::pair<const char*, int> kBad[] = {
       {"ColorIndex", 15}, {"TextureIndex", -1}, {"TrailIndex", 2147483647}, {"ClothesIndex", 3}};
