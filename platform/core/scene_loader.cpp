@@ -23,7 +23,7 @@ struct Where {
 
 struct PendingObject {
   Object* object;
-  Json spec;
+  Json source;
   Where where;
 };
 
@@ -39,9 +39,9 @@ Json parseFile(const std::string& file) {
   }
 }
 
-void allowOnly(const Json& spec, const Where& w, std::initializer_list<const char*> keys) {
-  if (!spec.is_object()) w.fail("an object");
-  for (auto& [k, v] : spec.items()) {
+void allowOnly(const Json& source, const Where& w, std::initializer_list<const char*> keys) {
+  if (!source.is_object()) w.fail("an object");
+  for (auto& [k, v] : source.items()) {
     bool known = false;
     for (const char* a : keys) known = known || k == a;
     if (!known) {
@@ -61,9 +61,9 @@ class Loader {
     allowOnly(root, w, {"objects", "environment"});
     if (root.contains("environment")) readEnvironment(root["environment"], w.at("environment"));
     if (!root.contains("objects") || !root["objects"].is_array()) w.at("objects").fail("an array of objects");
-    std::vector<std::pair<Json, Where>> specs;
-    expand(root["objects"], w.at("objects"), specs, 0);
-    for (auto& [spec, where] : specs) build(spec, where, nullptr);
+    std::vector<std::pair<Json, Where>> sources;
+    expand(root["objects"], w.at("objects"), sources, 0);
+    for (auto& [source, where] : sources) build(source, where, nullptr);
     for (auto& p : pending_) attachBehaviours(p);
     for (auto& p : pending_) bindFields(p);
     for (auto& p : pending_) bindButton(p);
@@ -108,7 +108,7 @@ class Loader {
         if (!ov.is_object()) ew.at("overrides").fail("an object of overrides by object name");
         for (auto& [target, patch] : ov.items()) {
           bool applied = false;
-          for (auto& [spec, where] : inner) applied = applied || mergeInto(spec, target, patch);
+          for (auto& [source, where] : inner) applied = applied || mergeInto(source, target, patch);
           if (!applied) ew.at("overrides").at(target).fail("the name of an object of prefab \"" + name + "\"");
         }
       }
@@ -118,14 +118,14 @@ class Loader {
     }
   }
 
-  // Merges `patch` into the object called `target` within `spec` or its children.
-  static bool mergeInto(Json& spec, const std::string& target, const Json& patch) {
-    if (spec.contains("name") && spec["name"].is_string() && spec["name"].get<std::string>() == target) {
-      spec.merge_patch(patch);
+  // Merges `patch` into the object called `target` within `source` or its children.
+  static bool mergeInto(Json& source, const std::string& target, const Json& patch) {
+    if (source.contains("name") && source["name"].is_string() && source["name"].get<std::string>() == target) {
+      source.merge_patch(patch);
       return true;
     }
-    if (spec.contains("children") && spec["children"].is_array())
-      for (auto& child : spec["children"])
+    if (source.contains("children") && source["children"].is_array())
+      for (auto& child : source["children"])
         if (mergeInto(child, target, patch)) return true;
     return false;
   }
@@ -147,30 +147,30 @@ class Loader {
     if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
   }
 
-  void build(const Json& spec, const Where& w, Object* parent) {
-    allowOnly(spec, w,
+  void build(const Json& source, const Where& w, Object* parent) {
+    allowOnly(source, w,
               {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera", "trail",
                "ui", "behaviours", "children"});
-    if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty())
+    if (!source.contains("name") || !source["name"].is_string() || source["name"].get<std::string>().empty())
       w.at("name").fail("a non-empty object name");
-    auto object = std::make_unique<Object>(engine_, spec["name"].get<std::string>());
+    auto object = std::make_unique<Object>(engine_, source["name"].get<std::string>());
     Object* o = scene_.add(std::move(object));
     if (parent) parent->addChild(o);
-    if (spec.contains("tag")) o->setTag(readString(spec["tag"], context(w.at("tag"))));
-    if (spec.contains("active")) o->setActive(readBool(spec["active"], context(w.at("active"))));
-    if (spec.contains("position")) o->transform.position = readVec3(spec["position"], context(w.at("position")));
-    if (spec.contains("rotation"))
-      o->transform.rotation = glm::quat(glm::radians(readVec3(spec["rotation"], context(w.at("rotation")))));
-    if (spec.contains("scale")) o->transform.scale = readVec3(spec["scale"], context(w.at("scale")));
-    if (spec.contains("mesh")) readMesh(*o, spec["mesh"], w.at("mesh"));
-    if (spec.contains("camera")) readCamera(*o, spec["camera"], w.at("camera"));
-    if (spec.contains("sound")) readSound(*o, spec["sound"], w.at("sound"));
-    if (spec.contains("trail")) readTrail(*o, spec["trail"], w.at("trail"));
-    if (spec.contains("ui")) readUi(*o, spec["ui"], w.at("ui"), parent);
-    if (spec.contains("body")) readBody(*o, spec["body"], w.at("body"));
-    pending_.push_back({o, spec, w});
-    if (spec.contains("children")) {
-      const Json& children = spec["children"];
+    if (source.contains("tag")) o->setTag(readString(source["tag"], context(w.at("tag"))));
+    if (source.contains("active")) o->setActive(readBool(source["active"], context(w.at("active"))));
+    if (source.contains("position")) o->transform.position = readVec3(source["position"], context(w.at("position")));
+    if (source.contains("rotation"))
+      o->transform.rotation = glm::quat(glm::radians(readVec3(source["rotation"], context(w.at("rotation")))));
+    if (source.contains("scale")) o->transform.scale = readVec3(source["scale"], context(w.at("scale")));
+    if (source.contains("mesh")) readMesh(*o, source["mesh"], w.at("mesh"));
+    if (source.contains("camera")) readCamera(*o, source["camera"], w.at("camera"));
+    if (source.contains("sound")) readSound(*o, source["sound"], w.at("sound"));
+    if (source.contains("trail")) readTrail(*o, source["trail"], w.at("trail"));
+    if (source.contains("ui")) readUi(*o, source["ui"], w.at("ui"), parent);
+    if (source.contains("body")) readBody(*o, source["body"], w.at("body"));
+    pending_.push_back({o, source, w});
+    if (source.contains("children")) {
+      const Json& children = source["children"];
       if (!children.is_array()) w.at("children").fail("an array of objects");
       for (size_t i = 0; i < children.size(); ++i) build(children[i], w.at("children").at(i), o);
     }
@@ -363,8 +363,8 @@ class Loader {
   }
 
   void attachBehaviours(PendingObject& p) {
-    if (!p.spec.contains("behaviours")) return;
-    const Json& list = p.spec["behaviours"];
+    if (!p.source.contains("behaviours")) return;
+    const Json& list = p.source["behaviours"];
     Where w = p.where.at("behaviours");
     if (!list.is_object()) w.fail("an object of behaviours by type name");
     for (auto& [typeName, fields] : list.items()) {
@@ -378,8 +378,8 @@ class Loader {
   }
 
   void bindFields(PendingObject& p) {
-    if (!p.spec.contains("behaviours")) return;
-    const Json& list = p.spec["behaviours"];
+    if (!p.source.contains("behaviours")) return;
+    const Json& list = p.source["behaviours"];
     Where w = p.where.at("behaviours");
     size_t index = 0;
     for (auto& [typeName, fields] : list.items()) {
@@ -399,9 +399,9 @@ class Loader {
   }
 
   void resolveBehaviours(PendingObject& p) {
-    if (!p.spec.contains("behaviours")) return;
+    if (!p.source.contains("behaviours")) return;
     size_t index = 0;
-    for (auto& [typeName, fields] : p.spec["behaviours"].items()) {
+    for (auto& [typeName, fields] : p.source["behaviours"].items()) {
       (void)fields;
       p.object->behaviours[index++]->resolve(context(p.where.at("behaviours").at(typeName)));
     }
@@ -409,8 +409,8 @@ class Loader {
 
   void bindButton(PendingObject& p) {
     auto* button = p.object->uiAs<Button>();
-    if (!button || !p.spec["ui"].contains("onClick")) return;
-    const Json& click = p.spec["ui"]["onClick"];
+    if (!button || !p.source["ui"].contains("onClick")) return;
+    const Json& click = p.source["ui"]["onClick"];
     Where w = p.where.at("ui").at("onClick");
     std::string handler;
     Json argument;
