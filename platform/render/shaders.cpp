@@ -173,9 +173,9 @@ void main() {
   float ndl = max(dot(n, uSunTowards), 0.0);
   float nh = max(dot(n, normalize(uSunTowards + v)), 0.0);
   float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;
-  float spec = nh16 * nh16 * 0.22 * step(0.0, dot(n, uSunTowards)) * shadow;
+  float specular = nh16 * nh16 * 0.22 * step(0.0, dot(n, uSunTowards)) * shadow;
   float r = 1.0 - max(dot(n, v), 0.0);
-  vec3 col = base.rgb * (vAmbient * occlusion + uSunColor * (ndl * 0.78 * shadow)) + uSunColor * spec +
+  vec3 col = base.rgb * (vAmbient * occlusion + uSunColor * (ndl * 0.78 * shadow)) + uSunColor * specular +
              uFogColor * (r * r * r * 0.12);
 #elif RECEIVE
   float shadow, occlusion;

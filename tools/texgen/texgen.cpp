@@ -485,9 +485,9 @@ Image ballView(const Pattern& pattern) {
     d = {d.x * std::cos(turn) + d.z * std::sin(turn), d.y, -d.x * std::sin(turn) + d.z * std::cos(turn)};
     double diffuse = std::max(0.0, dot(n, light));
     V3 half = normalize(light + V3{0, 0, 1});
-    double spec = std::pow(std::max(0.0, dot(n, half)), 40) * 0.35;
+    double specular = std::pow(std::max(0.0, dot(n, half)), 40) * 0.35;
     double rim = 1 - 0.25 * std::pow(rr, 3);
-    Rgb c = pattern(d) * ((0.38 + 0.7 * diffuse) * rim) + Rgb{1, 1, 1} * spec;
+    Rgb c = pattern(d) * ((0.38 + 0.7 * diffuse) * rim) + Rgb{1, 1, 1} * specular;
     return Sample{c, 1};
   });
 }
