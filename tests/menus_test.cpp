@@ -41,12 +41,14 @@ const Press kPresses[] = {
     {"SettingsScene", "OptionsControls.ToggleMute", 0, "", 35, false, ""},
     {"DoYouUnlock", "Back.BackButton", 1, "ShopScene", 35, false, ""},
     {"DoYouUnlock", "UnlockingLevels.Unlock", 0, "NotEnoughMoneyToUnlock", 35, false, ""},
-    {"NotEnoughMoneyToBuy", "Yes.yes", 0, "", 35, false, ""},
+    // The three advert requests: with no advert ready the screen's ad controller takes them on to
+    // the no-advert screens.
+    {"NotEnoughMoneyToBuy", "Yes.yes", 0, "FailedAdShop", 35, false, ""},
     {"NotEnoughMoneyToBuy", "NoWatch.No", 0, "ShopScene", 35, false, ""},
     {"CountrySelect", "CountrySelect.Romania", 0, "Romania", 35, false, ""},
-    {"CountrySelect", "PlusCoins.Plus", 0, "", 35, false, ""},
+    {"CountrySelect", "PlusCoins.Plus", 0, "FailedAdShop", 35, false, ""},
     {"CountrySelect", "PlusCoins.Back", 1, "Menu", 35, false, ""},
-    {"DeathMenu", "Continue.continueButton", 0, "", 35, false, ""},
+    {"DeathMenu", "Continue.continueButton", 0, "FailedAdContinue", 35, false, ""},
     {"DeathMenu", "Replay.Replaying", 0, "Romania", 0, true, "Replay.PlCheckPAfterPressReplay"},
     {"DeathMenu", "BackToLVLs.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
     {"DeathMenu", "BackToMenu.Back", 1, "Menu", 35, true, ""},
