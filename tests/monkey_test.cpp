@@ -1,0 +1,83 @@
+// A monkey plays the whole game: seeded random taps on buttons and anywhere, steering, waits and
+// advert outcomes, across every screen it can reach. After every move the game must still hold
+// together: a scene of the build list is loaded, the wallet and progress stay in range, time runs
+// unless the game is paused or an advert shows, and no scene failed to load.
+#include <random>
+#include <set>
+
+#include "platform/ads/local_advert_service.h"
+
+#include "tests/game_fixture.h"
+
+namespace kr::test {
+namespace {
+
+class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  std::mt19937 rng{GetParam()};
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+  void move() {
+    Scene* scene = engine().scene();
+    std::vector<Button*> buttons;
+    for (auto& o : scene->objects())
+      if (auto* b = o->uiAs<Button>(); b && o->activeInHierarchy() && b->interactable) buttons.push_back(b);
+    switch (pick(10)) {
+      case 0: case 1: case 2: case 3: case 4:
+        if (!buttons.empty()) {
+          Button* b = buttons[static_cast<size_t>(pick(static_cast<int>(buttons.size())))];
+          run("tap " + std::to_string(b->rect.x + b->rect.w / 2) + " " + std::to_string(b->rect.y + b->rect.h / 2));
+        }
+        break;
+      case 5:
+        run("tap " + std::to_string(pick(1080)) + " " + std::to_string(pick(1920)));
+        break;
+      case 6:
+        run("joystick " + std::to_string(pick(21) / 10.0 - 1.0));
+        break;
+      case 7: {
+        const char* results[] = {"Finished", "Skipped", "Failed"};
+        run(std::string("ads result ") + results[pick(3)]);
+        run(std::string("ads ready ") + (pick(4) ? "true" : "false"));
+        break;
+      }
+      default:
+        break;
+    }
+    run("frames " + std::to_string(1 + pick(40)));
+  }
+
+  void checkInvariants(int step) {
+    SCOPED_TRACE("move " + std::to_string(step) + " in " + sceneName());
+    ASSERT_FALSE(engine().loadFailure()) << *engine().loadFailure();
+    ASSERT_TRUE(engine().buildList().indexOf(sceneName()));
+    auto s = state();
+    int wallet = s["prefs"].value("coins", 0);
+    EXPECT_GE(wallet, 0);
+    EXPECT_EQ(s["vars"]["MenuCoins.copyAllAmountOfCoins"].get<int>() >= 0, true);
+    int level = s["prefs"].value("levelReached", 0);
+    EXPECT_GE(level, 0);
+    EXPECT_LE(level, 18);
+    // Time may only stand still while the level is paused or an advert holds the screen.
+    bool paused = s["vars"]["PauseMenu.gameIsPaused"].get<bool>();
+    if (!paused && !session_->adverts().onScreen()) EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    visited.insert(sceneName());
+  }
+  std::set<std::string> visited;
+};
+
+TEST_P(Monkey, ThreeHundredMovesKeepTheGameWhole) {
+  run("pref-int coins 2000");  // enough to buy something now and then
+  for (int step = 0; step < 300; ++step) {
+    move();
+    if (engine().quitRequested()) start("Menu", /*freshStore=*/false);  // the player starts it again
+    checkInvariants(step);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GE(visited.size(), 6u) << "the monkey should get around the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace
+}  // namespace kr::test
