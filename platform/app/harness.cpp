@@ -256,7 +256,8 @@ Json Harness::state() {
           for (size_t i = 0; i < refs.size(); ++i) {
             const Object* r = refs[i];
             if (!r || !live.count(r)) continue;
-            std::string key = type->name + "." + f.name + (f.isList ? "[" + std::to_string(i) + "]" : "");
+            std::string key = type->name + "." + f.name;
+            if (f.isList) key += "[" + std::to_string(i) + "]";
             Json wj = {{"active", r->activeInHierarchy()}};
             if (auto* label = r->uiAs<Label>()) labels[key] = label->text;
             if (auto* button = r->uiAs<Button>()) wj["interactable"] = button->interactable;
