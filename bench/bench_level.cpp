@@ -91,6 +91,34 @@ void BM_FrameHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMicrosecond);
 
+// Drawing Romania as a player sees it, at the 1080x1920 reference size, read back included.
+void BM_DrawRomania(benchmark::State& state) {
+  kr::game::state() = kr::game::CrossSceneState{};
+  kr::Options o;
+  o.headless = true;
+  o.firstScene = "Romania";
+  o.prefsFile = "/tmp/kickroll-bench-draw.db";
+  o.width = 1080;
+  o.height = 1920;
+  std::string error;
+  auto s = kr::Session::open(o, error, false);
+  for (int i = 0; i < 300; ++i) {
+    s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
+    s->runFrame();
+  }
+  std::vector<uint8_t> rgb;
+  if (!s->capture(rgb, error)) state.SkipWithError(error.c_str());
+  // The machine's other work makes single frames noisy: the best frame shows what drawing costs.
+  double best = 1e9;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    s->capture(rgb, error);
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["best_ms"] = best;
+}
+BENCHMARK(BM_DrawRomania)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_LoadLargestLevel(benchmark::State& state) {
   auto s = openAt("Menu");
   for (auto _ : state) s->engine().loadNow("Florida");

@@ -160,7 +160,7 @@ TextureId Session::texture(const std::string& name) {
   return id;
 }
 
-bool Session::screenshot(const std::string& file, std::string& error) {
+bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
   if (!ensureRenderer(options_.headless, error)) return false;
   if (!engine_->scene()) {
     error = "no scene is loaded";
@@ -168,8 +168,14 @@ bool Session::screenshot(const std::string& file, std::string& error) {
   }
   Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
   if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
+  rgb = renderer_->capture(frame, options_.width, options_.height);
+  return true;
+}
+
+bool Session::screenshot(const std::string& file, std::string& error) {
+  std::vector<uint8_t> rgb;
+  if (!capture(rgb, error)) return false;
   int w = options_.width, h = options_.height;
-  std::vector<uint8_t> rgb = renderer_->capture(frame, w, h);
   if (rgb.size() != static_cast<size_t>(w) * h * 3 || !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
     error = "the screenshot could not be written to \"" + file + "\"";
     return false;

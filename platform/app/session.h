@@ -36,6 +36,8 @@ class Session {
 
   // Draws the current scene offscreen and writes a PNG (opens a hidden GL context on first use).
   bool screenshot(const std::string& file, std::string& error);
+  // The same picture as RGB rows, top first, at the session's size.
+  bool capture(std::vector<uint8_t>& rgb, std::string& error);
 
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();

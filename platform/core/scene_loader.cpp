@@ -133,7 +133,7 @@ class Loader {
   BindContext context(const Where& w) { return BindContext{w.file, w.path, scene_, engine_}; }
 
   void readEnvironment(const Json& e, const Where& w) {
-    allowOnly(e, w, {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd"});
+    allowOnly(e, w, {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd", "sphereShadows"});
     Environment& env = scene_.environment;
     auto vec = [&](const char* k, glm::vec3& out) {
       if (e.contains(k)) out = glm::vec3(readColor(e[k], context(w.at(k))));
@@ -145,6 +145,7 @@ class Loader {
     if (e.contains("sunDirection")) env.sunDirection = readVec3(e["sunDirection"], context(w.at("sunDirection")));
     if (e.contains("fogStart")) env.fogStart = readFloat(e["fogStart"], context(w.at("fogStart")));
     if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
+    if (e.contains("sphereShadows")) env.sphereShadows = readBool(e["sphereShadows"], context(w.at("sphereShadows")));
   }
 
   void build(const Json& source, const Where& w, Object* parent) {

@@ -47,6 +47,9 @@ struct Environment {
   // from fogStart to fogEnd; meshes wholly past fogEnd are not drawn at all.
   float fogStart = 120.0f;  // distance where the course starts fading into the horizon colour
   float fogEnd = 400.0f;
+  // Balls shade the boxes near them pixel by pixel. Costly on a software renderer when a large box
+  // (a course's ground) is near the ball; such a scene turns it off and lays a soft blob instead.
+  bool sphereShadows = true;
 };
 
 // Colours are sRGB-ish 0..1; alpha < 1 draws the mesh blended after all opaque ones.

@@ -79,7 +79,7 @@ void GlRenderer::prepareMeshes(const Frame& frame, const CameraMatrices& camera)
     view.maxDistance = env.fogEnd;
   view.pixelsPerUnitAtOne = float(viewportHeight_) / (2.0f * camera.tanHalfFovY);
   pickShadowSpheres(frame.meshes, camera.position, 4, occluders_);
-  view.shadowCasters = &occluders_;
+  view.shadowCasters = env.sphereShadows ? &occluders_ : nullptr;
   view.sunTravel = -towardsSun(env);
   culled_ = buildInstanceBatches(
       frame.meshes, view, [this](TextureId id) { return textureKnown(id); }, instances_, batches_);

@@ -126,7 +126,9 @@ for order, (name, kinds, ground, sky_top, sky_horizon, scenery) in enumerate(THE
         "gapWidth": (3.6 - 0.5 * hard, 5.0 - 0.8 * hard), "forwardForce": round(28 + 4 * hard, 1),
         "kinds": kinds, "ground": ground, "stripe": shade(ground, 0.93), "border": "#fafafa",
         "scenery": scenery, "terrain": shade(ground, 0.8),
-        "environment": {"skyTop": sky_top, "skyHorizon": sky_horizon, "fogStart": 90, "fogEnd": 320},
+        # The ball's shadow is a blob in the level rig: cheaper than shading the whole ground.
+        "environment": {"skyTop": sky_top, "skyHorizon": sky_horizon, "fogStart": 90, "fogEnd": 320,
+                        "sphereShadows": False},
     }
 
 # Scenery beside the road: (shape, offset, size, colour) pieces of one prop, placed at random.
