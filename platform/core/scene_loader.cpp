@@ -34,7 +34,7 @@ Json parseFile(const std::string& file) {
   buffer << in.rdbuf();
   try {
     return Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
     throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
   }
 }
@@ -113,7 +113,8 @@ class Loader {
         }
       }
       for (auto& item : inner)
-        if (!item.first.contains("name") || !removed.count(item.first["name"].get<std::string>()))
+        if (!item.first.contains("name") || !item.first["name"].is_string() ||
+            !removed.count(item.first["name"].get<std::string>()))
           out.push_back(std::move(item));
     }
   }
@@ -464,11 +465,16 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, co
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
     throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
   }
   auto scene = std::make_unique<Scene>(name, buildIndex);
-  Loader(engine, *scene, file).load(root);
+  try {
+    Loader(engine, *scene, file).load(root);
+  } catch (const Json::exception& e) {
+    // Every value is checked before it is read; this is the net under a check that was missed.
+    throw LoadError(file, "", std::string("a scene of the expected shape (") + e.what() + ")");
+  }
   return scene;
 }
 

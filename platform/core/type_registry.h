@@ -24,7 +24,7 @@ class Scene;
 
 // What a field binder needs: where in which file the value stands, and where to find objects.
 struct BindContext {
-  const std::string& file;
+  std::string file;  // a copy: contexts are often made from a temporary Where
   std::string path;  // JSON path of the value being bound
   Scene& scene;
   Engine& engine;
