@@ -118,6 +118,19 @@ TEST(GameBinary, ExitStatusesOfTheHarness) {
   }
 }
 
+TEST(GameBinary, ABrokenSettingsFileIsRefusedWithOneLine) {
+  for (const char* text : {"{\"adverts\": 1e999}", "[1, 2", "\"just a string\""}) {
+    SCOPED_TRACE(text);
+    std::string file = "/tmp/kickroll-settings-test.json";
+    std::ofstream(file) << text;
+    std::string errors;
+    EXPECT_EQ(runKickroll("--settings " + file, "quit\n", &errors), 2);
+    EXPECT_NE(errors.find(file), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    std::remove(file.c_str());
+  }
+}
+
 TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
   std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") + KICKROLL_BINARY +
                     " --prefs /tmp/kickroll-nodisplay.db 2>&1";

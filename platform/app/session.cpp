@@ -40,7 +40,7 @@ bool readSettings(const std::string& file, nlohmann::ordered_json& out, std::str
   }
   try {
     out = nlohmann::ordered_json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     error = file + ": at /: valid JSON (" + e.what() + ")";
     return false;
   }
