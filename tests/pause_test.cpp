@@ -61,6 +61,16 @@ TEST_F(Pause, MenuLeavesCountingOnce) {
   run("until-scene Menu 1");
 }
 
+TEST_F(Pause, LosingTheWindowPausesTheRun) {
+  engine().input().focusLost = true;  // as the window host reports it for one frame
+  run("frames 1");
+  engine().input().focusLost = false;
+  run("frames 5");
+  EXPECT_EQ(state()["vars"]["PauseMenu.gameIsPaused"], true);
+  EXPECT_EQ(engine().time().timeScale(), 0.0f);
+  EXPECT_TRUE(shown("PauseMenuUI"));
+}
+
 TEST_F(Pause, TapsOnTheScreenReachTheButtonUnderTheFinger) {
   run("tap 970 120\nframes 2");  // the pause button, top right
   EXPECT_TRUE(shown("PauseMenuUI"));
