@@ -44,8 +44,11 @@ const T* chooseLook(Engine& engine, const std::vector<T>& looks, int index, Cate
     engine.log().write(owner + " has no looks for \"" + key + "\"; the look is left as it is.");
     return nullptr;
   }
-  engine.log().write("\"" + std::string(key) + "\" holds " + std::to_string(index) + ", outside the " +
-                     std::to_string(looks.size()) + " looks of " + owner + "; entry 0 is shown instead.");
+  std::string line = "\"";
+  line += key;
+  line += "\" holds " + std::to_string(index) + ", outside the " + std::to_string(looks.size()) + " looks of " +
+          owner + "; entry 0 is shown instead.";
+  engine.log().write(line);
   return &looks.front();
 }
 

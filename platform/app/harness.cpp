@@ -257,7 +257,11 @@ Json Harness::state() {
             const Object* r = refs[i];
             if (!r || !live.count(r)) continue;
             std::string key = type->name + "." + f.name;
-            if (f.isList) key += "[" + std::to_string(i) + "]";
+            if (f.isList) {
+              key += '[';
+              key += std::to_string(i);
+              key += ']';
+            }
             Json wj = {{"active", r->activeInHierarchy()}};
             if (auto* label = r->uiAs<Label>()) labels[key] = label->text;
             if (auto* button = r->uiAs<Button>()) wj["interactable"] = button->interactable;
