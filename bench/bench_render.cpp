@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-
+#include <stb/stb_image_write.h>
 #include <time.h>
 
 #include <algorithm>
@@ -14,12 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <stb/stb_image_write.h>
 
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
@@ -102,7 +100,8 @@ kr::Frame levelFrame(kr::TextureId ground) {
   int count = 0;
   for (int row = 0; row < 150 && count < 600; ++row)
     for (int col = 0; col < 4; ++col, ++count)
-      f.meshes.push_back({MeshKind::Cube, box({float(col) * 2.5f - 3.75f, -0.5f, float(row) * 2.5f}, {2.5f, 1, 2.5f}),
+      f.meshes.push_back({MeshKind::Cube,
+                          box({float(col) * 2.5f - 3.75f, -0.5f, float(row) * 2.5f}, {2.5f, 1, 2.5f}),
                           (row + col) % 2 ? grassA : grassB, ground, 1.0f});
   // Borders: white/red kerbs down both sides.
   for (int i = 0; count < 760; ++i) {
@@ -112,13 +111,17 @@ kr::Frame levelFrame(kr::TextureId ground) {
     ++count;
   }
   // Obstacles: boxy animals, people and cars in bright colours.
-  const glm::vec4 palette[] = {{0.98f, 0.66f, 0.15f, 1}, {0.30f, 0.55f, 0.95f, 1}, {0.95f, 0.35f, 0.55f, 1},
-                               {0.60f, 0.40f, 0.85f, 1}, {0.98f, 0.85f, 0.25f, 1}};
+  const glm::vec4 palette[] = {{0.98f, 0.66f, 0.15f, 1},
+                               {0.30f, 0.55f, 0.95f, 1},
+                               {0.95f, 0.35f, 0.55f, 1},
+                               {0.60f, 0.40f, 0.85f, 1},
+                               {0.98f, 0.85f, 0.25f, 1}};
   for (int i = 0; count < 800; ++i, ++count) {
     float z = 14.0f + float(i) * 9.0f;
     float x = float((i * 7) % 5) * 1.8f - 3.6f;
     float h = 0.8f + float(i % 3) * 0.5f;
-    f.meshes.push_back({MeshKind::Cube, box({x, h * 0.5f, z}, {1.4f, h, 1.0f + float(i % 2)}, float(i * 17 % 40) - 20),
+    f.meshes.push_back({MeshKind::Cube,
+                        box({x, h * 0.5f, z}, {1.4f, h, 1.0f + float(i % 2)}, float(i * 17 % 40) - 20),
                         palette[i % 5]});
   }
   // Spheres: the ball plus coins/bumpers.

@@ -2,4 +2,6 @@
 // linked; the engine does the rest.
 #include "platform/app/app.h"
 
-int main(int argc, char** argv) { return kr::runApp(argc, argv); }
+int main(int argc, char** argv) {
+  return kr::runApp(argc, argv);
+}

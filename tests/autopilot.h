@@ -12,8 +12,8 @@
 namespace kr::test {
 
 inline const std::set<std::string>& crashTags() {
-  static const std::set<std::string> tags{"Obstacle", "Horse", "Sheep", "Lion", "Bird",
-                                          "Elephant", "Penguin", "Man", "Car"};
+  static const std::set<std::string> tags{"Obstacle", "Horse",   "Sheep", "Lion", "Bird",
+                                          "Elephant", "Penguin", "Man",   "Car"};
   return tags;
 }
 
@@ -39,7 +39,8 @@ inline float autopilotAxis(Engine& engine) {
       float z = p.z + k * kStep;
       if (z + 0.5f + kStep * 0.5f < c.z - half.z || z - 0.5f - kStep * 0.5f > c.z + half.z) continue;
       for (int i = 0; i < cells; ++i)
-        if (std::abs(xOf(i) - c.x) < half.x + kMargin) free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
+        if (std::abs(xOf(i) - c.x) < half.x + kMargin)
+          free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
     }
   }
   // ok[k][i]: from lane i at step k a free path runs to the end of the window.

@@ -14,9 +14,9 @@ TEST(JoystickAxis, DeadZoneScalingAndSnap) {
     float thumbX;
     bool snap;
     float axis;
-  } cases[] = {{0.0f, false, 0.0f}, {0.05f, false, 0.0f}, {-0.09f, false, 0.0f}, {1.0f, false, 1.0f},
-               {-1.0f, false, -1.0f}, {0.55f, false, 0.5f}, {0.3f, true, 1.0f}, {-0.3f, true, -1.0f},
-               {0.05f, true, 0.0f}};
+  } cases[] = {{0.0f, false, 0.0f}, {0.05f, false, 0.0f},  {-0.09f, false, 0.0f},
+               {1.0f, false, 1.0f}, {-1.0f, false, -1.0f}, {0.55f, false, 0.5f},
+               {0.3f, true, 1.0f},  {-0.3f, true, -1.0f},  {0.05f, true, 0.0f}};
   for (const Case& c : cases) {
     Joystick j;
     j.deadZone = 0.1f;
@@ -44,7 +44,10 @@ TEST(MirrorRule, LoadPeekAndStore) {
 
 class Controls : public GameTest {
  protected:
-  void SetUp() override { start("Romania"); run("frames 90"); }  // kicked off and rolling
+  void SetUp() override {
+    start("Romania");
+    run("frames 90");
+  }  // kicked off and rolling
   float sideways() { return object("Player").body->velocity().x; }
   UiRect ring() { return object("Joystick").ui->rect; }
 };

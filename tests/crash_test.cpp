@@ -88,7 +88,8 @@ TEST_F(CrashTest, TheGroundAndABodyTaggedPlayerDoNothing) {
 }
 
 TEST_F(CrashTest, PendingSoundsAllPlayInOneCallWinFirst) {
-  run("set PlayerCollision.playCoinPickUp true\nset PlayerCollision.playWin true\ninvoke PlayerCollision.Play");
+  run("set PlayerCollision.playCoinPickUp true\nset PlayerCollision.playWin true\ninvoke "
+      "PlayerCollision.Play");
   auto s = state();
   EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"win", "coinPickUp"}));
   EXPECT_EQ(s["vars"]["PlayerCollision.playWin"], false);

@@ -51,7 +51,8 @@ class GameTest : public ::testing::Test {
     int n = 0;
     while (std::getline(in, line)) {
       auto status = harness_->execute(line, ++n);
-      ASSERT_FALSE(status && *status != 0) << "\"" << line << "\" stopped with " << *status << ": " << err_.str();
+      ASSERT_FALSE(status && *status != 0)
+          << "\"" << line << "\" stopped with " << *status << ": " << err_.str();
     }
   }
   // Runs one line and returns its status (0 when it went on).

@@ -29,9 +29,10 @@ TEST_P(LevelAutopilot, FinishesTheLevelOnAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelAutopilot,
-                         ::testing::Values("Romania", "Russia", "Germany", "Colorado", "Norway", "Thailand", "Utah",
-                                           "Peru", "Morocco", "Indonesia", "Canada", "Madagascar", "Hawaii", "Japan",
-                                           "Philippines", "NewYork", "Florida", "California", "Nevada"));
+                         ::testing::Values("Romania", "Russia", "Germany", "Colorado", "Norway", "Thailand",
+                                           "Utah", "Peru", "Morocco", "Indonesia", "Canada", "Madagascar",
+                                           "Hawaii", "Japan", "Philippines", "NewYork", "Florida",
+                                           "California", "Nevada"));
 
 }  // namespace
 }  // namespace kr::test

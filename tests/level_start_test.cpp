@@ -9,27 +9,40 @@ using LevelStart = GameTest;
 
 struct StartCase {
   const char* reachedBy;
-  std::vector<const char*> flags;   // raised before the level loads
-  bool atRecord;                    // else at the level's start position
-  bool recordReset;                 // the record became the level's start copy
+  std::vector<const char*> flags;  // raised before the level loads
+  bool atRecord;                   // else at the level's start position
+  bool recordReset;                // the record became the level's start copy
   std::vector<const char*> raisedAfter;
 };
 
-const char* const kFlags[] = {"PlayerCheckPoint.pos", "BackToLevels.PlCheckPAfterPressBack",
-                              "PauseMenu.PlCheckPAfterPressBackToMenu", "Replay.PlCheckPAfterPressReplay",
-                              "PauseMenu.PlCheckPAfterPressRestart", "RewardedAdsScript.PlCheckPAfterPressContinue"};
+const char* const kFlags[] = {"PlayerCheckPoint.pos",
+                              "BackToLevels.PlCheckPAfterPressBack",
+                              "PauseMenu.PlCheckPAfterPressBackToMenu",
+                              "Replay.PlCheckPAfterPressReplay",
+                              "PauseMenu.PlCheckPAfterPressRestart",
+                              "RewardedAdsScript.PlCheckPAfterPressContinue"};
 
 TEST_F(LevelStart, TheFlagsDecideWhereTheBallStarts) {
   const StartCase cases[] = {
       {"no flag", {}, false, false, {}},
       {"death screen replay", {"PlayerCheckPoint.pos", "Replay.PlCheckPAfterPressReplay"}, false, true, {}},
-      {"continue after an advert", {"PlayerCheckPoint.pos", "RewardedAdsScript.PlCheckPAfterPressContinue"}, true, false, {}},
+      {"continue after an advert",
+       {"PlayerCheckPoint.pos", "RewardedAdsScript.PlCheckPAfterPressContinue"},
+       true,
+       false,
+       {}},
       {"pause restart", {"PauseMenu.PlCheckPAfterPressRestart"}, false, true, {}},
       {"back to the levels", {"BackToLevels.PlCheckPAfterPressBack"}, false, true, {}},
-      {"two start-overs: the first acts", {"BackToLevels.PlCheckPAfterPressBack", "PauseMenu.PlCheckPAfterPressRestart"},
-       false, true, {"PauseMenu.PlCheckPAfterPressRestart"}},
-      {"start-over beats continue", {"PauseMenu.PlCheckPAfterPressBackToMenu", "RewardedAdsScript.PlCheckPAfterPressContinue"},
-       false, true, {"RewardedAdsScript.PlCheckPAfterPressContinue"}},
+      {"two start-overs: the first acts",
+       {"BackToLevels.PlCheckPAfterPressBack", "PauseMenu.PlCheckPAfterPressRestart"},
+       false,
+       true,
+       {"PauseMenu.PlCheckPAfterPressRestart"}},
+      {"start-over beats continue",
+       {"PauseMenu.PlCheckPAfterPressBackToMenu", "RewardedAdsScript.PlCheckPAfterPressContinue"},
+       false,
+       true,
+       {"RewardedAdsScript.PlCheckPAfterPressContinue"}},
       {"only the crash flag", {"PlayerCheckPoint.pos"}, true, false, {}},
   };
   const glm::vec3 record{2.0f, 0.5f, 245.0f};

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "platform/ads/local_advert_service.h"
-
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -23,10 +22,15 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
     for (auto& o : scene->objects())
       if (auto* b = o->uiAs<Button>(); b && o->activeInHierarchy() && b->interactable) buttons.push_back(b);
     switch (pick(10)) {
-      case 0: case 1: case 2: case 3: case 4:
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
         if (!buttons.empty()) {
           Button* b = buttons[static_cast<size_t>(pick(static_cast<int>(buttons.size())))];
-          run("tap " + std::to_string(b->rect.x + b->rect.w / 2) + " " + std::to_string(b->rect.y + b->rect.h / 2));
+          run("tap " + std::to_string(b->rect.x + b->rect.w / 2) + " " +
+              std::to_string(b->rect.y + b->rect.h / 2));
         }
         break;
       case 5:

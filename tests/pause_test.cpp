@@ -7,7 +7,10 @@ namespace {
 
 class Pause : public GameTest {
  protected:
-  void SetUp() override { start("Romania"); run("frames 100"); }  // kicked off and running
+  void SetUp() override {
+    start("Romania");
+    run("frames 100");
+  }  // kicked off and running
   void pause() { run("press PauseButton.Pause\nframes 1"); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
 };
@@ -77,7 +80,8 @@ TEST_F(Pause, TapsOnTheScreenReachTheButtonUnderTheFinger) {
   run("tap 540 1700\nframes 2");  // the dimmed backdrop below the panel: swallowed
   EXPECT_TRUE(shown("PauseMenuUI"));
   UiRect resume = object("ResumeButton").ui->rect;
-  run("tap " + std::to_string(resume.x + resume.w / 2) + " " + std::to_string(resume.y + resume.h / 2) + "\nframes 1");
+  run("tap " + std::to_string(resume.x + resume.w / 2) + " " + std::to_string(resume.y + resume.h / 2) +
+      "\nframes 1");
   EXPECT_FALSE(shown("PauseMenuUI"));
   EXPECT_EQ(engine().time().timeScale(), 1.0f);
 }

@@ -1,23 +1,23 @@
 // The GL renderer against real pixels: an offscreen SDL window (llvmpipe, no X server) gives a
 // GL 3.3 core context, and capture() returns what was drawn.
+#include "platform/render/renderer.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/core/log.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/instance_batches.h"
 #include "platform/render/meshes.h"
-#include "platform/render/renderer.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/trail_geometry.h"
 #include "platform/render/ui_geometry.h"
@@ -39,20 +39,25 @@ struct Image {
 };
 
 bool near(Rgb a, glm::vec3 c, int tol = 3) {
-  return std::abs(a.r - int(std::lround(c.r * 255))) <= tol && std::abs(a.g - int(std::lround(c.g * 255))) <= tol &&
+  return std::abs(a.r - int(std::lround(c.r * 255))) <= tol &&
+         std::abs(a.g - int(std::lround(c.g * 255))) <= tol &&
          std::abs(a.b - int(std::lround(c.b * 255))) <= tol;
 }
 
 ::testing::AssertionResult looksLike(Rgb a, glm::vec3 c, int tol = 3) {
   if (near(a, c, tol)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << a.r << "," << a.g << "," << a.b << ") is not ("
-                                       << std::lround(c.r * 255) << "," << std::lround(c.g * 255) << ","
-                                       << std::lround(c.b * 255) << ") +-" << tol;
+  return ::testing::AssertionFailure()
+         << "pixel (" << a.r << "," << a.g << "," << a.b << ") is not (" << std::lround(c.r * 255) << ","
+         << std::lround(c.g * 255) << "," << std::lround(c.b * 255) << ") +-" << tol;
 }
 
-int luma(Rgb p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+int luma(Rgb p) {
+  return (p.r * 3 + p.g * 6 + p.b) / 10;
+}
 
-glm::mat4 box(glm::vec3 at, glm::vec3 size) { return glm::scale(glm::translate(glm::mat4(1.0f), at), size); }
+glm::mat4 box(glm::vec3 at, glm::vec3 size) {
+  return glm::scale(glm::translate(glm::mat4(1.0f), at), size);
+}
 
 const glm::vec3 kSky{0.30f, 0.55f, 0.80f};
 
@@ -116,17 +121,20 @@ class RendererTest : public ::testing::Test {
 // --- the CPU side: meshes, culling, batching, geometry -------------------------------------
 
 TEST(Meshes, EveryKindAndDetailWindsCounterClockwiseFromOutside) {
-  for (MeshKind kind : {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Cone})
+  for (MeshKind kind :
+       {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Plane, MeshKind::Cone})
     for (int level = 0; level < render::detailLevels(kind); ++level) {
       render::MeshData m = render::makeUnitMesh(kind, level);
       ASSERT_EQ(m.indices.size() % 3, 0u);
       ASSERT_FALSE(m.indices.empty());
       for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                   &c = m.vertices[m.indices[i + 2]];
         glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(face) < 1e-7f) continue;
         glm::vec3 n = a.normal + b.normal + c.normal;
-        EXPECT_GT(glm::dot(face, n), 0.0f) << "kind " << int(kind) << " level " << level << " triangle " << i / 3;
+        EXPECT_GT(glm::dot(face, n), 0.0f)
+            << "kind " << int(kind) << " level " << level << " triangle " << i / 3;
       }
       for (const auto& v : m.vertices) {
         EXPECT_LE(std::abs(v.position.x), 0.5f + 1e-5f);  // all fit the unit cube (culling relies on it)
@@ -158,7 +166,7 @@ TEST(Culling, TheFrustumKeepsWhatIsInFrontAndDropsWhatIsBehind) {
   EXPECT_TRUE(f.mayContainUnitBox(box({0, 0, 10}, {1, 1, 1})));
   EXPECT_FALSE(f.mayContainUnitBox(box({0, 0, -10}, {1, 1, 1})));
   EXPECT_FALSE(f.mayContainUnitBox(box({50, 0, 10}, {1, 1, 1})));
-  EXPECT_TRUE(f.mayContainUnitBox(box({6, 0, 10}, {2, 2, 2})));     // straddles the edge
+  EXPECT_TRUE(f.mayContainUnitBox(box({6, 0, 10}, {2, 2, 2})));      // straddles the edge
   EXPECT_TRUE(f.mayContainUnitBox(box({0, -1, 200}, {4, 1, 800})));  // a long ground box through the camera
   EXPECT_FALSE(f.mayContainUnitBox(box({0, 0, 700}, {1, 1, 1})));    // past the far plane
 }
@@ -222,7 +230,8 @@ TEST(UiBatching, QuadsCirclesAndTextShareOneBatchUntilTheTextureChanges) {
   ui[3].rect = {0, 0, 100, 100};
   ui[3].texture = 8;
   render::UiGeometry g;
-  render::buildUi(ui, fitCanvas(1080, 1920), nullptr, [](TextureId) { return true; }, g);
+  render::buildUi(
+      ui, fitCanvas(1080, 1920), nullptr, [](TextureId) { return true; }, g);
   ASSERT_EQ(g.batches.size(), 2u);
   EXPECT_EQ(g.batches[0].quadCount, 3u);
   EXPECT_EQ(g.batches[0].image, 7u);
@@ -294,7 +303,8 @@ TEST_F(RendererTest, RedCubeFillsTheCentreAndCornersShowTheSky) {
   EXPECT_LT(c.g, 80);
   EXPECT_LT(c.b, 80);
   EXPECT_GT(c.r, 2 * c.g);
-  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}}) EXPECT_TRUE(looksLike(img.at(x, y), kSky));
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}})
+    EXPECT_TRUE(looksLike(img.at(x, y), kSky));
   EXPECT_EQ(renderer_->lastDrawCalls(), 2);  // sky + one instanced batch
 }
 
@@ -321,11 +331,17 @@ TEST_F(RendererTest, SkyGoesFromTheHorizonColourUpToTheTopColour) {
 TEST_F(RendererTest, PlusXIsOnTheRightWhenLookingDownPlusZ) {
   Frame f = flatSkyFrame();
   f.camera.position = {0, 0, -10};
-  f.meshes.push_back({MeshKind::Cube, box({3, 0, 0}, {1, 1, 1}), {1, 0, 0, 1}});    // red at +x
+  f.meshes.push_back({MeshKind::Cube, box({3, 0, 0}, {1, 1, 1}), {1, 0, 0, 1}});     // red at +x
   f.meshes.push_back({MeshKind::Cube, box({0, 3, 0}, {1, 1, 1}), {0, 0.9f, 0, 1}});  // green at +y
   Image img = shot(f, 200, 200);
-  auto redAt = [&](int x, int y) { Rgb p = img.at(x, y); return p.r > 100 && p.g < 60 && p.b < 60; };
-  auto greenAt = [&](int x, int y) { Rgb p = img.at(x, y); return p.g > 100 && p.r < 60 && p.b < 60; };
+  auto redAt = [&](int x, int y) {
+    Rgb p = img.at(x, y);
+    return p.r > 100 && p.g < 60 && p.b < 60;
+  };
+  auto greenAt = [&](int x, int y) {
+    Rgb p = img.at(x, y);
+    return p.g > 100 && p.r < 60 && p.b < 60;
+  };
   // +x at 3 units, 10 away with a 60 degree fov: about 52 pixels right of centre.
   EXPECT_TRUE(redAt(152, 100));
   EXPECT_FALSE(redAt(48, 100));
@@ -383,8 +399,8 @@ TEST_F(RendererTest, SpheresCastSoftShadowsOnTheGround) {
 
 TEST_F(RendererTest, TheNearerOfTwoCubesWins) {
   Frame f = flatSkyFrame();
-  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {0, 0, 1, 1}});    // near, blue
-  f.meshes.push_back({MeshKind::Cube, box({0, 0, 5}, {6, 6, 1}), {1, 0, 0, 1}});    // far, red
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {0, 0, 1, 1}});  // near, blue
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 5}, {6, 6, 1}), {1, 0, 0, 1}});  // far, red
   Image img = shot(f, 100, 100);
   Rgb c = img.at(50, 50);
   EXPECT_GT(c.b, c.r);
@@ -420,7 +436,8 @@ TEST_F(RendererTest, EightHundredCubesTakeOneDrawCall) {
   f.camera.rotation = glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0));
   const glm::vec4 colours[] = {{0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}};
   for (int i = 0; i < 800; ++i)
-    f.meshes.push_back({MeshKind::Cube, box({float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1}), colours[i % 3]});
+    f.meshes.push_back(
+        {MeshKind::Cube, box({float(i % 20) * 2 - 20, 0, float(i / 20) * 2}, {1, 1, 1}), colours[i % 3]});
   Image img = shot(f, 108, 192);
   EXPECT_LT(renderer_->lastDrawCalls(), 10);
   EXPECT_EQ(renderer_->lastDrawCalls(), 2);
@@ -451,7 +468,7 @@ TEST_F(RendererTest, UiQuadColoursExactlyItsRectInALetterboxedLandscapeTarget) {
   for (int y = 0; y < 1080; ++y)
     for (int x = 0; x < 1920; ++x) inside += near(img.at(x, y), orange, 1);
   EXPECT_EQ(inside, 270 * 180);
-  EXPECT_TRUE(looksLike(img.at(100, 540), kSky));  // left bar
+  EXPECT_TRUE(looksLike(img.at(100, 540), kSky));   // left bar
   EXPECT_TRUE(looksLike(img.at(1800, 540), kSky));  // right bar
   EXPECT_EQ(renderer_->lastDrawCalls(), 2);
 }
@@ -483,13 +500,13 @@ TEST_F(RendererTest, RoundedCornersAndCirclesAndRings) {
   ring.rect = {540, 960, 540, 960};
   ring.cornerRadius = 40;  // stroke width
   f.ui.push_back(ring);
-  Image img = shot(f, 108, 192);  // scale 0.1
-  EXPECT_TRUE(looksLike(img.at(1, 1), kSky));            // rounded away
-  EXPECT_TRUE(looksLike(img.at(27, 48), {1, 1, 1}, 1));  // quad centre
-  EXPECT_TRUE(looksLike(img.at(27, 1), {1, 1, 1}, 1));   // straight top edge
-  EXPECT_TRUE(looksLike(img.at(81, 48), {0, 0, 0}, 1));  // disc centre
-  EXPECT_TRUE(looksLike(img.at(81, 20), kSky));          // above the disc (radius 27 px)
-  EXPECT_TRUE(looksLike(img.at(81, 144), kSky));         // ring centre is empty
+  Image img = shot(f, 108, 192);                                // scale 0.1
+  EXPECT_TRUE(looksLike(img.at(1, 1), kSky));                   // rounded away
+  EXPECT_TRUE(looksLike(img.at(27, 48), {1, 1, 1}, 1));         // quad centre
+  EXPECT_TRUE(looksLike(img.at(27, 1), {1, 1, 1}, 1));          // straight top edge
+  EXPECT_TRUE(looksLike(img.at(81, 48), {0, 0, 0}, 1));         // disc centre
+  EXPECT_TRUE(looksLike(img.at(81, 20), kSky));                 // above the disc (radius 27 px)
+  EXPECT_TRUE(looksLike(img.at(81, 144), kSky));                // ring centre is empty
   EXPECT_TRUE(looksLike(img.at(81 - 25, 144), {0, 0, 0}, 20));  // on the ring
   EXPECT_EQ(renderer_->lastDrawCalls(), 2);                     // sky + one UI batch
 }
@@ -610,7 +627,8 @@ TEST_F(RendererTest, TextAlignsLeftAndRight) {
 TEST_F(RendererTest, NewlinesStackLinesAndTheBlockStaysCentred) {
   UiRect r{0, 600, 1080, 600};
   Ink one = inkIn(shot(textFrame("HELLO", TextAlign::Centre, r), 1080, 1920), 0, 600, 1080, 1200, true);
-  Ink two = inkIn(shot(textFrame("HELLO\nHELLO", TextAlign::Centre, r), 1080, 1920), 0, 600, 1080, 1200, true);
+  Ink two =
+      inkIn(shot(textFrame("HELLO\nHELLO", TextAlign::Centre, r), 1080, 1920), 0, 600, 1080, 1200, true);
   EXPECT_GT(two.maxY - two.minY, 2 * (one.maxY - one.minY));
   EXPECT_NEAR(two.count, 2 * one.count, one.count / 20);
   EXPECT_NEAR((two.minY + two.maxY) / 2.0, 900, 8);

@@ -9,7 +9,10 @@ namespace {
 
 class RunTest : public GameTest {
  protected:
-  void SetUp() override { start("Romania"); run("frames 1"); }
+  void SetUp() override {
+    start("Romania");
+    run("frames 1");
+  }
   game::PlayerMovement& movement() { return *object("Player").find<game::PlayerMovement>(); }
   glm::vec3 velocity() { return object("Player").body->velocity(); }
   nlohmann::ordered_json vars() { return state()["vars"]; }
@@ -75,7 +78,8 @@ TEST_F(RunTest, CoinsFillTheWalletAndTheTallyAndTheLabelShowsTheWallet) {
   glm::vec3 coin = object("Coin1").position();
   // A second coin moved onto the first: both are entered in the same step.
   object("Coin2").setPosition(coin);
-  run("place Player " + std::to_string(coin.x) + " 0.5 " + std::to_string(coin.z - 1.2f) + "\npush Player 0 0 20\nframes 6");
+  run("place Player " + std::to_string(coin.x) + " 0.5 " + std::to_string(coin.z - 1.2f) +
+      "\npush Player 0 0 20\nframes 6");
   auto s = state();
   EXPECT_EQ(s["prefs"]["coins"], 10);
   EXPECT_EQ(s["vars"]["MenuCoins.copyAllAmountOfCoins"], 10);
@@ -88,7 +92,8 @@ TEST_F(RunTest, CoinsFillTheWalletAndTheTallyAndTheLabelShowsTheWallet) {
 TEST_F(RunTest, ACoinEnteredByABodyNotTaggedPlayerStays) {
   object("Player").setTag("Stray");
   glm::vec3 coin = object("Coin1").position();
-  run("place Player " + std::to_string(coin.x) + " 0.5 " + std::to_string(coin.z - 1.2f) + "\npush Player 0 0 20\nframes 6");
+  run("place Player " + std::to_string(coin.x) + " 0.5 " + std::to_string(coin.z - 1.2f) +
+      "\npush Player 0 0 20\nframes 6");
   EXPECT_NE(engine().scene()->find("Coin1"), nullptr);
   EXPECT_EQ(vars()["DeathMenuCoins.coinCopy"], 0);
 }

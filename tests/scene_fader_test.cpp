@@ -58,7 +58,8 @@ TEST_F(FaderTest, TimeScaleZeroHoldsTheFadeOutUntilTimeRunsAgain) {
 }
 
 TEST_F(FaderTest, OfTwoFadeOutsTheFirstToLoadWins) {
-  run("frames 20\ninvoke SceneFader.FadeTo \"CountrySelect\"\nframes 5\ninvoke SceneFader.FadeTo \"ShopScene\"");
+  run("frames 20\ninvoke SceneFader.FadeTo \"CountrySelect\"\nframes 5\ninvoke SceneFader.FadeTo "
+      "\"ShopScene\"");
   run("until-scene CountrySelect 1\nframes 60");
   EXPECT_EQ(sceneName(), "CountrySelect") << "the second fade-out died with its scene";
 }

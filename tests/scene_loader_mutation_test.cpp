@@ -71,7 +71,8 @@ TEST_F(SceneMutation, DeepNestingAndHugeFilesAreRefusedCleanly) {
   std::string deep(100000, '[');
   EXPECT_THROW(loadSceneText(engine(), "{\"objects\": " + deep, "deep.json", "Deep", 0), LoadError);
   std::string manyObjects = "{\"objects\": [";
-  for (int i = 0; i < 20000; ++i) manyObjects += std::string(i ? "," : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+  for (int i = 0; i < 20000; ++i)
+    manyObjects += std::string(i ? "," : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
   manyObjects += "]}";
   EXPECT_EQ(loadSceneText(engine(), manyObjects, "many.json", "Many", 0)->objects().size(), 20000u);
 }

@@ -1,10 +1,11 @@
 // Scene files that are broken fail with one line naming the file, the JSON path and what was
 // expected; the game binary exits with status 2 instead of crashing.
+#include "platform/core/scene_loader.h"
+
 #include <cstdio>
 #include <fstream>
 
 #include "platform/core/load_error.h"
-#include "platform/core/scene_loader.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -29,8 +30,7 @@ const BadScene kBadScenes[] = {
      "/objects/0/behaviours/SceneFader/image", "\"image\" is unknown"},
     {"missing object", R"({"objects": [{"name": "F", "behaviours": {"SceneFader": {"img": "Nobody"}}}]})",
      "/objects/0/behaviours/SceneFader/img", "there is no \"Nobody\""},
-    {"object without the part",
-     R"({"objects": [{"name": "F", "behaviours": {"SceneFader": {"img": "F"}}}]})",
+    {"object without the part", R"({"objects": [{"name": "F", "behaviours": {"SceneFader": {"img": "F"}}}]})",
      "/objects/0/behaviours/SceneFader/img", "has none"},
     {"wrong value type", R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})", "/objects/0/position/1",
      "a number"},
@@ -82,8 +82,8 @@ int runKickroll(const std::string& args, const std::string& script, std::string*
   char dir[] = "/tmp/kickroll-bin-XXXXXX";
   std::string folder = mkdtemp(dir);
   std::ofstream(folder + "/script.txt") << script;
-  std::string cmd = std::string(KICKROLL_BINARY) + " --headless --prefs " + folder + "/prefs.db --script " + folder +
-                    "/script.txt " + args + " 2>" + folder + "/err.txt >/dev/null";
+  std::string cmd = std::string(KICKROLL_BINARY) + " --headless --prefs " + folder + "/prefs.db --script " +
+                    folder + "/script.txt " + args + " 2>" + folder + "/err.txt >/dev/null";
   int status = std::system(cmd.c_str());
   if (errors) {
     std::ifstream in(folder + "/err.txt");
@@ -132,8 +132,8 @@ TEST(GameBinary, ABrokenSettingsFileIsRefusedWithOneLine) {
 }
 
 TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") + KICKROLL_BINARY +
-                    " --prefs /tmp/kickroll-nodisplay.db 2>&1";
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") +
+                    KICKROLL_BINARY + " --prefs /tmp/kickroll-nodisplay.db 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -52,7 +52,8 @@ void EndTrigger::recordProgress() {
   for (int i = 0; i + 1 < kCountryCount; ++i) {
     const std::string next = kCountries[static_cast<size_t>(i) + 1];
     int& openFlag = c.reachedBool[static_cast<size_t>(i) + 1];
-    if (s.EndTrigger.scene != kCountries[static_cast<size_t>(i)] || peek(prefs, openFlagName(next), openFlag) != 0)
+    if (s.EndTrigger.scene != kCountries[static_cast<size_t>(i)] ||
+        peek(prefs, openFlagName(next), openFlag) != 0)
       continue;
     // A hand-edited store may hold the largest integer: the level stays there rather than wrap.
     store(prefs, "levelReached", c.levelReached, saturatingAdd(c.levelReached, 1));

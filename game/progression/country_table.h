@@ -11,16 +11,22 @@ inline constexpr int kCountryCount = 18;
 inline constexpr int kFirstLevelBuildIndex = 13;
 
 inline constexpr std::array<const char*, kCountryCount> kCountries{
-    "Romania", "Russia",    "Germany",    "Colorado", "Norway",      "Thailand", "Utah",    "Peru",    "Morocco",
-    "Indonesia", "Canada", "Madagascar", "Hawaii",   "Japan",       "Philippines", "NewYork", "Florida", "California"};
+    "Romania", "Russia", "Germany",     "Colorado",  "Norway",  "Thailand",
+    "Utah",    "Peru",   "Morocco",     "Indonesia", "Canada",  "Madagascar",
+    "Hawaii",  "Japan",  "Philippines", "NewYork",   "Florida", "California"};
 
 // The open flags are declared in this order (it differs from the play order).
 inline constexpr std::array<const char*, kCountryCount> kOpenFlagOrder{
-    "Romania", "Morocco", "Germany", "Canada", "Colorado", "Madagascar", "Norway", "Thailand", "Russia",
-    "Utah",    "Hawaii",  "Peru",    "Indonesia", "Japan", "Philippines", "NewYork", "Florida", "California"};
+    "Romania",   "Morocco",  "Germany",     "Canada",  "Colorado", "Madagascar",
+    "Norway",    "Thailand", "Russia",      "Utah",    "Hawaii",   "Peru",
+    "Indonesia", "Japan",    "Philippines", "NewYork", "Florida",  "California"};
 
-inline std::string openFlagName(const std::string& country) { return "reached" + country + "Bool"; }
-inline std::string orderIndexName(const std::string& country) { return "reached" + country + "Index"; }
+inline std::string openFlagName(const std::string& country) {
+  return "reached" + country + "Bool";
+}
+inline std::string orderIndexName(const std::string& country) {
+  return "reached" + country + "Index";
+}
 
 // The order index of a country's scene name, or -1.
 inline int orderIndexOf(const std::string& country) {

@@ -15,6 +15,8 @@ inline int saturatingAdd(int a, int b) {
   return static_cast<int>(sum);
 }
 
-inline int addCoins(int wallet, int amount) { return saturatingAdd(wallet, amount); }
+inline int addCoins(int wallet, int amount) {
+  return saturatingAdd(wallet, amount);
+}
 
 }  // namespace kr::game

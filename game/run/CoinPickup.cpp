@@ -8,9 +8,13 @@
 
 namespace kr::game {
 
-void CoinPickup::describe(TypeBuilder<CoinPickup>& t) { t.field("playerCollision", &CoinPickup::playerCollision); }
+void CoinPickup::describe(TypeBuilder<CoinPickup>& t) {
+  t.field("playerCollision", &CoinPickup::playerCollision);
+}
 
-void CoinPickup::onActivate() { load(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins); }
+void CoinPickup::onActivate() {
+  load(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins);
+}
 
 void CoinPickup::onTriggerEnter(Object& other) {
   if (other.tag() != "Player") return;
@@ -18,7 +22,8 @@ void CoinPickup::onTriggerEnter(Object& other) {
   s.PlayerCollision.playCoinPickUp = true;
   if (playerCollision) playerCollision->Play();
   s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
-  store(engine().prefs(), kWalletKey, s.MenuCoins.copyAllAmountOfCoins, addCoins(s.MenuCoins.copyAllAmountOfCoins, kValue));
+  store(engine().prefs(), kWalletKey, s.MenuCoins.copyAllAmountOfCoins,
+        addCoins(s.MenuCoins.copyAllAmountOfCoins, kValue));
   s.PlayingCoins.updateCoins = true;
   engine().destroy(object());
 }

@@ -17,10 +17,10 @@ struct CrashTag {
 };
 constexpr CrashTag kObstacleTag{"Obstacle", &PlayerCollision::obstacle};
 constexpr CrashTag kCreatureTags[] = {
-    {"Horse", &PlayerCollision::horse},         {"Sheep", &PlayerCollision::sheep},
-    {"Lion", &PlayerCollision::lion},           {"Bird", &PlayerCollision::bird},
-    {"Elephant", &PlayerCollision::elephant},   {"Penguin", &PlayerCollision::penguin},
-    {"Man", &PlayerCollision::man},             {"Car", &PlayerCollision::car},
+    {"Horse", &PlayerCollision::horse},       {"Sheep", &PlayerCollision::sheep},
+    {"Lion", &PlayerCollision::lion},         {"Bird", &PlayerCollision::bird},
+    {"Elephant", &PlayerCollision::elephant}, {"Penguin", &PlayerCollision::penguin},
+    {"Man", &PlayerCollision::man},           {"Car", &PlayerCollision::car},
 };
 
 }  // namespace
@@ -44,7 +44,9 @@ void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
   t.handler("Play", &PlayerCollision::Play);
 }
 
-void PlayerCollision::onActivate() { state().PlayerCollision.aux = true; }
+void PlayerCollision::onActivate() {
+  state().PlayerCollision.aux = true;
+}
 
 void PlayerCollision::onContactBegin(Object& other) {
   const std::string& t = other.tag();

@@ -21,7 +21,9 @@ void PlayingCoins::update() {
 }
 
 void PlayingCoins::UpdateCoins() {
-  if (coinText) coinText->text = std::to_string(peek(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins));
+  if (coinText)
+    coinText->text =
+        std::to_string(peek(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins));
 }
 
 KR_REGISTER_BEHAVIOUR(PlayingCoins);

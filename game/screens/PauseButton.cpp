@@ -4,7 +4,9 @@
 
 namespace kr::game {
 
-void PauseButton::Pause() { state().PauseMenu.gameIsPaused = true; }
+void PauseButton::Pause() {
+  state().PauseMenu.gameIsPaused = true;
+}
 
 KR_REGISTER_BEHAVIOUR(PauseButton);
 

@@ -47,7 +47,9 @@ void SceneFader::describe(TypeBuilder<SceneFader>& t) {
   t.handler("FadeToIndex", &SceneFader::FadeToIndex);
 }
 
-void SceneFader::onActivate() { engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{})); }
+void SceneFader::onActivate() {
+  engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{}));
+}
 
 void SceneFader::FadeTo(const std::string& scene) {
   engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{scene}));

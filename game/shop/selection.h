@@ -46,8 +46,8 @@ const T* chooseLook(Engine& engine, const std::vector<T>& looks, int index, Cate
   }
   std::string line = "\"";
   line += key;
-  line += "\" holds " + std::to_string(index) + ", outside the " + std::to_string(looks.size()) + " looks of " +
-          owner + "; entry 0 is shown instead.";
+  line += "\" holds " + std::to_string(index) + ", outside the " + std::to_string(looks.size()) +
+          " looks of " + owner + "; entry 0 is shown instead.";
   engine.log().write(line);
   return &looks.front();
 }

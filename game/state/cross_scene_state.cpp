@@ -29,9 +29,11 @@ void registerNames(CrossSceneState& s) {
   r.bind("CountrySelect.index", s.CountrySelect.index);
   r.bind("CountrySelect.maxIndex", s.CountrySelect.maxIndex);
   for (const char* country : kOpenFlagOrder)
-    r.bind("CountrySelect." + openFlagName(country), s.CountrySelect.reachedBool[static_cast<size_t>(orderIndexOf(country))]);
+    r.bind("CountrySelect." + openFlagName(country),
+           s.CountrySelect.reachedBool[static_cast<size_t>(orderIndexOf(country))]);
   for (int i = 0; i < kCountryCount; ++i)
-    r.bind("CountrySelect." + orderIndexName(kCountries[static_cast<size_t>(i)]), s.CountrySelect.reachedIndex[static_cast<size_t>(i)]);
+    r.bind("CountrySelect." + orderIndexName(kCountries[static_cast<size_t>(i)]),
+           s.CountrySelect.reachedIndex[static_cast<size_t>(i)]);
   r.bind("EndTrigger.scene", s.EndTrigger.scene);
   r.bind("EndTrigger.index", s.EndTrigger.index);
   r.bind("MenuCoins.copyAllAmountOfCoins", s.MenuCoins.copyAllAmountOfCoins);
@@ -58,13 +60,17 @@ void registerNames(CrossSceneState& s) {
   r.bind("RewardedAdsScript.scene", s.RewardedAdsScript.scene);
 
   for (int i = 0; i < kColourCount; ++i)
-    r.bind("MatsShop." + costKey(kItems[static_cast<size_t>(i)]), s.MatsShop.colorCost[static_cast<size_t>(i)]);
+    r.bind("MatsShop." + costKey(kItems[static_cast<size_t>(i)]),
+           s.MatsShop.colorCost[static_cast<size_t>(i)]);
   for (int i = 0; i < kItemCount; ++i)
-    r.bind("MatsShop." + copyFlagKey(kItems[static_cast<size_t>(i)]), s.MatsShop.copyPurchased[static_cast<size_t>(i)]);
+    r.bind("MatsShop." + copyFlagKey(kItems[static_cast<size_t>(i)]),
+           s.MatsShop.copyPurchased[static_cast<size_t>(i)]);
   for (int i = 0; i < kItemCount; ++i)
-    r.bind("ShopCoins." + ownedKey(kItems[static_cast<size_t>(i)]), s.ShopCoins.purchased[static_cast<size_t>(i)]);
+    r.bind("ShopCoins." + ownedKey(kItems[static_cast<size_t>(i)]),
+           s.ShopCoins.purchased[static_cast<size_t>(i)]);
   for (int i = 0; i < kItemCount; ++i)
-    r.bind("ShopCoins." + selectedKey(kItems[static_cast<size_t>(i)]), s.ShopCoins.selected[static_cast<size_t>(i)]);
+    r.bind("ShopCoins." + selectedKey(kItems[static_cast<size_t>(i)]),
+           s.ShopCoins.selected[static_cast<size_t>(i)]);
   r.bind("PlayerColor.ColorIndex", s.PlayerColor.ColorIndex);
   r.bind("PlayerColor.TextureIndex", s.PlayerColor.TextureIndex);
   r.bind("PlayerColor.TrailIndex", s.PlayerColor.TrailIndex);

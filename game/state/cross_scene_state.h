@@ -3,10 +3,9 @@
 // tests start afresh with `state() = CrossSceneState{}`. Nothing here is persistent.
 #pragma once
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/progression/country_table.h"
 #include "game/shop/item_catalogue.h"
@@ -101,13 +100,15 @@ struct CrossSceneState {
     // Colour costs (15) and copy flags (32), by catalogue position.
     std::array<int, kColourCount> colorCost = [] {
       std::array<int, kColourCount> a{};
-      for (int i = 0; i < kColourCount; ++i) a[static_cast<size_t>(i)] = costOf(kItems[static_cast<size_t>(i)]);
+      for (int i = 0; i < kColourCount; ++i)
+        a[static_cast<size_t>(i)] = costOf(kItems[static_cast<size_t>(i)]);
       return a;
     }();
     std::array<int, kItemCount> copyPurchased = freeItemsOnly();
     static std::array<int, kItemCount> freeItemsOnly() {
       std::array<int, kItemCount> a{};
-      for (int i = 0; i < kItemCount; ++i) a[static_cast<size_t>(i)] = isFree(kItems[static_cast<size_t>(i)]) ? 1 : 0;
+      for (int i = 0; i < kItemCount; ++i)
+        a[static_cast<size_t>(i)] = isFree(kItems[static_cast<size_t>(i)]) ? 1 : 0;
       return a;
     }
   } MatsShop;

@@ -24,9 +24,11 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  Uint32 flags =
+      SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   std::unique_ptr<GlWindow> w(new GlWindow());
-  w->window_ = SDL_CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  w->window_ =
+      SDL_CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     error = std::string("the window could not be created: ") + SDL_GetError();
     return nullptr;
@@ -47,8 +49,12 @@ GlWindow::~GlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlWindow::swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
-void GlWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GlWindow::drawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
 }  // namespace kr

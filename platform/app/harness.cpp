@@ -17,7 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json vec(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json vec(glm::vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 bool parseFloat(const std::string& s, float& out) {
   char* end = nullptr;
@@ -74,30 +76,36 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   if (w.empty() || w[0][0] == '#') return std::nullopt;
   const std::string& cmd = w[0];
   Engine& engine = session_.engine();
-  auto needs = [&](size_t n, const char* usage) -> bool { return w.size() == n + 1 || (fail(kBadCommand, std::string("usage: ") + usage), false); };
+  auto needs = [&](size_t n, const char* usage) -> bool {
+    return w.size() == n + 1 || (fail(kBadCommand, std::string("usage: ") + usage), false);
+  };
   auto sceneOr = [&]() -> Scene* { return engine.scene(); };
   std::optional<int> result;
 
   if (cmd == "frames") {
     long n = 0;
     if (!needs(1, "frames N")) return kBadCommand;
-    if (!parseLong(w[1], n) || n < 0) return fail(kBadCommand, "frames takes a count of 0 or more, not \"" + w[1] + "\"");
+    if (!parseLong(w[1], n) || n < 0)
+      return fail(kBadCommand, "frames takes a count of 0 or more, not \"" + w[1] + "\"");
     if (!runFrames(n)) return fail(kBadCommand, *engine.loadFailure());
   } else if (cmd == "dt") {
     float s = 0;
     if (!needs(1, "dt SECONDS")) return kBadCommand;
-    if (!parseFloat(w[1], s) || s < 0 || s > 10) return fail(kBadCommand, "dt takes seconds from 0 to 10, not \"" + w[1] + "\"");
+    if (!parseFloat(w[1], s) || s < 0 || s > 10)
+      return fail(kBadCommand, "dt takes seconds from 0 to 10, not \"" + w[1] + "\"");
     session_.frameDelta = s;
   } else if (cmd == "press") {
     if (!needs(1, "press Class.Handler")) return kBadCommand;
     if (!sceneOr() || !PointerRouter::press(*engine.scene(), w[1]))
-      return fail(kNoSuchHandler, "no button in scene \"" + engine.activeSceneName() + "\" is bound to " + w[1]);
+      return fail(kNoSuchHandler,
+                  "no button in scene \"" + engine.activeSceneName() + "\" is bound to " + w[1]);
   } else if (cmd == "tap" || cmd == "drag") {
     size_t n = cmd == "tap" ? 2 : 4;
     if (!needs(n, cmd == "tap" ? "tap X Y" : "drag X1 Y1 X2 Y2")) return kBadCommand;
     float v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < n; ++i)
-      if (!parseFloat(w[i + 1], v[i])) return fail(kBadCommand, cmd + " takes canvas coordinates, not \"" + w[i + 1] + "\"");
+      if (!parseFloat(w[i + 1], v[i]))
+        return fail(kBadCommand, cmd + " takes canvas coordinates, not \"" + w[i + 1] + "\"");
     float ex = n == 2 ? v[0] : v[2], ey = n == 2 ? v[1] : v[3];
     session_.queuePointer({PointerEvent::Type::Down, 0, v[0], v[1]});
     if (n == 4) session_.queuePointer({PointerEvent::Type::Move, 0, ex, ey});
@@ -105,12 +113,14 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   } else if (cmd == "joystick") {
     float h = 0;
     if (!needs(1, "joystick H")) return kBadCommand;
-    if (!parseFloat(w[1], h) || h < -1 || h > 1) return fail(kBadCommand, "joystick takes an axis from -1 to 1, not \"" + w[1] + "\"");
+    if (!parseFloat(w[1], h) || h < -1 || h > 1)
+      return fail(kBadCommand, "joystick takes an axis from -1 to 1, not \"" + w[1] + "\"");
     engine.input().heldAxis = h;
   } else if (cmd == "invoke") {
     if (w.size() < 2) return fail(kBadCommand, "usage: invoke Class.Handler [ARGUMENT]");
     auto dot = w[1].find('.');
-    const BehaviourType* type = dot == std::string::npos ? nullptr : TypeRegistry::instance().find(w[1].substr(0, dot));
+    const BehaviourType* type =
+        dot == std::string::npos ? nullptr : TypeRegistry::instance().find(w[1].substr(0, dot));
     const HandlerInfo* handler = type ? type->handler(w[1].substr(dot + 1)) : nullptr;
     Behaviour* receiver = nullptr;
     if (handler && sceneOr())
@@ -119,18 +129,24 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
           if (b->typeName() == type->name && !o->markedForDestroy()) receiver = b.get();
         if (receiver) break;
       }
-    if (!receiver) return fail(kNoSuchHandler, "no behaviour in scene \"" + engine.activeSceneName() + "\" has the handler " + w[1]);
+    if (!receiver)
+      return fail(kNoSuchHandler,
+                  "no behaviour in scene \"" + engine.activeSceneName() + "\" has the handler " + w[1]);
     Json argument;
     std::string rest = restAfter(raw, 2);
-    if (!rest.empty()) argument = Json::parse(rest, nullptr, false).is_discarded() ? Json(rest) : Json::parse(rest);
+    if (!rest.empty())
+      argument = Json::parse(rest, nullptr, false).is_discarded() ? Json(rest) : Json::parse(rest);
     handler->call(*receiver, argument);
   } else if (cmd == "until-scene") {
     if (w.size() != 2 && w.size() != 3) return fail(kBadCommand, "usage: until-scene NAME [SECONDS]");
     float limit = 60;
-    if (w.size() == 3 && (!parseFloat(w[2], limit) || limit < 0)) return fail(kBadCommand, "until-scene takes seconds, not \"" + w[2] + "\"");
+    if (w.size() == 3 && (!parseFloat(w[2], limit) || limit < 0))
+      return fail(kBadCommand, "until-scene takes seconds, not \"" + w[2] + "\"");
     double waited = 0;
     while (engine.activeSceneName() != w[1]) {
-      if (waited >= limit) return fail(kTimedOut, "scene \"" + w[1] + "\" was not loaded within " + w.back() + " s (still in \"" + engine.activeSceneName() + "\")");
+      if (waited >= limit)
+        return fail(kTimedOut, "scene \"" + w[1] + "\" was not loaded within " + w.back() +
+                                   " s (still in \"" + engine.activeSceneName() + "\")");
       if (!runFrames(1)) return fail(kBadCommand, *engine.loadFailure());
       if (engine.quitRequested()) break;
       waited += session_.frameDelta > 0 ? session_.frameDelta : 1.0 / 60.0;
@@ -143,13 +159,15 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   } else if (cmd == "set") {
     if (w.size() < 3) return fail(kBadCommand, "usage: set Class.field JSON");
     Json value = Json::parse(restAfter(raw, 2), nullptr, false);
-    if (value.is_discarded()) return fail(kBadCommand, "set takes a JSON value, not \"" + restAfter(raw, 2) + "\"");
+    if (value.is_discarded())
+      return fail(kBadCommand, "set takes a JSON value, not \"" + restAfter(raw, 2) + "\"");
     std::string error;
     if (!VariableRegistry::instance().set(w[1], value, error)) return fail(kBadCommand, error);
   } else if (cmd == "pref-int") {
     long v = 0;
     if (!needs(2, "pref-int KEY N")) return kBadCommand;
-    if (!parseLong(w[2], v) || v < INT32_MIN || v > INT32_MAX) return fail(kBadCommand, "pref-int takes a 32-bit integer, not \"" + w[2] + "\"");
+    if (!parseLong(w[2], v) || v < INT32_MIN || v > INT32_MAX)
+      return fail(kBadCommand, "pref-int takes a 32-bit integer, not \"" + w[2] + "\"");
     session_.prefs().setInt(w[1], static_cast<int32_t>(v));
     session_.prefs().commit();
   } else if (cmd == "pref-string") {
@@ -159,10 +177,13 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   } else if (cmd == "place" || cmd == "push") {
     if (!needs(4, cmd == "place" ? "place NAME X Y Z" : "push NAME VX VY VZ")) return kBadCommand;
     Object* o = sceneOr() ? engine.scene()->find(w[1]) : nullptr;
-    if (!o) return fail(kBadCommand, "no object named \"" + w[1] + "\" in scene \"" + engine.activeSceneName() + "\"");
+    if (!o)
+      return fail(kBadCommand,
+                  "no object named \"" + w[1] + "\" in scene \"" + engine.activeSceneName() + "\"");
     glm::vec3 v;
     for (int i = 0; i < 3; ++i)
-      if (!parseFloat(w[static_cast<size_t>(i) + 2], v[i])) return fail(kBadCommand, cmd + " takes three numbers");
+      if (!parseFloat(w[static_cast<size_t>(i) + 2], v[i]))
+        return fail(kBadCommand, cmd + " takes three numbers");
     if (cmd == "place") {
       o->setPosition(v);
     } else {
@@ -173,9 +194,11 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
     if (w.size() > 2) return fail(kBadCommand, "usage: objects [TAG]");
     out_ << objects(w.size() == 2 ? w[1] : "").dump() << "\n";
   } else if (cmd == "ads") {
-    if (w.size() != 3 || (w[1] != "ready" && w[1] != "result")) return fail(kBadCommand, "usage: ads ready BOOL | ads result RESULT");
+    if (w.size() != 3 || (w[1] != "ready" && w[1] != "result"))
+      return fail(kBadCommand, "usage: ads ready BOOL | ads result RESULT");
     if (w[1] == "ready") {
-      if (w[2] != "true" && w[2] != "false") return fail(kBadCommand, "ads ready takes true or false, not \"" + w[2] + "\"");
+      if (w[2] != "true" && w[2] != "false")
+        return fail(kBadCommand, "ads ready takes true or false, not \"" + w[2] + "\"");
       session_.adverts().forceReady(w[2] == "true");
     } else {
       auto r = parseAdvertResult(w[2]);

@@ -2,10 +2,9 @@
 // joystick, store writes, state dumps, screenshots). Tests, tools and the autopilot all speak it.
 #pragma once
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace kr {
 

@@ -7,7 +7,7 @@ namespace kr {
 
 struct Options {
   bool headless = false;
-  std::string prefsFile;     // empty: prefs.db in the SDL save folder
+  std::string prefsFile;  // empty: prefs.db in the SDL save folder
   std::string firstScene = "Menu";
   std::string settingsFile;  // empty: assets/settings.json
   std::string scriptFile;    // headless: commands from this file, else standard input

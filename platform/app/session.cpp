@@ -97,8 +97,8 @@ std::unique_ptr<Session> Session::open(const Options& options, std::string& erro
   }
   EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
-  s->adverts_ = std::make_unique<LocalAdvertService>(*s->engine_,
-                                                     LocalAdvertSettings::read(s->engine_->settings(), s->log_));
+  s->adverts_ = std::make_unique<LocalAdvertService>(
+      *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));
   s->engine_->setAdverts(s->adverts_.get());
   s->engine_->setOverlay(s->adverts_.get());
   try {
@@ -153,7 +153,8 @@ TextureId Session::texture(const std::string& name) {
   if (pixels && renderer_) {
     id = renderer_->createTexture(w, h, pixels, true);
   } else {
-    log_.write("The texture \"" + name + "\" could not be read from " + file + "; the surface is drawn plain.");
+    log_.write("The texture \"" + name + "\" could not be read from " + file +
+               "; the surface is drawn plain.");
   }
   if (pixels) stbi_image_free(pixels);
   textures_[name] = id;
@@ -176,7 +177,8 @@ bool Session::screenshot(const std::string& file, std::string& error) {
   std::vector<uint8_t> rgb;
   if (!capture(rgb, error)) return false;
   int w = options_.width, h = options_.height;
-  if (rgb.size() != static_cast<size_t>(w) * h * 3 || !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
+  if (rgb.size() != static_cast<size_t>(w) * h * 3 ||
+      !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
     error = "the screenshot could not be written to \"" + file + "\"";
     return false;
   }

@@ -77,7 +77,8 @@ class WindowHost : public FrameHost {
           pointer(engine, PointerEvent::Type::Up, 0, e.button.x, e.button.y);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(engine, PointerEvent::Type::Move, 0, e.motion.x, e.motion.y);
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          pointer(engine, PointerEvent::Type::Move, 0, e.motion.x, e.motion.y);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
@@ -87,7 +88,8 @@ class WindowHost : public FrameHost {
                     : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                              : PointerEvent::Type::Move;
         // Finger ids start at 1 so they never collide with the mouse's 0.
-        pointer(engine, type, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff), e.tfinger.x * w, e.tfinger.y * h);
+        pointer(engine, type, 1 + static_cast<int>(e.tfinger.fingerId & 0xffff), e.tfinger.x * w,
+                e.tfinger.y * h);
         break;
       }
       case SDL_KEYDOWN:

@@ -17,8 +17,10 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 }
 
 void Animator::resolve(const BindContext& c) {
-  if (length <= 0) BindContext{c.file, c.path + "/length", c.scene, c.engine}.fail("a length above 0 seconds");
-  if (!tracks.is_array()) BindContext{c.file, c.path + "/tracks", c.scene, c.engine}.fail("an array of tracks");
+  if (length <= 0)
+    BindContext{c.file, c.path + "/length", c.scene, c.engine}.fail("a length above 0 seconds");
+  if (!tracks.is_array())
+    BindContext{c.file, c.path + "/tracks", c.scene, c.engine}.fail("an array of tracks");
   for (size_t i = 0; i < tracks.size(); ++i) {
     const Json& t = tracks[i];
     BindContext at{c.file, c.path + "/tracks/" + std::to_string(i), c.scene, c.engine};
@@ -27,17 +29,21 @@ void Animator::resolve(const BindContext& c) {
     Track track{};
     track.target = &BindContext{c.file, at.path + "/target", c.scene, c.engine}.object(t["target"]);
     static const std::tuple<const char*, Property, int> kProperties[] = {{"position", Property::Position, 3},
-                                                                          {"rotation", Property::Rotation, 3},
-                                                                          {"scale", Property::Scale, 3},
-                                                                          {"rect", Property::Rect, 4},
-                                                                          {"alpha", Property::Alpha, 1}};
+                                                                         {"rotation", Property::Rotation, 3},
+                                                                         {"scale", Property::Scale, 3},
+                                                                         {"rect", Property::Rect, 4},
+                                                                         {"alpha", Property::Alpha, 1}};
     bool known = false;
     for (auto& [name, property, width] : kProperties)
       if (t["property"] == name) track.property = property, track.width = width, known = true;
-    if (!known) BindContext{c.file, at.path + "/property", c.scene, c.engine}.fail("one of position, rotation, scale, rect, alpha");
+    if (!known)
+      BindContext{c.file, at.path + "/property", c.scene, c.engine}.fail(
+          "one of position, rotation, scale, rect, alpha");
     if ((track.property == Property::Rect || track.property == Property::Alpha) && !track.target->ui)
-      BindContext{c.file, at.path + "/target", c.scene, c.engine}.fail("an object with a UI element for this property");
-    if (!t["keys"].is_array() || t["keys"].empty()) BindContext{c.file, at.path + "/keys", c.scene, c.engine}.fail("an array of keys");
+      BindContext{c.file, at.path + "/target", c.scene, c.engine}.fail(
+          "an object with a UI element for this property");
+    if (!t["keys"].is_array() || t["keys"].empty())
+      BindContext{c.file, at.path + "/keys", c.scene, c.engine}.fail("an array of keys");
     for (size_t k = 0; k < t["keys"].size(); ++k) {
       const Json& key = t["keys"][k];
       BindContext kc{c.file, at.path + "/keys/" + std::to_string(k), c.scene, c.engine};
@@ -53,10 +59,12 @@ void Animator::resolve(const BindContext& c) {
       }
       track.keys.emplace_back(time, std::move(value));
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(track.keys.begin(), track.keys.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
     tracks_.push_back(std::move(track));
   }
-  if (!events.is_array()) BindContext{c.file, c.path + "/events", c.scene, c.engine}.fail("an array of events");
+  if (!events.is_array())
+    BindContext{c.file, c.path + "/events", c.scene, c.engine}.fail("an array of events");
   for (size_t i = 0; i < events.size(); ++i) {
     const Json& e = events[i];
     BindContext at{c.file, c.path + "/events/" + std::to_string(i), c.scene, c.engine};
@@ -64,7 +72,8 @@ void Animator::resolve(const BindContext& c) {
       at.fail("an event {\"time\", \"handler\"}");
     std::string handler = e["handler"].get<std::string>();
     auto dot = handler.find('.');
-    const BehaviourType* type = dot == std::string::npos ? nullptr : TypeRegistry::instance().find(handler.substr(0, dot));
+    const BehaviourType* type =
+        dot == std::string::npos ? nullptr : TypeRegistry::instance().find(handler.substr(0, dot));
     const HandlerInfo* h = type ? type->handler(handler.substr(dot + 1)) : nullptr;
     if (!h) at.fail("a known handler \"Class.Handler\"; \"" + handler + "\" is not one");
     Behaviour* receiver = nullptr;
@@ -118,14 +127,23 @@ void Animator::apply(float t) {
       while (keys[i].first < t) ++i;
       float span = keys[i].first - keys[i - 1].first;
       float u = span > 0 ? (t - keys[i - 1].first) / span : 1.0f;
-      for (size_t k = 0; k < v.size(); ++k) v[k] = keys[i - 1].second[k] + (keys[i].second[k] - keys[i - 1].second[k]) * u;
+      for (size_t k = 0; k < v.size(); ++k)
+        v[k] = keys[i - 1].second[k] + (keys[i].second[k] - keys[i - 1].second[k]) * u;
     }
     Object& o = *track.target;
     switch (track.property) {
-      case Property::Position: o.setPosition({v[0], v[1], v[2]}); break;
-      case Property::Rotation: o.transform.rotation = glm::quat(glm::radians(glm::vec3{v[0], v[1], v[2]})); break;
-      case Property::Scale: o.transform.scale = {v[0], v[1], v[2]}; break;
-      case Property::Rect: o.ui->rect = {v[0], v[1], v[2], v[3]}; break;
+      case Property::Position:
+        o.setPosition({v[0], v[1], v[2]});
+        break;
+      case Property::Rotation:
+        o.transform.rotation = glm::quat(glm::radians(glm::vec3{v[0], v[1], v[2]}));
+        break;
+      case Property::Scale:
+        o.transform.scale = {v[0], v[1], v[2]};
+        break;
+      case Property::Rect:
+        o.ui->rect = {v[0], v[1], v[2], v[3]};
+        break;
       case Property::Alpha:
         if (auto* img = o.uiAs<Image>()) img->color.a = v[0];
         if (auto* label = o.uiAs<Label>()) label->color.a = v[0];

@@ -1,7 +1,6 @@
 #include "platform/core/build_list.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/load_error.h"

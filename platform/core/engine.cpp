@@ -82,8 +82,8 @@ void Engine::frame(FrameHost& host, float frameDelta) {
     scene_->removeMarked();
   }
 
-  applyPendingLoad();  // 6
-  host.render(*this);  // 7
+  applyPendingLoad();        // 6
+  host.render(*this);        // 7
   services_.prefs.commit();  // 8
 }
 
@@ -200,7 +200,8 @@ bool Engine::requestLoad(const std::string& name) {
 
 bool Engine::requestLoad(int buildIndex) {
   if (!buildList_.nameAt(buildIndex)) {
-    log().write("Build index " + std::to_string(buildIndex) + " is not in the build list; the load was refused.");
+    log().write("Build index " + std::to_string(buildIndex) +
+                " is not in the build list; the load was refused.");
     return false;
   }
   pendingLoad_ = buildIndex;
@@ -243,7 +244,9 @@ const std::string& Engine::activeSceneName() const {
   return scene_ ? scene_->name() : none;
 }
 
-int Engine::activeSceneBuildIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+int Engine::activeSceneBuildIndex() const {
+  return scene_ ? scene_->buildIndex() : -1;
+}
 
 std::vector<std::string> Engine::takeSounds() {
   std::vector<std::string> out;
@@ -251,7 +254,9 @@ std::vector<std::string> Engine::takeSounds() {
   return out;
 }
 
-Engine& Behaviour::engine() const { return object_->engine(); }
+Engine& Behaviour::engine() const {
+  return object_->engine();
+}
 
 void SoundSource::playOneShot(const Clip& clip) {
   engine_.recordSound(clip.field);

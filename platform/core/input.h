@@ -9,7 +9,7 @@ namespace kr {
 
 struct PointerEvent {
   enum class Type { Down, Move, Up } type = Type::Down;
-  int id = 0;  // 0 = mouse; touches have their own ids
+  int id = 0;          // 0 = mouse; touches have their own ids
   float x = 0, y = 0;  // canvas units
 };
 

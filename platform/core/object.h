@@ -1,11 +1,10 @@
 // Scene objects: a name, a tag, an active flag, a transform, optional parts and behaviours.
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/physics/physics_world.h"

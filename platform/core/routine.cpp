@@ -16,8 +16,9 @@ void RoutineRunner::resume(uint64_t frame) {
     Routine* r = routines_[i].routine.get();
     if (!r->step()) routines_[i].stopped = true;
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Entry& e) { return e.stopped; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const Entry& e) { return e.stopped; }),
+      routines_.end());
 }
 
 void RoutineRunner::stopOwnedBy(const Behaviour* owner) {

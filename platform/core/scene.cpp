@@ -19,7 +19,8 @@ size_t Scene::removeMarked() {
   size_t before = objects_.size();
   // Children go with their parents (marking is recursive); a parent that stays forgets the child.
   for (auto& o : objects_)
-    if (o->markedForDestroy() && o->parent() && !o->parent()->markedForDestroy()) o->parent()->removeChild(o.get());
+    if (o->markedForDestroy() && o->parent() && !o->parent()->markedForDestroy())
+      o->parent()->removeChild(o.get());
   std::erase_if(pointerPresses, [](auto& p) { return p.second->object->markedForDestroy(); });
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<Object>& o) { return o->markedForDestroy(); }),

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/ui/ui_element.h"
 #include "platform/render/frame.h"
+#include "platform/ui/ui_element.h"
 
 namespace kr {
 

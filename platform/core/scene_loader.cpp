@@ -54,7 +54,8 @@ void allowOnly(const Json& source, const Where& w, std::initializer_list<const c
 
 class Loader {
  public:
-  Loader(Engine& engine, Scene& scene, std::string file) : engine_(engine), scene_(scene), file_(std::move(file)) {}
+  Loader(Engine& engine, Scene& scene, std::string file)
+      : engine_(engine), scene_(scene), file_(std::move(file)) {}
 
   void load(const Json& root) {
     Where w{file_, ""};
@@ -109,7 +110,8 @@ class Loader {
         for (auto& [target, patch] : ov.items()) {
           bool applied = false;
           for (auto& [source, where] : inner) applied = applied || mergeInto(source, target, patch);
-          if (!applied) ew.at("overrides").at(target).fail("the name of an object of prefab \"" + name + "\"");
+          if (!applied)
+            ew.at("overrides").at(target).fail("the name of an object of prefab \"" + name + "\"");
         }
       }
       for (auto& item : inner)
@@ -121,7 +123,8 @@ class Loader {
 
   // Merges `patch` into the object called `target` within `source` or its children.
   static bool mergeInto(Json& source, const std::string& target, const Json& patch) {
-    if (source.contains("name") && source["name"].is_string() && source["name"].get<std::string>() == target) {
+    if (source.contains("name") && source["name"].is_string() &&
+        source["name"].get<std::string>() == target) {
       source.merge_patch(patch);
       return true;
     }
@@ -134,7 +137,9 @@ class Loader {
   BindContext context(const Where& w) { return BindContext{w.file, w.path, scene_, engine_}; }
 
   void readEnvironment(const Json& e, const Where& w) {
-    allowOnly(e, w, {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd", "sphereShadows"});
+    allowOnly(e, w,
+              {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd",
+               "sphereShadows"});
     Environment& env = scene_.environment;
     auto vec = [&](const char* k, glm::vec3& out) {
       if (e.contains(k)) out = glm::vec3(readColor(e[k], context(w.at(k))));
@@ -143,16 +148,18 @@ class Loader {
     vec("skyHorizon", env.skyHorizon);
     vec("sunColor", env.sunColor);
     vec("ambient", env.ambient);
-    if (e.contains("sunDirection")) env.sunDirection = readVec3(e["sunDirection"], context(w.at("sunDirection")));
+    if (e.contains("sunDirection"))
+      env.sunDirection = readVec3(e["sunDirection"], context(w.at("sunDirection")));
     if (e.contains("fogStart")) env.fogStart = readFloat(e["fogStart"], context(w.at("fogStart")));
     if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
-    if (e.contains("sphereShadows")) env.sphereShadows = readBool(e["sphereShadows"], context(w.at("sphereShadows")));
+    if (e.contains("sphereShadows"))
+      env.sphereShadows = readBool(e["sphereShadows"], context(w.at("sphereShadows")));
   }
 
   void build(const Json& source, const Where& w, Object* parent) {
     allowOnly(source, w,
-              {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera", "trail",
-               "ui", "behaviours", "children"});
+              {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera",
+               "trail", "ui", "behaviours", "children"});
     if (!source.contains("name") || !source["name"].is_string() || source["name"].get<std::string>().empty())
       w.at("name").fail("a non-empty object name");
     auto object = std::make_unique<Object>(engine_, source["name"].get<std::string>());
@@ -160,9 +167,11 @@ class Loader {
     if (parent) parent->addChild(o);
     if (source.contains("tag")) o->setTag(readString(source["tag"], context(w.at("tag"))));
     if (source.contains("active")) o->setActive(readBool(source["active"], context(w.at("active"))));
-    if (source.contains("position")) o->transform.position = readVec3(source["position"], context(w.at("position")));
+    if (source.contains("position"))
+      o->transform.position = readVec3(source["position"], context(w.at("position")));
     if (source.contains("rotation"))
-      o->transform.rotation = glm::quat(glm::radians(readVec3(source["rotation"], context(w.at("rotation")))));
+      o->transform.rotation =
+          glm::quat(glm::radians(readVec3(source["rotation"], context(w.at("rotation")))));
     if (source.contains("scale")) o->transform.scale = readVec3(source["scale"], context(w.at("scale")));
     if (source.contains("mesh")) readMesh(*o, source["mesh"], w.at("mesh"));
     if (source.contains("camera")) readCamera(*o, source["camera"], w.at("camera"));
@@ -202,7 +211,8 @@ class Loader {
     }
     if (m.contains("color")) part->color = readColor(m["color"], context(w.at("color")));
     if (m.contains("texture")) part->texture = readString(m["texture"], context(w.at("texture")));
-    if (m.contains("textureScale")) part->textureScale = readFloat(m["textureScale"], context(w.at("textureScale")));
+    if (m.contains("textureScale"))
+      part->textureScale = readFloat(m["textureScale"], context(w.at("textureScale")));
     if (m.contains("offset")) part->offset = readVec3(m["offset"], context(w.at("offset")));
     if (m.contains("scale")) part->scale = readVec3(m["scale"], context(w.at("scale")));
     o.mesh = std::move(part);
@@ -249,8 +259,8 @@ class Loader {
 
   void readBody(Object& o, const Json& b, const Where& w) {
     allowOnly(b, w,
-              {"kind", "shape", "size", "radius", "mass", "friction", "restitution", "trigger", "lockRotation",
-               "continuous", "linearDamping", "angularDamping"});
+              {"kind", "shape", "size", "radius", "mass", "friction", "restitution", "trigger",
+               "lockRotation", "continuous", "linearDamping", "angularDamping"});
     BodyDesc d;
     std::string kind = b.contains("kind") ? readString(b["kind"], context(w.at("kind"))) : "static";
     if (kind == "static")
@@ -271,7 +281,8 @@ class Loader {
     glm::vec3 size = b.contains("size") ? readVec3(b["size"], context(w.at("size"))) : o.transform.scale;
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) w.at("size").fail("a size above 0 on every axis");
     d.halfExtents = size * 0.5f;
-    d.radius = b.contains("radius") ? readFloat(b["radius"], context(w.at("radius"))) : o.transform.scale.x * 0.5f;
+    d.radius =
+        b.contains("radius") ? readFloat(b["radius"], context(w.at("radius"))) : o.transform.scale.x * 0.5f;
     if (d.radius <= 0) w.at("radius").fail("a radius above 0");
     auto num = [&](const char* k, float& out) {
       if (b.contains(k)) out = readFloat(b[k], context(w.at(k)));
@@ -319,7 +330,8 @@ class Loader {
       element = std::move(e);
     } else if (type == "button") {
       allowOnly(u, w,
-                {"type", "rect", "color", "text", "fontSize", "textColor", "cornerRadius", "interactable", "onClick"});
+                {"type", "rect", "color", "text", "fontSize", "textColor", "cornerRadius", "interactable",
+                 "onClick"});
       auto e = std::make_unique<Button>();
       if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
       if (u.contains("text")) e->text = readString(u["text"], ctx("text"));
@@ -334,7 +346,8 @@ class Loader {
       if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
       if (u.contains("deadZone")) e->deadZone = readFloat(u["deadZone"], ctx("deadZone"));
       if (u.contains("snapX")) e->snapX = readBool(u["snapX"], ctx("snapX"));
-      if (e->deadZone < 0 || e->deadZone >= 1) w.at("deadZone").fail("a dead zone from 0 up to (not including) 1");
+      if (e->deadZone < 0 || e->deadZone >= 1)
+        w.at("deadZone").fail("a dead zone from 0 up to (not including) 1");
       element = std::move(e);
     } else {
       w.at("type").fail("one of image, label, button, joystick");
@@ -421,7 +434,8 @@ class Loader {
       handler = click.get<std::string>();
     } else if (click.is_object()) {
       allowOnly(click, w, {"handler", "target", "argument"});
-      if (!click.contains("handler") || !click["handler"].is_string()) w.at("handler").fail("\"Class.Handler\"");
+      if (!click.contains("handler") || !click["handler"].is_string())
+        w.at("handler").fail("\"Class.Handler\"");
       handler = click["handler"].get<std::string>();
       if (click.contains("target")) target = readString(click["target"], context(w.at("target")));
       if (click.contains("argument")) argument = click["argument"];
@@ -446,7 +460,8 @@ class Loader {
       if (receiver) break;
     }
     if (!receiver)
-      w.fail("an object in this scene carrying " + typeName + (target.empty() ? "" : " named \"" + target + "\""));
+      w.fail("an object in this scene carrying " + typeName +
+             (target.empty() ? "" : " named \"" + target + "\""));
     button->handlerName = handler;
     HandlerInfo call = *h;
     button->onClick = [receiver, call, argument] { call.call(*receiver, argument); };

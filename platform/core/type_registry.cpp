@@ -131,7 +131,8 @@ AnimationCurve readCurve(const Json& v, const BindContext& c) {
     keys.push_back({readFloat(k[0], inner), readFloat(k[1], inner)});
   }
   bool smooth = v.contains("smooth") && v["smooth"].is_boolean() && v["smooth"].get<bool>();
-  return AnimationCurve(std::move(keys), smooth ? AnimationCurve::Blend::Smooth : AnimationCurve::Blend::Linear);
+  return AnimationCurve(std::move(keys),
+                        smooth ? AnimationCurve::Blend::Smooth : AnimationCurve::Blend::Linear);
 }
 
 Clip readClip(const Json& v, const BindContext& c, const std::string& field) {

@@ -3,14 +3,13 @@
 // and widgets through it.
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/curve.h"
@@ -214,8 +213,7 @@ class TypeBuilder {
   }
 
   void handler(const char* name, void (B::*fn)()) {
-    type_.handlers.push_back(
-        {name, [fn](Behaviour& b, const Json&) { (static_cast<B&>(b).*fn)(); }, false});
+    type_.handlers.push_back({name, [fn](Behaviour& b, const Json&) { (static_cast<B&>(b).*fn)(); }, false});
   }
   void handler(const char* name, void (B::*fn)(const std::string&)) {
     type_.handlers.push_back({name,
@@ -233,8 +231,7 @@ class TypeBuilder {
   }
   // A handler whose behaviour is chosen at run time (a family bound over a table).
   void handler(const std::string& name, std::function<void(B&)> fn) {
-    type_.handlers.push_back(
-        {name, [fn](Behaviour& b, const Json&) { fn(static_cast<B&>(b)); }, false});
+    type_.handlers.push_back({name, [fn](Behaviour& b, const Json&) { fn(static_cast<B&>(b)); }, false});
   }
 
  private:
@@ -255,7 +252,9 @@ struct BehaviourRegistrar {
 
 // In the behaviour's .cpp: KR_REGISTER_BEHAVIOUR(PlayerCollision); the class has
 // `static void describe(kr::TypeBuilder<PlayerCollision>&)`.
-#define KR_REGISTER_BEHAVIOUR(Class) \
-  static const ::kr::BehaviourRegistrar<Class> kRegistrar##Class { #Class }
+#define KR_REGISTER_BEHAVIOUR(Class)                               \
+  static const ::kr::BehaviourRegistrar<Class> kRegistrar##Class { \
+#Class                                                         \
+  }
 
 }  // namespace kr

@@ -53,7 +53,10 @@ void VariableRegistry::bind(const std::string& name, float& v) {
 }
 
 void VariableRegistry::bind(const std::string& name, glm::vec3& v) {
-  add({name, [&v] { return Json::array({v.x, v.y, v.z}); },
+  add({name,
+       [&v] {
+         return Json::array({v.x, v.y, v.z});
+       },
        [&v](const Json& j) {
          if (!j.is_array() || j.size() != 3) return false;
          for (auto& c : j)

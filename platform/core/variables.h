@@ -2,12 +2,11 @@
 // `set` and `state`. The game registers each variable once; the engine never knows their meaning.
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 namespace kr {
 

@@ -3,11 +3,10 @@
 // are handed out after the step, never from inside Bullet.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 namespace kr {
 
@@ -24,15 +23,15 @@ struct BodyDesc {
   float radius = 0.5f;          // sphere
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float mass = 1.0f;            // dynamic bodies only
-  float friction = 0.0f;        // 0 by default: a driven ball climbs walls through friction
+  float mass = 1.0f;      // dynamic bodies only
+  float friction = 0.0f;  // 0 by default: a driven ball climbs walls through friction
   float restitution = 0.0f;
   float linearDamping = 0.0f;
   float angularDamping = 0.0f;
-  bool trigger = false;         // a volume that reports entries and never pushes back
+  bool trigger = false;  // a volume that reports entries and never pushes back
   bool lockRotation = false;
-  bool continuous = false;      // swept collision for fast small bodies, against tunnelling
-  void* user = nullptr;         // handed back in events (the engine stores its Object here)
+  bool continuous = false;  // swept collision for fast small bodies, against tunnelling
+  void* user = nullptr;     // handed back in events (the engine stores its Object here)
 };
 
 struct PairEvent {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace kr::render {
 
-bool isFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool isFinite(const glm::vec4& v) { return isFinite(glm::vec3(v)) && std::isfinite(v.w); }
+bool isFinite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool isFinite(const glm::vec4& v) {
+  return isFinite(glm::vec3(v)) && std::isfinite(v.w);
+}
 bool isFinite(const glm::mat4& m) {
   for (int c = 0; c < 4; ++c)
     if (!isFinite(m[c])) return false;

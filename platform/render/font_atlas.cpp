@@ -25,9 +25,9 @@ struct FontAtlas::Impl {
   stbtt_fontinfo info{};
   stbtt_pack_context pack{};
   bool packing = false;
-  std::vector<int> codepoints;    // as int for stb
-  std::vector<int> fontGlyphs;    // the font's glyph index per atlas entry (0 = missing)
-  int questionMark = 0;           // atlas entry of '?'
+  std::vector<int> codepoints;  // as int for stb
+  std::vector<int> fontGlyphs;  // the font's glyph index per atlas entry (0 = missing)
+  int questionMark = 0;         // atlas entry of '?'
 };
 
 FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
@@ -36,7 +36,9 @@ FontAtlas::~FontAtlas() {
   if (impl_->packing) stbtt_PackEnd(&impl_->pack);
 }
 
-int FontAtlas::clampPixelSize(int px) { return std::clamp(px, kMinPixelSize, kMaxPixelSize); }
+int FontAtlas::clampPixelSize(int px) {
+  return std::clamp(px, kMinPixelSize, kMaxPixelSize);
+}
 
 bool FontAtlas::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

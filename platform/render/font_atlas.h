@@ -15,8 +15,8 @@ struct BakedGlyph {
   // Atlas texels (x0, y0)-(x1, y1) and the quad's offset from the pen on the baseline, pixels.
   uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;
-  float advance = 0;    // known for every glyph, baked or not
-  bool baked = false;   // the bitmap is in the atlas
+  float advance = 0;   // known for every glyph, baked or not
+  bool baked = false;  // the bitmap is in the atlas
 };
 
 // The glyphs (indices from FontAtlas::glyphIndex) some text needs at a pixel size.
@@ -26,10 +26,10 @@ struct GlyphRequest {
 };
 
 struct BakedSize {
-  int pixelSize = 0;         // em size in pixels
-  float scale = 0;           // font units to pixels
+  int pixelSize = 0;                                          // em size in pixels
+  float scale = 0;                                            // font units to pixels
   float ascent = 0, descent = 0, lineGap = 0, capHeight = 0;  // pixels (descent < 0)
-  std::vector<BakedGlyph> glyphs;  // one per entry of FontAtlas::codepoints()
+  std::vector<BakedGlyph> glyphs;                             // one per entry of FontAtlas::codepoints()
 };
 
 class FontAtlas {

@@ -2,11 +2,10 @@
 // The scene is turned into a Frame by the engine; the renderer knows nothing of scenes.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/ui/canvas.h"
 
@@ -84,12 +83,12 @@ enum class TextAlign { Left, Centre, Right };
 //           clipped to the rect. Characters the font lacks draw as '?'.
 struct UiDraw {
   enum class Kind { Quad, Text, Circle } kind = Kind::Quad;
-  UiRect rect;              // canvas units
+  UiRect rect;  // canvas units
   glm::vec4 color{1.0f};
-  TextureId texture = 0;    // quads only
-  float cornerRadius = 0;   // quads: rounded corners, canvas units
-  std::string text;         // text only; '\n' starts a new line
-  float fontSize = 48.0f;   // text only, canvas units (cap height is about 0.7 of it)
+  TextureId texture = 0;                // quads only
+  float cornerRadius = 0;               // quads: rounded corners, canvas units
+  std::string text;                     // text only; '\n' starts a new line
+  float fontSize = 48.0f;               // text only, canvas units (cap height is about 0.7 of it)
   TextAlign align = TextAlign::Centre;  // text is also centred vertically in its rect
   // Text and quads: a drop shadow in this colour, drawn first (alpha 0: none). Text casts a crisp
   // copy offset down-right by fontSize / 16; a quad a soft, blurred copy below it.

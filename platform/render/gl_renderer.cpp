@@ -27,7 +27,8 @@ bool contextUsable() {
 
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
-  GLuint programs[] = {skyProgram_, meshProgram_, meshReceiveProgram_, meshFullProgram_, trailProgram_, uiProgram_};
+  GLuint programs[] = {skyProgram_,      meshProgram_,  meshReceiveProgram_,
+                       meshFullProgram_, trailProgram_, uiProgram_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   for (auto& levels : meshes_)
@@ -134,8 +135,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = GLsizei(data.indices.size());
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(kAttrModel0 + a);
     glEnableVertexAttribArray(kAttrColor);
@@ -168,19 +169,23 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                         reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, lx)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, lx)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<void*>(offsetof(UiVertex, halfW)));
   glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, soft)));
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, soft)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -193,8 +198,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               font_.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+               GL_UNSIGNED_BYTE, font_.pixels().data());
   font_.takeDirty();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -207,8 +212,9 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   // anisotropy and a seventh for blending two mip levels, so there it samples one mip level.
   const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   std::string name = rendererName ? rendererName : "";
-  softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                        name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
+  softwareRasteriser_ =
+      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+      name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
   if (!softwareRasteriser_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
     GLfloat maxAniso = 1.0f;
@@ -266,7 +272,8 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   GLint depthBits = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &depthBits);
   if (glGetError() != GL_NO_ERROR) depthBits = 24;  // could not ask: assume the usual
   render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0);
 }

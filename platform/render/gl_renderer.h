@@ -1,12 +1,12 @@
 // The OpenGL implementation of Renderer (internal: use makeGlRenderer). One object owns every GL
 // resource it makes; destroy it while its context is still current.
 #pragma once
+#include <epoxy/gl.h>
+
 #include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "platform/render/camera_math.h"
 #include "platform/render/font_atlas.h"
@@ -40,8 +40,8 @@ class GlRenderer final : public Renderer {
   };
   struct MeshUniforms {
     GLuint program = 0;
-    GLint viewProj, camera, forward, sun, sunColor, ambient, skyTop, fogColor, fog, texture, contact, textured,
-        occluders, occluderCount;
+    GLint viewProj, camera, forward, sun, sunColor, ambient, skyTop, fogColor, fog, texture, contact,
+        textured, occluders, occluderCount;
   };
   struct Uniforms {
     GLint skyForward, skyRight, skyUp, skyTop, skyHorizon, skySun, skySunColor, skyScreen;
@@ -67,7 +67,8 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
-  GLuint skyProgram_ = 0, meshProgram_ = 0, meshReceiveProgram_ = 0, meshFullProgram_ = 0, trailProgram_ = 0, uiProgram_ = 0;
+  GLuint skyProgram_ = 0, meshProgram_ = 0, meshReceiveProgram_ = 0, meshFullProgram_ = 0, trailProgram_ = 0,
+         uiProgram_ = 0;
   Uniforms u_{};
   // Unit meshes by kind and level of detail (meshes.h).
   std::array<std::array<MeshBuffers, kDetailLevels>, 5> meshes_{};
@@ -82,7 +83,7 @@ class GlRenderer final : public Renderer {
   FontAtlas font_;
   std::unordered_map<TextureId, GLuint> textures_;
   TextureId nextTexture_ = 1;
-  float maxAnisotropy_ = 1.0f;  // for mipmapped textures, when the extension is there
+  float maxAnisotropy_ = 1.0f;       // for mipmapped textures, when the extension is there
   bool softwareRasteriser_ = false;  // llvmpipe and kin: cheaper texture filtering
 
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;

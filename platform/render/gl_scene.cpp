@@ -1,7 +1,6 @@
 // GlRenderer's 3D passes: sky backdrop, instanced lit meshes (opaque, then blended), trails.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl_renderer.h"
@@ -55,7 +54,8 @@ void GlRenderer::drawSky(const Frame& frame, const CameraMatrices* camera) {
   glUniform3fv(u_.skyForward, 1, glm::value_ptr(forward));
   glUniform3fv(u_.skyRight, 1, glm::value_ptr(right));
   glUniform3fv(u_.skyUp, 1, glm::value_ptr(up));
-  glm::vec3 top = safeColor(env.skyTop, defaults.skyTop), horizon = safeColor(env.skyHorizon, defaults.skyHorizon);
+  glm::vec3 top = safeColor(env.skyTop, defaults.skyTop),
+            horizon = safeColor(env.skyHorizon, defaults.skyHorizon);
   glm::vec3 sun = towardsSun(env), sunColor = safeColor(env.sunColor, defaults.sunColor);
   glUniform3fv(u_.skyTop, 1, glm::value_ptr(top));
   glUniform3fv(u_.skyHorizon, 1, glm::value_ptr(horizon));
@@ -148,8 +148,9 @@ void GlRenderer::drawMeshes(const Frame& frame, const CameraMatrices& camera, bo
     // No base-instance in GL 3.3 / GLES 3.0: point the instance attributes at this batch's range.
     const size_t base = b.first * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(kAttrModel0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                            reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+      glVertexAttribPointer(
+          kAttrModel0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
     glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(kAttrTexScale, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),

@@ -9,13 +9,14 @@ void GlRenderer::uploadAtlasIfDirty() {
   if (!font_.takeDirty()) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                  font_.pixels().data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+                  GL_UNSIGNED_BYTE, font_.pixels().data());
 }
 
 void GlRenderer::drawUi(const Frame& frame, int width, int height) {
   if (frame.ui.empty()) return;
-  buildUi(frame.ui, fitCanvas(width, height), &font_, [this](TextureId id) { return textureKnown(id); }, ui_);
+  buildUi(
+      frame.ui, fitCanvas(width, height), &font_, [this](TextureId id) { return textureKnown(id); }, ui_);
   if (ui_.batches.empty()) return;
   uploadAtlasIfDirty();
 
@@ -35,7 +36,8 @@ void GlRenderer::drawUi(const Frame& frame, int width, int height) {
       o[4] = v + 2;
       o[5] = v + 3;
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
   }
   size_t bytes = ui_.vertices.size() * sizeof(UiVertex);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);

@@ -9,7 +9,8 @@
 
 namespace kr::render {
 
-bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& caster, const glm::vec3& sunTravel) {
+bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& caster,
+                      const glm::vec3& sunTravel) {
   glm::vec3 c(caster);
   float r = caster.w;
   glm::vec3 rel = centre - c;
@@ -19,8 +20,8 @@ bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& ca
 }
 
 size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView& view,
-                            const std::function<bool(TextureId)>& textureKnown, std::vector<InstanceData>& instances,
-                            std::vector<InstanceBatch>& batches) {
+                            const std::function<bool(TextureId)>& textureKnown,
+                            std::vector<InstanceData>& instances, std::vector<InstanceBatch>& batches) {
   instances.clear();
   batches.clear();
   struct Item {
@@ -86,9 +87,9 @@ size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView&
   });
   instances.reserve(items.size());
   for (const Item& it : items) {
-    if (batches.empty() || batches.back().transparent != it.transparent || int(batches.back().mesh) != it.mesh ||
-        batches.back().detail != it.detail || int(batches.back().shading) != it.shading ||
-        batches.back().texture != it.texture) {
+    if (batches.empty() || batches.back().transparent != it.transparent ||
+        int(batches.back().mesh) != it.mesh || batches.back().detail != it.detail ||
+        int(batches.back().shading) != it.shading || batches.back().texture != it.texture) {
       InstanceBatch b;
       b.mesh = MeshKind(it.mesh);
       b.detail = it.detail;
@@ -118,7 +119,8 @@ void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cam
     glm::vec3 centre(m.model[3]);
     // Scaled unevenly it is an ellipsoid: the mean axis is a fair stand-in.
     float r = (glm::length(glm::vec3(m.model[0])) + glm::length(glm::vec3(m.model[1])) +
-               glm::length(glm::vec3(m.model[2]))) / 6.0f;
+               glm::length(glm::vec3(m.model[2]))) /
+              6.0f;
     if (!(r > 1e-4f) || !std::isfinite(r)) continue;
     float score = r / std::max(glm::distance(centre, cameraPos), 1e-3f);
     scored.push_back({score, glm::vec4(centre, r)});

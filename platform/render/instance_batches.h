@@ -4,9 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/render/camera_math.h"
 #include "platform/render/frame.h"
@@ -26,7 +25,7 @@ enum class MeshShading { Simple = 0, Receive = 1, Full = 2 };
 
 struct InstanceBatch {
   MeshKind mesh = MeshKind::Cube;
-  int detail = 0;     // level of detail (meshes.h)
+  int detail = 0;  // level of detail (meshes.h)
   MeshShading shading = MeshShading::Simple;
   TextureId texture = 0;
   bool transparent = false;
@@ -36,9 +35,9 @@ struct InstanceBatch {
 struct CullView {
   glm::vec3 position{0.0f};
   glm::vec3 forward{0, 0, 1};
-  const Frustum* frustum = nullptr;           // null: no frustum culling
-  float maxDistance = 1e30f;                  // meshes wholly beyond this (full fog) are dropped
-  float pixelsPerUnitAtOne = 0;               // viewport height / (2 tan(fov/2)); 0: full detail
+  const Frustum* frustum = nullptr;  // null: no frustum culling
+  float maxDistance = 1e30f;         // meshes wholly beyond this (full fog) are dropped
+  float pixelsPerUnitAtOne = 0;      // viewport height / (2 tan(fov/2)); 0: full detail
   // Spheres (centre, radius) whose shadows and occlusion the full program draws, and the
   // direction the sunlight travels (unit).
   const std::vector<glm::vec4>* shadowCasters = nullptr;
@@ -48,14 +47,15 @@ struct CullView {
 // Whether a bounding sphere (centre, radius) may receive a caster's shadow or occlusion: within
 // four caster radii, or near the caster's shadow ray (up to 30 radii long, widening with the
 // penumbra as the shader's does).
-bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& caster, const glm::vec3& sunTravel);
+bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& caster,
+                      const glm::vec3& sunTravel);
 
 // Meshes with NaN/inf matrices or colours, or alpha <= 0, are skipped, and so are those outside
 // the frustum or wholly past maxDistance; textures that `textureKnown` rejects draw untextured.
 // Returns the number of meshes culled.
 size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView& view,
-                            const std::function<bool(TextureId)>& textureKnown, std::vector<InstanceData>& instances,
-                            std::vector<InstanceBatch>& batches);
+                            const std::function<bool(TextureId)>& textureKnown,
+                            std::vector<InstanceData>& instances, std::vector<InstanceBatch>& batches);
 
 // Up to `count` opaque spheres (centre, radius) that look biggest from the camera: the ones whose
 // shadows the mesh shader works out analytically.

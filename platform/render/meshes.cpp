@@ -120,7 +120,7 @@ MeshData makeCone(int slices) {
     float a = u * 2 * kPi, am = (float(i) + 0.5f) / float(slices) * 2 * kPi;
     glm::vec3 n(std::sin(a) * nr, ny, std::cos(a) * nr);
     glm::vec3 nm(std::sin(am) * nr, ny, std::cos(am) * nr);
-    m.vertices.push_back({{0, 0.5f, 0}, nm, {u + 0.5f / float(slices), 0}});       // apex
+    m.vertices.push_back({{0, 0.5f, 0}, nm, {u + 0.5f / float(slices), 0}});             // apex
     m.vertices.push_back({{std::sin(a) * 0.5f, -0.5f, std::cos(a) * 0.5f}, n, {u, 1}});  // rim
   }
   for (int i = 0; i < slices; ++i) {
@@ -154,11 +154,16 @@ int detailForRadius(MeshKind kind, float radiusPixels) {
 MeshData makeUnitMesh(MeshKind kind, int level) {
   const int n = detailSegments(level);
   switch (kind) {
-    case MeshKind::Cube: return makeCube();
-    case MeshKind::Sphere: return makeSphere(n, std::max(4, n / 2));
-    case MeshKind::Cylinder: return makeCylinder(n);
-    case MeshKind::Plane: return makePlane();
-    case MeshKind::Cone: return makeCone(n);
+    case MeshKind::Cube:
+      return makeCube();
+    case MeshKind::Sphere:
+      return makeSphere(n, std::max(4, n / 2));
+    case MeshKind::Cylinder:
+      return makeCylinder(n);
+    case MeshKind::Plane:
+      return makePlane();
+    case MeshKind::Cone:
+      return makeCone(n);
   }
   return makeCube();
 }

@@ -103,8 +103,8 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
       if (m.visible) {
         MeshDraw d;
         d.mesh = m.mesh;
-        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) * glm::mat4_cast(t.rotation) *
-                  glm::scale(glm::mat4(1.0f), t.scale * m.scale);
+        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) *
+                  glm::mat4_cast(t.rotation) * glm::scale(glm::mat4(1.0f), t.scale * m.scale);
         d.color = m.color;
         d.texture = textureOf(m.texture, m.textureId, textures);
         d.textureScale = m.textureScale;

@@ -316,10 +316,14 @@ GLuint compile(GLenum type, const char* defines, const char* body, std::string& 
 
 const char* defines(ShaderProgram program) {
   switch (program) {
-    case ShaderProgram::Mesh: return "#define FULL 0\n#define RECEIVE 0\n";
-    case ShaderProgram::MeshReceive: return "#define FULL 0\n#define RECEIVE 1\n";
-    case ShaderProgram::MeshFull: return "#define FULL 1\n#define RECEIVE 0\n";
-    default: return "";
+    case ShaderProgram::Mesh:
+      return "#define FULL 0\n#define RECEIVE 0\n";
+    case ShaderProgram::MeshReceive:
+      return "#define FULL 0\n#define RECEIVE 1\n";
+    case ShaderProgram::MeshFull:
+      return "#define FULL 1\n#define RECEIVE 0\n";
+    default:
+      return "";
   }
 }
 
@@ -327,24 +331,32 @@ const char* defines(ShaderProgram program) {
 
 const char* vertexSource(ShaderProgram program) {
   switch (program) {
-    case ShaderProgram::Sky: return kSkyVs;
+    case ShaderProgram::Sky:
+      return kSkyVs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:
-    case ShaderProgram::MeshFull: return kMeshVs;
-    case ShaderProgram::Trail: return kTrailVs;
-    case ShaderProgram::Ui: return kUiVs;
+    case ShaderProgram::MeshFull:
+      return kMeshVs;
+    case ShaderProgram::Trail:
+      return kTrailVs;
+    case ShaderProgram::Ui:
+      return kUiVs;
   }
   return kSkyVs;
 }
 
 const char* fragmentSource(ShaderProgram program) {
   switch (program) {
-    case ShaderProgram::Sky: return kSkyFs;
+    case ShaderProgram::Sky:
+      return kSkyFs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:
-    case ShaderProgram::MeshFull: return kMeshFs;
-    case ShaderProgram::Trail: return kTrailFs;
-    case ShaderProgram::Ui: return kUiFs;
+    case ShaderProgram::MeshFull:
+      return kMeshFs;
+    case ShaderProgram::Trail:
+      return kTrailFs;
+    case ShaderProgram::Ui:
+      return kUiFs;
   }
   return kSkyFs;
 }

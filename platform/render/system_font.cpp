@@ -8,7 +8,9 @@
 namespace kr {
 namespace {
 
-bool readable(const std::string& path) { return !path.empty() && std::ifstream(path, std::ios::binary).good(); }
+bool readable(const std::string& path) {
+  return !path.empty() && std::ifstream(path, std::ios::binary).good();
+}
 
 bool isTrueType(const std::string& path) {
   auto ends = [&](const char* ext) {

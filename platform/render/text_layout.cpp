@@ -112,7 +112,9 @@ void layoutText(const FontAtlas& atlas, const std::string& text, int pixelSize, 
   float baseline = std::round(y + (h - block) * 0.5f + cap);
   for (const auto& line : lines) {
     float width = lineWidth(atlas, *size, line, k);
-    float pen = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - width : x + (w - width) * 0.5f;
+    float pen = align == TextAlign::Left    ? x
+                : align == TextAlign::Right ? x + w - width
+                                            : x + (w - width) * 0.5f;
     pen = std::round(pen);
     for (size_t i = 0; i < line.size(); ++i) {
       const BakedGlyph& g = size->glyphs[size_t(atlas.glyphIndex(line[i]))];

@@ -7,7 +7,8 @@
 
 namespace kr::render {
 
-void buildTrails(const std::vector<TrailDraw>& trails, const glm::vec3& cameraPos, std::vector<TrailVertex>& out) {
+void buildTrails(const std::vector<TrailDraw>& trails, const glm::vec3& cameraPos,
+                 std::vector<TrailVertex>& out) {
   constexpr size_t kMaxPoints = 4096;  // per trail
   std::vector<glm::vec3> pts;
   std::vector<TrailVertex> ring;

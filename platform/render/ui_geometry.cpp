@@ -8,9 +8,15 @@
 namespace kr::render {
 namespace {
 
-bool finite(float v) { return std::isfinite(v); }
-bool finiteRect(const UiRect& r) { return finite(r.x) && finite(r.y) && finite(r.w) && finite(r.h); }
-bool finiteColor(const glm::vec4& c) { return finite(c.x) && finite(c.y) && finite(c.z) && finite(c.w); }
+bool finite(float v) {
+  return std::isfinite(v);
+}
+bool finiteRect(const UiRect& r) {
+  return finite(r.x) && finite(r.y) && finite(r.w) && finite(r.h);
+}
+bool finiteColor(const glm::vec4& c) {
+  return finite(c.x) && finite(c.y) && finite(c.z) && finite(c.w);
+}
 
 void toBytes(const glm::vec4& c, uint8_t out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = uint8_t(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255.0f));
@@ -22,7 +28,8 @@ class Builder {
 
   // Starts a new batch when `image` differs from the current batch's texture.
   void needImage(TextureId image) {
-    if (out_.batches.empty() || (image != 0 && out_.batches.back().image != 0 && out_.batches.back().image != image)) {
+    if (out_.batches.empty() ||
+        (image != 0 && out_.batches.back().image != 0 && out_.batches.back().image != image)) {
       UiBatch b;
       b.firstQuad = out_.vertices.size() / 4;
       out_.batches.push_back(b);
@@ -56,7 +63,9 @@ class Builder {
   }
 
   void glyph(const GlyphQuad& q, const uint8_t color[4], float dx = 0, float dy = 0) {
-    const float pos[4][4] = {{q.x0, q.y0, q.s0, q.t0}, {q.x1, q.y0, q.s1, q.t0}, {q.x1, q.y1, q.s1, q.t1},
+    const float pos[4][4] = {{q.x0, q.y0, q.s0, q.t0},
+                             {q.x1, q.y0, q.s1, q.t0},
+                             {q.x1, q.y1, q.s1, q.t1},
                              {q.x0, q.y1, q.s0, q.t1}};
     for (const auto& p : pos) {
       UiVertex v{};
@@ -115,8 +124,8 @@ void buildUi(const std::vector<UiDraw>& ui, const CanvasTransform& canvas, FontA
         if (shadow) {
           // Soft shadow: 8 canvas units lower, blurred over 24, the corners rounder by half that.
           float blur = std::max(24.0f * s, 1.0f);
-          b.shape(x + w * 0.5f, y + h * 0.5f + 8.0f * s, w * 0.5f, h * 0.5f, radius + blur * 0.5f, UiMode::Solid,
-                  shadowColor, blur);
+          b.shape(x + w * 0.5f, y + h * 0.5f + 8.0f * s, w * 0.5f, h * 0.5f, radius + blur * 0.5f,
+                  UiMode::Solid, shadowColor, blur);
         }
         b.shape(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f, radius, image ? UiMode::Image : UiMode::Solid,
                 color);

@@ -13,13 +13,13 @@ namespace kr::render {
 
 enum class UiMode { Solid = 0, Image = 1, Glyph = 2, Disc = 3 };
 
-struct UiVertex {  // 44 bytes; four per quad
-  float x, y;            // pixels, origin top left
-  float u, v;            // atlas or image coordinates
-  uint8_t color[4];      // RGBA8
-  float lx, ly;          // pixels from the rect's centre
+struct UiVertex {                    // 44 bytes; four per quad
+  float x, y;                        // pixels, origin top left
+  float u, v;                        // atlas or image coordinates
+  uint8_t color[4];                  // RGBA8
+  float lx, ly;                      // pixels from the rect's centre
   float halfW, halfH, radius, mode;  // shape: radius = corner radius, or ring stroke for discs
-  float soft;            // width of the edge's fade in pixels (1: anti-aliased, more: blurred)
+  float soft;                        // width of the edge's fade in pixels (1: anti-aliased, more: blurred)
 };
 
 struct UiBatch {

@@ -8,7 +8,9 @@
 namespace kr {
 namespace {
 
-bool clickable(const Button& b) { return b.object->activeInHierarchy() && !b.object->markedForDestroy(); }
+bool clickable(const Button& b) {
+  return b.object->activeInHierarchy() && !b.object->markedForDestroy();
+}
 
 // The topmost visible element under the point: later objects draw above earlier ones.
 UiElement* hit(Scene& scene, float x, float y) {

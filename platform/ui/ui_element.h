@@ -2,9 +2,8 @@
 // Rects are in canvas units (see canvas.h), already made absolute by the scene loader.
 #pragma once
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/render/frame.h"
 #include "platform/ui/canvas.h"
@@ -47,7 +46,7 @@ struct Button : UiElement {
   std::string text;  // an optional caption drawn on the button itself
   float fontSize = 56;
   glm::vec4 textColor{1.0f};
-  std::string handlerName;       // "MainMenu.PlayGame", for the harness and error lines
+  std::string handlerName;        // "MainMenu.PlayGame", for the harness and error lines
   std::function<void()> onClick;  // bound by the scene loader
   bool pressed = false;           // a pointer went down on it and has not been released
 };
