@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh --test
+# The tree keeps one format: a file that drifts from .clang-format fails the run before any build.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan
