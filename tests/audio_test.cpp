@@ -4,6 +4,7 @@
 // sound card and is quiet on a machine that has one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -28,9 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSounds = {"horse",    "sheep",    "bird",      "border",  "man",
-                                          "elephant", "obstacle", "car",       "penguin", "lion",
-                                          "hitBall",  "win",      "coinPickUp"};
+const std::vector<std::string> kSounds = {"horse",    "sheep",    "bird",       "border",  "man",
+                                          "elephant", "obstacle", "car",        "penguin", "lion",
+                                          "hitBall",  "win",      "coinPickUp", "click",   "purchase",
+                                          "unlock",   "noMoney",  "checkpoint", "levelEnd"};
+const std::vector<std::string> kTracks = {"menuTheme",   "countrysideTheme", "snowTheme",
+                                          "desertTheme", "tropicsTheme",     "cityTheme"};
 
 std::string soundPath(const std::string& name) {
   return (fs::path(KICKROLL_GENERATED_ASSETS) / "sounds" / (name + ".wav")).string();
@@ -123,7 +127,7 @@ bool clearlyDifferent(const Features& a, const Features& b) {
          std::abs(a.centroid - b.centroid) > 0.08 || std::abs(a.lowShare - b.lowShare) > 0.10;
 }
 
-TEST(GeneratedSounds, AllThirteenAreMono16BitPcmAt44100OfAShortLength) {
+TEST(GeneratedSounds, EveryClipIsMono16BitPcmAt44100OfAShortLength) {
   for (const std::string& name : kSounds) {
     SCOPED_TRACE(name);
     const std::optional<Wav> w = readWav(soundPath(name));
@@ -132,7 +136,7 @@ TEST(GeneratedSounds, AllThirteenAreMono16BitPcmAt44100OfAShortLength) {
     EXPECT_EQ(w->channels, 1);
     EXPECT_EQ(w->rate, 44100);
     EXPECT_EQ(w->bits, 16);
-    EXPECT_GE(w->seconds(), 0.15);
+    EXPECT_GE(w->seconds(), 0.05);
     EXPECT_LE(w->seconds(), 1.2);
   }
   // And nothing else, not even a temporary file left behind.
@@ -141,7 +145,38 @@ TEST(GeneratedSounds, AllThirteenAreMono16BitPcmAt44100OfAShortLength) {
     EXPECT_EQ(entry.path().extension(), ".wav") << entry.path();
     ++files;
   }
-  EXPECT_EQ(files, 13);
+  EXPECT_EQ(files, static_cast<int>(kSounds.size() + kTracks.size()));
+}
+
+// The music loops: the file has no edges. Its first sample follows its last as smoothly as any two
+// neighbours inside it, and it starts in the middle of sound (the tails of the last bar), not from
+// a fade.
+TEST(GeneratedMusic, EveryTrackLoopsWithoutASeamAndTheTracksDiffer) {
+  std::vector<Features> f;
+  for (const std::string& name : kTracks) {
+    SCOPED_TRACE(name);
+    const std::optional<Wav> w = readWav(soundPath(name));
+    ASSERT_TRUE(w.has_value()) << soundPath(name) << " is missing or not a WAV";
+    EXPECT_EQ(w->channels, 1);
+    EXPECT_EQ(w->rate, 22050);
+    EXPECT_EQ(w->bits, 16);
+    EXPECT_GE(w->seconds(), 12.0);
+    EXPECT_LE(w->seconds(), 24.0);
+    EXPECT_NEAR(peakDbfs(w->samples), -3.0, 0.5);
+    EXPECT_GT(rmsDbfs(w->samples), -26.0) << "a full arrangement, not a sketch";
+    std::vector<int> steps;
+    for (size_t i = 1; i < w->samples.size(); ++i)
+      steps.push_back(std::abs(w->samples[i] - w->samples[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const int seam = std::abs(w->samples.front() - w->samples.back());
+    EXPECT_LE(seam, steps[steps.size() * 999 / 1000]) << "the loop point is a step no ordinary pair makes";
+    const std::vector<int16_t> head(w->samples.begin(), w->samples.begin() + 441);
+    EXPECT_GT(rmsDbfs(head), -45.0) << "the first 20 ms carry the last bar's tails";
+    f.push_back(features(*w));
+  }
+  for (size_t i = 0; i < f.size(); ++i)
+    for (size_t j = i + 1; j < f.size(); ++j)
+      EXPECT_TRUE(clearlyDifferent(f[i], f[j])) << kTracks[i] << " vs " << kTracks[j];
 }
 
 TEST(GeneratedSounds, NoneIsSilentNoneClipsNoneClicksAtItsEdges) {
@@ -356,6 +391,33 @@ TEST_F(MixerTest, PauseHoldsTheSoundAndResumeGoesOn) {
   const std::vector<std::string> lines = log_.takeRecent();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("while paused"), std::string::npos) << lines[0];
+}
+
+TEST_F(MixerTest, TheMusicLoopsIsHeldAndHasItsOwnVolumeBesideTheEffects) {
+  Listener listen;
+  audio_->playMusic(soundPath("menuTheme"));
+  ASSERT_TRUE(listen.wait(0.3));
+  audio_->holdMusic(true);
+  const size_t heldAt = listen.frames();
+  ASSERT_TRUE(listen.wait(0.3));
+  const size_t releasedAt = listen.frames();
+  audio_->holdMusic(false);
+  audio_->playMusic(soundPath("menuTheme"));  // the same track again: it plays on
+  ASSERT_TRUE(listen.wait(0.3));
+  audio_->setMusicVolume(0.0f);
+  audio_->play(clip("lion"), 1.0f);
+  const size_t quietAt = listen.frames();
+  ASSERT_TRUE(listen.wait(0.3));
+  audio_->setEffectsVolume(0.0f);
+  audio_->play(clip("lion"), 1.0f);  // a clip started at effects volume 0 is silent
+  audio_->playMusic("");
+  const std::vector<int16_t> mix = listen.stop();
+  EXPECT_GT(energy(mix, 0, 2 * heldAt), 1e9) << "the music plays";
+  EXPECT_EQ(energy(mix, 2 * (heldAt + 2048), 2 * releasedAt), 0.0) << "held, it is silent";
+  EXPECT_GT(energy(mix, 2 * (releasedAt + 2048), 2 * quietAt), 1e9) << "released, it goes on";
+  EXPECT_GT(energy(mix, 2 * (quietAt + 2048)), 1e9) << "the effects play with the music at 0";
+  EXPECT_EQ(audio_->playingCount(), 2) << "both roars are playing, the second silently";
+  EXPECT_TRUE(log_.takeRecent().empty());
 }
 
 TEST(MixerFallback, ADriverThatCannotOpenFallsBackToTheDummyDriverWithOneLogLine) {

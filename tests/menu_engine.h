@@ -19,17 +19,24 @@
 
 namespace kr::test {
 
-// Plays nothing; remembers the master volume and mute it was last given.
+// Plays nothing; remembers the volumes, mute, music track and hold it was last given.
 class RecordingAudio : public AudioDevice {
  public:
   ClipId load(const std::string&) override { return 0; }
   void play(ClipId, float) override {}
   void setMasterVolume(float v) override { volume = v; }
+  void setMusicVolume(float v) override { musicVolume = v; }
+  void setEffectsVolume(float v) override { effectsVolume = v; }
   void setMuted(bool m) override { muted = m; }
+  void playMusic(const std::string& path) override { musicPath = path; }
+  void holdMusic(bool held) override { musicHeld = held; }
   void pauseAll() override {}
   void resumeAll() override {}
   float volume = -1;  // never set
+  float musicVolume = -1, effectsVolume = -1;
   bool muted = false;
+  std::string musicPath;
+  bool musicHeld = false;
 };
 
 class MenuEngineTest : public ::testing::Test {

@@ -37,6 +37,32 @@ TEST_F(OptionsTest, VolumeStepsByTenBetweenSilenceAndFullAndTakesEffectAtOnce) {
   }
 }
 
+TEST_F(OptionsTest, MusicAndEffectsHaveVolumesOfTheirOwnUnderTheMaster) {
+  open("SettingsScene");
+  frames(1);
+  EXPECT_FLOAT_EQ(audio_.musicVolume, 0.7f) << "a fresh store plays the music under the effects";
+  EXPECT_FLOAT_EQ(audio_.effectsVolume, 1.0f);
+  for (int i = 0; i < 5; ++i) press("OptionsControls.MusicUp");
+  for (int i = 0; i < 3; ++i) press("OptionsControls.EffectsDown");
+  press("OptionsControls.VolumeDown");
+  EXPECT_FLOAT_EQ(audio_.musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(audio_.effectsVolume, 0.7f);
+  EXPECT_FLOAT_EQ(audio_.volume, 0.9f) << "the master volume keeps its own key and meaning";
+  EXPECT_EQ(prefs_.getInt("optionsMusicVolume", -1), 100);
+  EXPECT_EQ(prefs_.getInt("optionsEffectsVolume", -1), 70);
+  EXPECT_EQ(prefs_.getInt("optionsVolume", -1), 90);
+  EXPECT_EQ(object("MusicValue").uiAs<Label>()->text, "Music 100%");
+  EXPECT_EQ(object("EffectsValue").uiAs<Label>()->text, "Effects 70%");
+
+  // Values the game never writes are read back clamped on the next screen.
+  prefs_.setInt("optionsMusicVolume", 400);
+  prefs_.setInt("optionsEffectsVolume", -5);
+  engine_->loadNow("Menu");
+  frames(1);
+  EXPECT_FLOAT_EQ(audio_.musicVolume, 1.0f);
+  EXPECT_FLOAT_EQ(audio_.effectsVolume, 0.0f);
+}
+
 TEST_F(OptionsTest, MuteTogglesTheSoundAndTheButtonSaysWhichWay) {
   open("SettingsScene");
   frames(1);

@@ -10,6 +10,9 @@ namespace kr::game {
 
 void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
   t.field("sceneFader", &UnlockingLevels::sceneFader);
+  t.field("audioSource", &UnlockingLevels::audioSource);
+  t.field("unlock", &UnlockingLevels::unlock);
+  t.field("noMoney", &UnlockingLevels::noMoney);
   t.handler("Unlock", &UnlockingLevels::Unlock);
 }
 
@@ -17,6 +20,7 @@ void UnlockingLevels::Unlock() {
   PreferenceStore& prefs = engine().prefs();
   if (peekCoins(prefs) < unlockCost) {
     fadeTo(*this, sceneFader, scenes::kNotEnoughMoneyToUnlock);
+    if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }
   // The country bought is the one after the progress level. With none left (a second press while
@@ -33,6 +37,7 @@ void UnlockingLevels::Unlock() {
   int reached = peekLevelReached(prefs);
   for (int n = 1; n <= kLastOrderIndex; ++n)
     if (reached == n) storeOpen(prefs, n);
+  if (audioSource) audioSource->playOneShot(unlock);
   fadeTo(*this, sceneFader, scenes::kCountrySelect);
 }
 

@@ -1,5 +1,6 @@
 // The unlock screen's button: pays 500 coins from the wallet and opens the next country, or
-// moves to "NotEnoughMoneyToUnlock" when the wallet is short.
+// moves to "NotEnoughMoneyToUnlock" when the wallet is short. Opening plays `unlock`, a refusal
+// `noMoney`.
 #pragma once
 #include "platform/core/type_registry.h"
 
@@ -14,6 +15,9 @@ class UnlockingLevels : public Behaviour {
   void Unlock();
 
   SceneFader* sceneFader = nullptr;
+  SoundSource* audioSource = nullptr;
+  Clip unlock;
+  Clip noMoney;
 
  private:
   int unlockCost = 500;

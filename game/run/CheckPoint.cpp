@@ -1,5 +1,6 @@
 #include "game/run/CheckPoint.h"
 
+#include "game/run/PlayerCollision.h"
 #include "game/state/cross_scene_state.h"
 
 namespace kr::game {
@@ -9,7 +10,9 @@ void CheckPoint::onTriggerEnter(Object& other) {
   // The gate's own position, not the body's: a respawn lands on the gate.
   glm::vec3 p = object().position();
   glm::vec3& record = state().CheckPoint.reachedPoint;
-  if (p.z > record.z) record = p;
+  if (p.z <= record.z) return;  // a respawn lands on the gate it recorded: no second ping
+  record = p;
+  if (auto* collision = other.find<PlayerCollision>()) collision->PassCheckpoint();
 }
 
 KR_REGISTER_BEHAVIOUR(CheckPoint);

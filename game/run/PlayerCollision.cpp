@@ -41,6 +41,7 @@ void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
   t.field("hitBall", &PlayerCollision::hitBall);
   t.field("win", &PlayerCollision::win);
   t.field("coinPickUp", &PlayerCollision::coinPickUp);
+  t.field("checkpoint", &PlayerCollision::checkpoint);
   t.handler("Play", &PlayerCollision::Play);
 }
 
@@ -78,6 +79,10 @@ void PlayerCollision::Play() {
     playOneShot(coinPickUp);
     s.playCoinPickUp = false;
   }
+}
+
+void PlayerCollision::PassCheckpoint() {
+  playOneShot(checkpoint);
 }
 
 void PlayerCollision::playOneShot(const Clip& clip) {

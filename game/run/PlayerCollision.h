@@ -16,10 +16,13 @@ class PlayerCollision : public Behaviour {
   void onContactBegin(Object& other) override;
   // Plays every pending sound, whoever raised it: win, then kick, then coin.
   void Play();
+  // A checkpoint gate further on than any before it was passed: its ping.
+  void PassCheckpoint();
 
   SceneFader* sceneFader = nullptr;
   SoundSource* audioSource = nullptr;
   Clip horse, sheep, bird, border, man, elephant, obstacle, car, penguin, lion, hitBall, win, coinPickUp;
+  Clip checkpoint;
 
  private:
   void crash(const Clip& clip);

@@ -11,6 +11,8 @@ namespace kr::game {
 void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("volumeText", &OptionsControls::volumeText);
   t.field("volumeBar", &OptionsControls::volumeBar);
+  t.field("musicText", &OptionsControls::musicText);
+  t.field("effectsText", &OptionsControls::effectsText);
   t.field("muteButton", &OptionsControls::muteButton);
   t.field("joystickLeftButton", &OptionsControls::joystickLeftButton);
   t.field("joystickCentreButton", &OptionsControls::joystickCentreButton);
@@ -19,6 +21,10 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("offColor", &OptionsControls::offColor);
   t.handler("VolumeUp", &OptionsControls::VolumeUp);
   t.handler("VolumeDown", &OptionsControls::VolumeDown);
+  t.handler("MusicUp", &OptionsControls::MusicUp);
+  t.handler("MusicDown", &OptionsControls::MusicDown);
+  t.handler("EffectsUp", &OptionsControls::EffectsUp);
+  t.handler("EffectsDown", &OptionsControls::EffectsDown);
   t.handler("ToggleMute", &OptionsControls::ToggleMute);
   t.handler("JoystickLeft", &OptionsControls::JoystickLeft);
   t.handler("JoystickCentre", &OptionsControls::JoystickCentre);
@@ -34,6 +40,18 @@ void OptionsControls::VolumeUp() {
 }
 void OptionsControls::VolumeDown() {
   change([](GameOptions& o) { o.volume = std::max(o.volume - kVolumeStep, 0); });
+}
+void OptionsControls::MusicUp() {
+  change([](GameOptions& o) { o.musicVolume = std::min(o.musicVolume + kVolumeStep, kFullVolume); });
+}
+void OptionsControls::MusicDown() {
+  change([](GameOptions& o) { o.musicVolume = std::max(o.musicVolume - kVolumeStep, 0); });
+}
+void OptionsControls::EffectsUp() {
+  change([](GameOptions& o) { o.effectsVolume = std::min(o.effectsVolume + kVolumeStep, kFullVolume); });
+}
+void OptionsControls::EffectsDown() {
+  change([](GameOptions& o) { o.effectsVolume = std::max(o.effectsVolume - kVolumeStep, 0); });
 }
 void OptionsControls::ToggleMute() {
   change([](GameOptions& o) { o.muted = !o.muted; });
@@ -66,6 +84,8 @@ void OptionsControls::show(const GameOptions& o) {
     if (o.muted && static_cast<int>(i) < lit) c = glm::mix(offColor, onColor, 0.35f);
     volumeBar[i]->color = c;
   }
+  if (musicText) musicText->text = "Music " + decimalText(o.musicVolume) + "%";
+  if (effectsText) effectsText->text = "Effects " + decimalText(o.effectsVolume) + "%";
   if (muteButton) {
     muteButton->text = o.muted ? "Sound: off" : "Sound: on";
     muteButton->color = o.muted ? offColor : onColor;

@@ -1,5 +1,5 @@
-// The controls of the options screen: master volume in steps of ten, mute, and where the joystick
-// sits. Each press is stored at once and the sound changes at once.
+// The controls of the options screen: master, music and effects volumes in steps of ten, mute, and
+// where the joystick sits. Each press is stored at once and the sound changes at once.
 #pragma once
 #include <vector>
 
@@ -16,6 +16,10 @@ class OptionsControls : public Behaviour {
   void onActivate() override;
   void VolumeUp();
   void VolumeDown();
+  void MusicUp();
+  void MusicDown();
+  void EffectsUp();
+  void EffectsDown();
   void ToggleMute();
   void JoystickLeft();
   void JoystickCentre();
@@ -23,6 +27,8 @@ class OptionsControls : public Behaviour {
 
   Label* volumeText = nullptr;
   std::vector<Image*> volumeBar;  // segments, lit up to the volume
+  Label* musicText = nullptr;
+  Label* effectsText = nullptr;
   Button* muteButton = nullptr;
   Button* joystickLeftButton = nullptr;
   Button* joystickCentreButton = nullptr;

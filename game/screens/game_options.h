@@ -1,5 +1,6 @@
-// The player's options, kept in the preference store under keys of their own: master volume
-// (0-100), mute, and where the run's joystick sits. Read back clamped, never trusted.
+// The player's options, kept in the preference store under keys of their own: the master volume
+// (0-100, scales all sound), the music's and the effects' own volumes (0-100, each scaled by the
+// master), mute, and where the run's joystick sits. Read back clamped, never trusted.
 #pragma once
 
 namespace kr {
@@ -10,6 +11,8 @@ class PreferenceStore;
 namespace kr::game {
 
 inline constexpr const char* kVolumeKey = "optionsVolume";
+inline constexpr const char* kMusicVolumeKey = "optionsMusicVolume";
+inline constexpr const char* kEffectsVolumeKey = "optionsEffectsVolume";
 inline constexpr const char* kMutedKey = "optionsMuted";
 inline constexpr const char* kJoystickSideKey = "optionsJoystickSide";
 inline constexpr int kFullVolume = 100;
@@ -20,13 +23,15 @@ enum class JoystickPlace { AsLaidOut = 0, Left = -1, Right = 1 };
 
 struct GameOptions {
   int volume = kFullVolume;  // percent
+  int musicVolume = 70;      // percent of the master: the music sits under the effects
+  int effectsVolume = kFullVolume;
   bool muted = false;
   JoystickPlace joystick = JoystickPlace::AsLaidOut;
 };
 
 GameOptions readOptions(const PreferenceStore& prefs);
 void writeOptions(PreferenceStore& prefs, const GameOptions& options);
-// Hands volume and mute to the audio device.
+// Hands the volumes and mute to the audio device.
 void applyAudio(AudioDevice& audio, const GameOptions& options);
 
 }  // namespace kr::game

@@ -21,6 +21,9 @@ const Item& item(int position) {
 void MatsShop::describe(TypeBuilder<MatsShop>& t) {
   t.field("sceneFader", &MatsShop::sceneFader);
   t.field("shopCoins", &MatsShop::shopCoins);
+  t.field("audioSource", &MatsShop::audioSource);
+  t.field("purchase", &MatsShop::purchase);
+  t.field("noMoney", &MatsShop::noMoney);
   for (int i = 0; i < kItemCount; ++i) t.handler(item(i).handler, [i](MatsShop& s) { s.buy(i); });
 }
 
@@ -63,6 +66,7 @@ void MatsShop::buy(int position) {
   // The test reads the stored wallet; the charge below comes off the in-memory total.
   if (peek(prefs, kWalletKey, s.MenuCoins.copyAllAmountOfCoins) < price) {
     if (sceneFader) sceneFader->FadeTo(scenes::kNotEnoughMoneyToBuy);
+    if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }
   // The index goes first, so pressing an owned item selects it exactly as buying it does.
@@ -74,6 +78,7 @@ void MatsShop::buy(int position) {
     store(prefs, kWalletKey, wallet, addCoins(wallet, -price));
     s.MenuCoins.updateCoins = true;
     store(prefs, costKey(x), price, 0);
+    if (audioSource) audioSource->playOneShot(purchase);
   }
   store(prefs, ownedKey(x), s.ShopCoins.purchased[p], 1);
   store(prefs, selectedKey(x), s.ShopCoins.selected[p], 1);

@@ -1,6 +1,7 @@
 // The shop's buy buttons: one handler per catalogue item buys the item if the wallet holds its
 // price and it is not yet owned, and in every successful case makes it the selected item of its
-// category. A wallet too small for the price leads to "NotEnoughMoneyToBuy".
+// category. A wallet too small for the price leads to "NotEnoughMoneyToBuy". Paying plays
+// `purchase`, a refusal `noMoney`.
 #pragma once
 #include <array>
 
@@ -23,6 +24,9 @@ class MatsShop : public Behaviour {
 
   SceneFader* sceneFader = nullptr;
   ShopCoins* shopCoins = nullptr;
+  SoundSource* audioSource = nullptr;
+  Clip purchase;
+  Clip noMoney;
 
  private:
   int& costOfPosition(int position);

@@ -299,6 +299,7 @@ Json Harness::state() {
   s["sounds"] = engine.takeSounds();
   s["log"] = session_.log().takeRecent();
   s["adverts"] = session_.adverts().takeShown();
+  s["music"] = engine.music() ? Json(*engine.music()) : Json(nullptr);
   return s;
 }
 

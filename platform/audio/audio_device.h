@@ -1,5 +1,5 @@
-// The audio device: loads clips and plays them once, overlapping. Two kinds: the SDL2_mixer device
-// that the window uses, and a silent one for headless runs.
+// The audio device: loads clips and plays them once, overlapping, and loops one music track beside
+// them. Two kinds: the SDL2_mixer device that the window uses, and a silent one for headless runs.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -24,8 +24,16 @@ class AudioDevice {
   // past 128 overlapping clips does it stop the oldest one to make room (and logs that once).
   // While paused (pauseAll), requests are not played: they are counted and logged once on resume.
   virtual void play(ClipId clip, float volume) = 0;
+  // The master volume scales everything; the music and effects volumes scale only their own kind.
   virtual void setMasterVolume(float volume01) = 0;
+  virtual void setMusicVolume(float volume01) { (void)volume01; }
+  virtual void setEffectsVolume(float volume01) { (void)volume01; }
   virtual void setMuted(bool muted) = 0;
+  // Loops the WAV file at `path` as the music, streamed from disk, seamless at the seam. Asking for
+  // the track that already plays keeps it going where it is; an empty path stops the music.
+  virtual void playMusic(const std::string& path) { (void)path; }
+  // A held track stops where it is and goes on from there when released (the pause menu).
+  virtual void holdMusic(bool held) { (void)held; }
   // Stops the game's sound while something else owns the screen (an advert); resume restores it.
   virtual void pauseAll() = 0;
   virtual void resumeAll() = 0;

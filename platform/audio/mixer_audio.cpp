@@ -10,6 +10,11 @@
 // kMaxChannels; past that the oldest clip is stopped to make room. A dropped sound would be a bug
 // nobody notices, a stolen one at 128 overlapping clips is inaudible.
 //
+// Music: one track at a time on SDL_mixer's music stream, read from its WAV file as it plays (a whole
+// track in memory would cost megabytes) and looped by the mixer inside one buffer fill, so the seam
+// is sample-exact. The master volume of SDL_mixer reaches only the channels, so the music's volume
+// is master x music, set on the music stream.
+//
 // SDL_mixer is one global mixer, so only one mixer device can be open at a time; asking for a second
 // one while the first lives gives the silent device and a log line.
 #include <SDL.h>
@@ -66,6 +71,8 @@ class MixerAudio final : public AudioDevice {
 
   ~MixerAudio() override {
     Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltMusic();
+    if (music_ != nullptr) Mix_FreeMusic(music_);
     Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
     Mix_MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
@@ -95,7 +102,7 @@ class MixerAudio final : public AudioDevice {
       return;
     }
     const int channel = freeChannel();
-    Mix_Volume(channel, toMixVolume(volume));
+    Mix_Volume(channel, toMixVolume(volume * effects_));
     if (Mix_PlayChannel(channel, chunks_[static_cast<size_t>(clip)], 0) < 0) {
       log_.write(std::string("audio: cannot play a clip: ") + Mix_GetError());
     }
@@ -106,19 +113,53 @@ class MixerAudio final : public AudioDevice {
     applyMaster();
   }
 
+  void setMusicVolume(float volume01) override {
+    musicVolume_ = std::clamp(volume01, 0.0f, 1.0f);
+    applyMaster();
+  }
+
+  void setEffectsVolume(float volume01) override { effects_ = std::clamp(volume01, 0.0f, 1.0f); }
+
   void setMuted(bool muted) override {
     muted_ = muted;
     applyMaster();
   }
 
+  void playMusic(const std::string& path) override {
+    if (path == musicPath_) return;
+    Mix_HaltMusic();
+    if (music_ != nullptr) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicPath_ = path;
+    if (path.empty()) return;
+    music_ = Mix_LoadMUS(path.c_str());
+    if (music_ == nullptr) {
+      log_.write("audio: cannot load music " + path + ": " + Mix_GetError());
+      return;
+    }
+    if (Mix_PlayMusic(music_, -1) != 0) {
+      log_.write("audio: cannot play music " + path + ": " + Mix_GetError());
+      return;
+    }
+    applyMusicPause();
+  }
+
+  void holdMusic(bool held) override {
+    if (held == musicHeld_) return;
+    musicHeld_ = held;
+    applyMusicPause();
+  }
+
   void pauseAll() override {
     paused_ = true;
     Mix_Pause(-1);
+    applyMusicPause();
   }
 
   void resumeAll() override {
     paused_ = false;
     Mix_Resume(-1);
+    applyMusicPause();
     if (heldWhilePaused_ > 0) {
       log_.write("audio: " + std::to_string(heldWhilePaused_) +
                  " clip(s) asked for while paused were not played");
@@ -131,7 +172,19 @@ class MixerAudio final : public AudioDevice {
  private:
   // The master volume scales every channel inside SDL_mixer at each buffer, so it reaches clips that
   // are already playing at once.
-  void applyMaster() { Mix_MasterVolume(muted_ ? 0 : toMixVolume(master_)); }
+  void applyMaster() {
+    Mix_MasterVolume(muted_ ? 0 : toMixVolume(master_));
+    Mix_VolumeMusic(muted_ ? 0 : toMixVolume(master_ * musicVolume_));
+  }
+
+  // The music stands while the game holds it (pause) or while everything is paused (an advert).
+  void applyMusicPause() {
+    if (music_ == nullptr) return;
+    if (musicHeld_ || paused_)
+      Mix_PauseMusic();
+    else
+      Mix_ResumeMusic();
+  }
 
   // Only this (the main) thread starts clips, and the audio thread only ever stops them, so a
   // channel found idle here stays idle until we start it.
@@ -160,6 +213,11 @@ class MixerAudio final : public AudioDevice {
   std::vector<Mix_Chunk*> chunks_;
   int channels_ = 0;
   float master_ = 1.0f;
+  float musicVolume_ = 1.0f;
+  float effects_ = 1.0f;
+  Mix_Music* music_ = nullptr;
+  std::string musicPath_;
+  bool musicHeld_ = false;
   bool muted_ = false;
   bool paused_ = false;
   int heldWhilePaused_ = 0;

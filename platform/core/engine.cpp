@@ -10,7 +10,8 @@
 //   6. Apply the scene load requested during this frame (the last request of a frame wins).
 //   7. Render through the host.
 //   8. Commit this frame's preference writes in one transaction.
-// Time scale 0 stops fixed steps and gives routines a delta of 0; per-frame hooks and buttons go on.
+// Time scale 0 stops fixed steps and gives routines a delta of 0, and holds the music (checked right
+// after the overlay's step); per-frame hooks and buttons go on.
 // Nothing here blocks or sleeps: a backend calls frame() as often as it likes.
 #include "platform/core/engine.h"
 
@@ -41,6 +42,10 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   // Before game time moves: an overlay that closes and restores the time scale lets this frame run.
   if (overlay_ && overlay_->step(frameDelta, input_)) letGoOfPointers();
   time_.beginFrame(frameDelta);
+  if (const bool held = time_.timeScale() == 0; held != musicHeld_) {
+    musicHeld_ = held;
+    services_.audio.holdMusic(held);
+  }
 
   if (scene_ && !scene_->activated) {  // 2
     scene_->activated = true;
@@ -252,6 +257,16 @@ std::vector<std::string> Engine::takeSounds() {
   std::vector<std::string> out;
   out.swap(soundsPlayed_);
   return out;
+}
+
+void Engine::playMusic(const std::string& name, const std::string& path) {
+  if (name.empty()) {
+    music_.reset();
+    services_.audio.playMusic("");
+    return;
+  }
+  music_ = name;
+  services_.audio.playMusic(path);
 }
 
 Engine& Behaviour::engine() const {

@@ -98,6 +98,13 @@ class Engine {
   void recordSound(const std::string& field) { soundsPlayed_.push_back(field); }
   std::vector<std::string> takeSounds();
 
+  // The music: a scene's behaviour names the track (`name` for the harness, `path` of its WAV). The
+  // same track asked for again plays on; an empty name stops the music. While game time stands
+  // still (the pause menu, an advert) the engine holds the track where it is.
+  void playMusic(const std::string& name, const std::string& path);
+  const std::optional<std::string>& music() const { return music_; }
+  bool musicHeld() const { return musicHeld_; }
+
   // The share of a physics step that has passed since the last one, for drawing between steps.
   float interpolation() const { return interpolation_; }
 
@@ -123,6 +130,8 @@ class Engine {
   std::optional<std::variant<std::string, int>> pendingLoad_;
   std::optional<std::string> loadFailure_;
   std::vector<std::string> soundsPlayed_;
+  std::optional<std::string> music_;
+  bool musicHeld_ = false;
   AdvertService* adverts_ = nullptr;
   Overlay* overlay_ = nullptr;
   double accumulator_ = 0;

@@ -1,5 +1,6 @@
 // A loaded scene: its objects in scene-file order (parents before children) and its environment.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class Scene {
   bool activated = false;  // the engine activated its objects
   // Fingers that went down on a button and are not yet lifted: (pointer id, button).
   std::vector<std::pair<int, Button*>> pointerPresses;
+  // Called on every click of a button, just before its handler (a behaviour plays the click).
+  std::function<void()> buttonClicked;
 
  private:
   std::string name_;

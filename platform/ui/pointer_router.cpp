@@ -40,6 +40,11 @@ void moveThumb(Joystick& j, float x, float y) {
   j.thumb = len > 1.0f ? d / len : d;
 }
 
+void click(Scene& scene, Button& b) {
+  if (scene.buttonClicked) scene.buttonClicked();
+  b.onClick();
+}
+
 }  // namespace
 
 void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events) {
@@ -76,7 +81,7 @@ void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events)
           presses.erase(presses.begin() + static_cast<long>(i));
           b->pressed = false;
           // A click counts when the finger is lifted over the button it went down on.
-          if (b->rect.contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick) b->onClick();
+          if (b->rect.contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick) click(scene, *b);
           break;
         }
         break;
@@ -97,7 +102,7 @@ bool PointerRouter::press(Scene& scene, const std::string& handler) {
     }
   }
   if (!found) return false;
-  if (clickable(*found) && found->interactable && found->onClick) found->onClick();
+  if (clickable(*found) && found->interactable && found->onClick) click(scene, *found);
   return true;
 }
 

@@ -2,14 +2,16 @@
 //
 //   soundgen <outdir>
 //
-// writes horse.wav sheep.wav bird.wav border.wav man.wav elephant.wav obstacle.wav car.wav penguin.wav
-// lion.wav hitBall.wav win.wav coinPickUp.wav into <outdir> (created if missing): 16-bit PCM mono
-// 44100 Hz, 0.15-1.2 s each, peak -3 dBFS, with short fades so nothing clicks. The noise comes from a
-// fixed seed, so every build writes the same samples. Each file is written to a temporary name and then
-// renamed, so a reader never sees half a file. On failure: one line on stderr and exit status 1.
+// writes the effect clips (horse.wav ... coinPickUp.wav, click.wav, purchase.wav, unlock.wav,
+// noMoney.wav, checkpoint.wav, levelEnd.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS,
+// with short fades so nothing clicks) and the music tracks (menuTheme.wav and one theme per region:
+// 16-bit mono 22050 Hz, eight bars that loop seamlessly) into <outdir> (created if missing). The noise
+// comes from fixed seeds, so every build writes the same samples. Each file is written to a temporary
+// name and then renamed, so a reader never sees half a file. On failure: one line on stderr and exit
+// status 1.
 //
 // Layout: small synthesis helpers (noise, oscillators, envelopes, a resonant filter), then one short
-// function per clip, then the WAV writer and main().
+// function per clip, then the music composer, then the WAV writer and main().
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -493,6 +495,281 @@ Clip coinPickUp() {
   });
 }
 
+// A button: a short dry tick with a little pitch, quiet enough to hear a hundred times.
+Clip click() {
+  Osc tone;
+  Svf body;
+  Noise noise(21);
+  return render(0.06, [&](double t) {
+    const double knock = tone.sine(glide(t, {{0.0, 1900}, {0.02, 1200}})) * hit(t, 0.012, 0.0004);
+    const double tick = 0.6 * body.band(noise.white(), 3500, 2.0) * hit(t, 0.004, 0.0002);
+    return knock + tick;
+  });
+}
+
+// A purchase: the till, two quick coins falling into a bell chord.
+Clip purchase() {
+  constexpr double kLen = 0.7;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  addNote(c, 0.00, 0.12, 1318.51, 0.8, 0.05);  // E6
+  addNote(c, 0.07, 0.14, 1567.98, 0.8, 0.06);  // G6
+  for (double hz : {1046.50, 1318.51, 1975.53}) addNote(c, 0.15, kLen - 0.15, hz, 0.5, 0.18);
+  return c;
+}
+
+// An unlock: a latch snapping open, then a rising fifth that rings.
+Clip unlock() {
+  constexpr double kLen = 0.9;
+  Clip c = render(kLen, [&, noise = Noise(31), snap = Svf()](double t) mutable {
+    return 0.9 * snap.band(noise.white(), 2600, 3.0) *
+           (hit(t, 0.01, 0.0003) + 0.7 * hit(t - 0.06, 0.012, 0.0003));
+  });
+  addNote(c, 0.12, 0.25, 587.33, 0.8, 0.12);           // D5
+  addNote(c, 0.30, kLen - 0.30, 880.00, 0.8, 0.25);    // A5
+  addNote(c, 0.30, kLen - 0.30, 1174.66, 0.35, 0.25);  // D6
+  return c;
+}
+
+// Not enough money: a low buzz that steps down, the universal "no".
+Clip noMoney() {
+  constexpr double kLen = 0.42;
+  Osc buzz;
+  Svf soften;
+  return render(kLen, [&](double t) {
+    const double hz = t < 0.17 ? 233.08 : 174.61;  // Bb3 then F3
+    const double amp = t < 0.17 ? envAR(t, 0.004, 0.02, 0.17) : envAR(t - 0.19, 0.004, 0.06, kLen - 0.19);
+    return amp * soften.low(buzz.pulse(hz, 0.35), 1400, 0.9);
+  });
+}
+
+// A checkpoint: a bright two-note ping, short enough not to cover the next coin.
+Clip checkpoint() {
+  constexpr double kLen = 0.45;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  addNote(c, 0.00, 0.10, 1174.66, 0.9, 0.06);         // D6
+  addNote(c, 0.08, kLen - 0.08, 1760.00, 0.9, 0.12);  // A6
+  return c;
+}
+
+// The level's end: the panel's fanfare, a major triad that climbs and holds.
+Clip levelEnd() {
+  constexpr double kLen = 1.2;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  constexpr double kNotes[] = {392.00, 523.25, 659.26};  // G4 C5 E5
+  for (int i = 0; i < 3; ++i) addNote(c, i * 0.09, 0.12, kNotes[i], 0.9, 0.1);
+  for (double hz : {523.25, 659.26, 783.99, 1046.50}) addNote(c, 0.30, kLen - 0.30, hz, 0.5, 0.4);
+  addNote(c, 0.30, kLen - 0.30, 130.81, 0.4, 0.5);  // C3
+  return c;
+}
+
+// ---- the music -------------------------------------------------------------------------------------
+//
+// Each theme is eight bars of four beats over a chord progression: drums, a bass, a chord pad and a
+// lead that the theme's seed writes from the chords' tones. Every note is rendered into the bar loop
+// with its index wrapped at the end, so a note that rings past the last beat sounds over the first
+// and the file loops without a seam. Nothing runs across notes (each has its own oscillators and
+// filters), which is what makes the wrap exact.
+
+constexpr int kMusicRate = 22050;  // half rate: the tracks are long, and the game also ships on the web
+
+enum class Lead { Pulse, Bell, Marimba, Pluck, Reed };
+
+struct Theme {
+  const char* name;
+  double bpm;
+  int root;                 // MIDI note of the key's tonic
+  std::vector<int> scale;   // semitones above the tonic
+  std::vector<int> chords;  // eight scale degrees (0-based), one a bar
+  Lead lead;
+  uint64_t seed;
+  double swing;         // delay of the off-beat eighth, in beats
+  bool fourOnTheFloor;  // a kick on every beat, not on 1 and 3
+  double drums;         // level of the kit
+};
+
+double midiHz(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+
+class Track {
+ public:
+  Track(const Theme& th) : th_(th), beat_(std::lround(kMusicRate * 60.0 / th.bpm)), loop_(32 * beat_, 0.0) {}
+
+  // The pitch of scale degree `d` (any integer; wraps into octaves) above `base` octaves.
+  double degreeNote(int d, int octave) const {
+    const int n = static_cast<int>(th_.scale.size());
+    const int oct = (d >= 0 ? d / n : -((-d + n - 1) / n));
+    const int idx = d - oct * n;
+    return th_.root + 12 * (octave + oct) + th_.scale[static_cast<size_t>(idx)];
+  }
+
+  // Renders f(t, i) for `seconds` starting at `beat`, wrapped into the loop.
+  template <typename F>
+  void add(double beat, double seconds, F&& f) {
+    const long start = std::lround(beat * beat_);
+    const long n = std::lround(seconds * kMusicRate);
+    const long size = static_cast<long>(loop_.size());
+    for (long i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / kMusicRate;
+      loop_[static_cast<size_t>(((start + i) % size + size) % size)] += f(t);
+    }
+  }
+
+  double beatSeconds() const { return static_cast<double>(beat_) / kMusicRate; }
+  Clip take() { return std::move(loop_); }
+
+ private:
+  const Theme& th_;
+  long beat_;
+  Clip loop_;
+};
+
+// Music runs at kMusicRate; the oscillators and filters above assume kRate, so every frequency
+// handed to them is scaled by this ratio.
+constexpr double kRateRatio = static_cast<double>(kRate) / kMusicRate;
+
+void kick(Track& tr, double beat, double level) {
+  Osc o;
+  tr.add(beat, 0.3, [&, o](double t) mutable {
+    return level * o.sine(kRateRatio * glide(t, {{0.0, 140}, {0.05, 60}, {0.3, 45}})) * hit(t, 0.09, 0.001);
+  });
+}
+
+void snare(Track& tr, double beat, double level, uint64_t seed) {
+  Noise n(seed);
+  Svf band;
+  Osc body;
+  tr.add(beat, 0.25, [&, n, band, body](double t) mutable {
+    const double noise = band.band(n.white(), 1800 * kRateRatio, 0.8) * hit(t, 0.07, 0.001);
+    return level * (0.9 * noise + 0.4 * body.sine(kRateRatio * 185) * hit(t, 0.04, 0.001));
+  });
+}
+
+void hat(Track& tr, double beat, double level, uint64_t seed) {
+  Noise n(seed);
+  Svf high;
+  tr.add(beat, 0.06, [&, n, high](double t) mutable {
+    return level * high.high(n.white(), 6500 * kRateRatio, 0.8) * hit(t, 0.018, 0.0005);
+  });
+}
+
+void bassNote(Track& tr, double beat, double seconds, double note, double level) {
+  Osc o, sub;
+  Svf lp;
+  const double hz = midiHz(note);
+  tr.add(beat, seconds, [&, o, sub, lp, hz, seconds](double t) mutable {
+    const double tone = lp.low(o.saw(kRateRatio * hz), (300 + 900 * hit(t, 0.08)) * kRateRatio, 1.1);
+    return level * (tone + 0.6 * sub.sine(kRateRatio * hz)) * envAR(t, 0.005, 0.04, seconds);
+  });
+}
+
+void padChord(Track& tr, double beat, double seconds, const std::vector<double>& notes, double level) {
+  for (double note : notes) {
+    Osc a, b;
+    Svf lp;
+    const double hz = midiHz(note);
+    tr.add(beat, seconds, [&, a, b, lp, hz, seconds](double t) mutable {
+      const double v = 0.5 * a.saw(kRateRatio * hz * 1.003) + 0.5 * b.saw(kRateRatio * hz * 0.997);
+      return level * lp.low(v, 1100 * kRateRatio, 0.7) * envAR(t, 0.25, 0.35, seconds);
+    });
+  }
+}
+
+void leadNote(Track& tr, Lead kind, double beat, double seconds, double note, double level) {
+  Osc a, b, vib;
+  Svf lp;
+  const double hz = midiHz(note);
+  tr.add(beat, seconds, [&, a, b, vib, lp, hz, seconds, kind](double t) mutable {
+    const double f = kRateRatio * hz;
+    const double edge = envAR(t, 0.004, 0.05, seconds);
+    switch (kind) {
+      case Lead::Pulse:
+        return level * edge *
+               lp.low(a.pulse(f * (1 + 0.005 * vib.sine(kRateRatio * 5.5)), 0.25), 3000 * kRateRatio, 0.7) *
+               (0.55 + 0.45 * hit(t, 0.25));
+      case Lead::Bell:
+        return level * edge * (a.sine(f) * hit(t, 0.5) + 0.45 * b.sine(f * 2.76) * hit(t, 0.15));
+      case Lead::Marimba:
+        return level * edge * (a.sine(f) * hit(t, 0.22) + 0.3 * b.sine(f * 3.93) * hit(t, 0.03));
+      case Lead::Pluck:
+        return level * edge * lp.low(a.saw(f), (800 + 5000 * hit(t, 0.05)) * kRateRatio, 1.2) * hit(t, 0.3);
+      case Lead::Reed:
+        return level * edge *
+               lp.low(a.pulse(f * (1 + 0.008 * vib.sine(kRateRatio * 6.0)), 0.32), 2200 * kRateRatio, 0.8) *
+               std::min(1.0, t / 0.03);
+    }
+    return 0.0;
+  });
+}
+
+Clip compose(const Theme& th) {
+  Track tr(th);
+  Noise pick(th.seed);
+  auto chance = [&](double p) { return (pick.white() * 0.5 + 0.5) < p; };
+  const double beat = tr.beatSeconds();
+  for (int bar = 0; bar < 8; ++bar) {
+    const int chord = th.chords[static_cast<size_t>(bar)];
+    const double b0 = bar * 4.0;
+    // Drums.
+    for (int k = 0; k < 4; ++k) {
+      if (th.fourOnTheFloor || k % 2 == 0) kick(tr, b0 + k, th.drums);
+      if (k % 2 == 1) snare(tr, b0 + k, 0.7 * th.drums, th.seed + static_cast<uint64_t>(bar * 8 + k));
+      hat(tr, b0 + k + 0.5 + th.swing, 0.35 * th.drums, th.seed * 3 + static_cast<uint64_t>(bar * 8 + k));
+    }
+    if (bar % 2 == 1 && chance(0.6)) kick(tr, b0 + 3.5, 0.7 * th.drums);
+    // Bass: the chord's root on the beat, the fifth on the last off-beat.
+    const double root = tr.degreeNote(chord, -2);
+    bassNote(tr, b0, beat * 1.5, root, 0.55);
+    bassNote(tr, b0 + 1.5, beat * 0.5, root, 0.45);
+    bassNote(tr, b0 + 2, beat * 1.4, root, 0.5);
+    bassNote(tr, b0 + 3.5, beat * 0.5, tr.degreeNote(chord + 4, -2), 0.45);
+    // Pad: the triad, one bar long.
+    padChord(tr, b0, beat * 4,
+             {tr.degreeNote(chord, 0), tr.degreeNote(chord + 2, 0), tr.degreeNote(chord + 4, 0)}, 0.16);
+    // Lead: eighths that walk over the chord's tones with passing notes; bars 4 and 8 end on a long note.
+    int step = chord + 2 * static_cast<int>(std::floor((pick.white() * 0.5 + 0.5) * 3));
+    for (int e = 0; e < 8; ++e) {
+      const bool cadence = (bar % 4 == 3) && e >= 4;
+      if (cadence) {
+        if (e == 4) leadNote(tr, th.lead, b0 + 2, beat * 1.9, tr.degreeNote(chord, 1), 0.42);
+        continue;
+      }
+      if (!chance(e % 2 == 0 ? 0.85 : 0.55)) continue;
+      const double roll = pick.white();
+      step += roll < -0.4 ? -1 : roll < 0.1 ? 1 : roll < 0.6 ? 2 : -2;
+      step = std::clamp(step, chord - 3, chord + 7);
+      const double at = b0 + e * 0.5 + (e % 2 == 1 ? th.swing : 0.0);
+      leadNote(tr, th.lead, at, beat * 0.45, tr.degreeNote(step, 1), 0.34);
+    }
+  }
+  Clip c = tr.take();
+  // No fades (the loop has no edges): remove the mean and scale the peak to -3 dBFS.
+  double mean = 0.0;
+  for (double s : c) mean += s;
+  mean /= static_cast<double>(c.size());
+  double peak = 0.0;
+  for (double& s : c) peak = std::max(peak, std::abs(s -= mean));
+  const double gain = peak > 0.0 ? std::pow(10.0, -3.0 / 20.0) / peak : 0.0;
+  for (double& s : c) s *= gain;
+  return c;
+}
+
+const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
+const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};
+const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
+const std::vector<int> kHijaz = {0, 1, 4, 5, 7, 8, 10};
+const std::vector<int> kLydian = {0, 2, 4, 6, 7, 9, 11};
+
+// The menu, then one theme per region; the level rig says which region each level plays.
+const Theme kThemes[] = {
+    {"menuTheme", 100, 60, kMajor, {0, 5, 3, 4, 0, 5, 3, 4}, Lead::Bell, 101, 0.0, false, 0.45},
+    {"countrysideTheme", 126, 62, kMajor, {0, 3, 4, 0, 5, 3, 4, 4}, Lead::Reed, 202, 0.08, false, 0.8},
+    {"snowTheme", 96, 57, kMinor, {0, 5, 2, 6, 0, 5, 3, 4}, Lead::Bell, 303, 0.0, false, 0.55},
+    {"desertTheme", 104, 64, kHijaz, {0, 6, 5, 0, 0, 6, 5, 1}, Lead::Pluck, 404, 0.05, false, 0.75},
+    {"tropicsTheme", 112, 65, kLydian, {0, 1, 0, 4, 0, 1, 5, 4}, Lead::Marimba, 505, 0.12, false, 0.7},
+    {"cityTheme", 118, 59, kDorian, {0, 3, 0, 3, 5, 4, 0, 4}, Lead::Pulse, 606, 0.1, true, 0.85},
+};
+
 // ---- writing ---------------------------------------------------------------------------------------
 
 void put16(std::string& b, uint16_t v) {
@@ -504,8 +781,8 @@ void put32(std::string& b, uint32_t v) {
   put16(b, static_cast<uint16_t>(v >> 16));
 }
 
-// A canonical 44-byte-header WAV: PCM, mono, 16-bit, 44100 Hz.
-std::string wavBytes(const Clip& c) {
+// A canonical 44-byte-header WAV: PCM, mono, 16-bit.
+std::string wavBytes(const Clip& c, uint32_t rate = kRate) {
   const uint32_t dataBytes = static_cast<uint32_t>(c.size() * 2);
   std::string b;
   b.reserve(44 + dataBytes);
@@ -515,10 +792,10 @@ std::string wavBytes(const Clip& c) {
   put32(b, 16);
   put16(b, 1);  // PCM
   put16(b, 1);  // mono
-  put32(b, kRate);
-  put32(b, kRate * 2);  // byte rate
-  put16(b, 2);          // block align
-  put16(b, 16);         // bits per sample
+  put32(b, rate);
+  put32(b, rate * 2);  // byte rate
+  put16(b, 2);         // block align
+  put16(b, 16);        // bits per sample
   b += "data";
   put32(b, dataBytes);
   for (double s : c) {
@@ -572,6 +849,12 @@ constexpr Entry kClips[] = {
     {"hitBall", hitBall},
     {"win", win},
     {"coinPickUp", coinPickUp},
+    {"click", click},
+    {"purchase", purchase},
+    {"unlock", unlock},
+    {"noMoney", noMoney},
+    {"checkpoint", checkpoint},
+    {"levelEnd", levelEnd},
 };
 
 }  // namespace
@@ -592,6 +875,13 @@ int main(int argc, char** argv) {
   for (const Entry& e : kClips) {
     std::string error;
     if (!writeAtomically(dir / (std::string(e.name) + ".wav"), wavBytes(finish(e.make())), error)) {
+      std::fprintf(stderr, "soundgen: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  for (const Theme& th : kThemes) {
+    std::string error;
+    if (!writeAtomically(dir / (std::string(th.name) + ".wav"), wavBytes(compose(th), kMusicRate), error)) {
       std::fprintf(stderr, "soundgen: %s\n", error.c_str());
       return 1;
     }
