@@ -91,7 +91,11 @@ void BM_FrameHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMicrosecond);
 
-// Drawing Romania as a player sees it, at the 1080x1920 reference size, read back included.
+// Drawing Romania as a player sees it, at the 1080x1920 reference size, read back included: rolling,
+// in the frames after a crash (sparks, the shaken view, the fade starting), and at the finish
+// (confetti over the level-complete panel).
+enum class Moment { Rolling, Crash, Finish };
+
 void BM_DrawRomania(benchmark::State& state) {
   kr::game::state() = kr::game::CrossSceneState{};
   kr::Options o;
@@ -106,6 +110,20 @@ void BM_DrawRomania(benchmark::State& state) {
     s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
     s->runFrame();
   }
+  const auto moment = static_cast<Moment>(state.range(0));
+  kr::Scene& scene = *s->engine().scene();
+  kr::Object& player = *scene.find("Player");
+  if (moment == Moment::Crash) {
+    for (auto& obj : scene.objects())
+      if (obj->tag() == "Obstacle" && obj->position().z > player.position().z + 5) {
+        player.setPosition(obj->position() - glm::vec3(0, obj->position().y - 0.5f, 2.0f));
+        break;
+      }
+    for (int i = 0; i < 6; ++i) s->runFrame();
+  } else if (moment == Moment::Finish) {
+    player.setPosition(scene.find("Finish")->position() - glm::vec3(0, 0, 3));
+    for (int i = 0; i < 40; ++i) s->runFrame();
+  }
   std::vector<uint8_t> rgb;
   if (!s->capture(rgb, error)) state.SkipWithError(error.c_str());
   // The machine's other work makes single frames noisy: the best frame shows what drawing costs.
@@ -117,8 +135,15 @@ void BM_DrawRomania(benchmark::State& state) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["best_ms"] = best;
+  state.counters["draw_calls"] = s->lastDrawCalls();
 }
-BENCHMARK(BM_DrawRomania)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawRomania)
+    ->ArgName("rolling0_crash1_finish2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_LoadLargestLevel(benchmark::State& state) {
   auto s = openAt("Menu");

@@ -1,5 +1,7 @@
 #include "game/run/PlayerCollision.h"
 
+#include "game/run/CrashMoment.h"
+#include "game/run/Flash.h"
 #include "game/run/run_end.h"
 #include "game/screens/SceneFader.h"
 #include "game/screens/scene_names.h"
@@ -28,6 +30,8 @@ constexpr CrashTag kCreatureTags[] = {
 void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
   t.field("sceneFader", &PlayerCollision::sceneFader);
   t.field("audioSource", &PlayerCollision::audioSource);
+  t.field("crashMoment", &PlayerCollision::crashMoment);
+  t.field("checkpointFlash", &PlayerCollision::checkpointFlash);
   t.field("horse", &PlayerCollision::horse);
   t.field("sheep", &PlayerCollision::sheep);
   t.field("bird", &PlayerCollision::bird);
@@ -60,6 +64,7 @@ void PlayerCollision::onContactBegin(Object& other) {
 
 void PlayerCollision::crash(const Clip& clip) {
   playOneShot(clip);
+  if (crashMoment) crashMoment->Play();
   if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
   state().PlayerCollision.aux = false;
   recordRunEnd(engine());
@@ -83,6 +88,7 @@ void PlayerCollision::Play() {
 
 void PlayerCollision::PassCheckpoint() {
   playOneShot(checkpoint);
+  if (checkpointFlash) checkpointFlash->Play();
 }
 
 void PlayerCollision::playOneShot(const Clip& clip) {

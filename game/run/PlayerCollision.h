@@ -7,6 +7,8 @@
 namespace kr::game {
 
 class SceneFader;
+class CrashMoment;
+class Flash;
 
 class PlayerCollision : public Behaviour {
  public:
@@ -16,11 +18,13 @@ class PlayerCollision : public Behaviour {
   void onContactBegin(Object& other) override;
   // Plays every pending sound, whoever raised it: win, then kick, then coin.
   void Play();
-  // A checkpoint gate further on than any before it was passed: its ping.
+  // A checkpoint gate further on than any before it was passed: its ping and flash.
   void PassCheckpoint();
 
   SceneFader* sceneFader = nullptr;
   SoundSource* audioSource = nullptr;
+  CrashMoment* crashMoment = nullptr;  // what the crash looks like (draw time only)
+  Flash* checkpointFlash = nullptr;
   Clip horse, sheep, bird, border, man, elephant, obstacle, car, penguin, lion, hitBall, win, coinPickUp;
   Clip checkpoint;
 

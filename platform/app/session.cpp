@@ -185,4 +185,8 @@ bool Session::screenshot(const std::string& file, std::string& error) {
   return true;
 }
 
+int Session::lastDrawCalls() const {
+  return renderer_ ? renderer_->lastDrawCalls() : 0;
+}
+
 }  // namespace kr

@@ -38,6 +38,8 @@ class Session {
   bool screenshot(const std::string& file, std::string& error);
   // The same picture as RGB rows, top first, at the session's size.
   bool capture(std::vector<uint8_t>& rgb, std::string& error);
+  // Draw calls of the last screenshot or capture (0 before the first).
+  int lastDrawCalls() const;
 
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();

@@ -43,7 +43,10 @@ struct MeshPart {
   float textureScale = 1.0f;
   glm::vec3 offset{0.0f};  // drawn this far from the object's position (a body's visual centre)
   glm::vec3 scale{1.0f};   // multiplies the transform's scale for drawing only
-  bool visible = true;     // the main mesh; a composite may show only its pieces
+  // Stretches the drawn mesh along the world's axes about its drawn centre, whatever way it has
+  // rolled (a ball squashed against what it hit); drawing only.
+  glm::vec3 squash{1.0f};
+  bool visible = true;  // the main mesh; a composite may show only its pieces
   std::vector<SubMesh> pieces;
 };
 
@@ -62,6 +65,8 @@ struct TrailPart {
 };
 
 struct CameraPart {
+  // Moves the drawn view only (a shake); the object keeps its exact place.
+  glm::vec3 shake{0.0f};
   float fovDegrees = 60.0f;
   float nearPlane = 0.1f;
   float farPlane = 600.0f;

@@ -62,11 +62,17 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
     }
     case UiElement::Kind::Joystick: {
       auto& j = static_cast<Joystick&>(e);
+      // Dark rims round the pale ring and thumb keep both readable on snow as on grass.
+      const glm::vec4 rim{0.04f, 0.07f, 0.12f, 0.75f};
       UiDraw ring;
       ring.kind = UiDraw::Kind::Circle;
       ring.rect = j.rect;
       ring.color = j.color;
       frame.ui.push_back(ring);
+      UiDraw ringRim = ring;
+      ringRim.color = rim;
+      ringRim.cornerRadius = 7;
+      frame.ui.push_back(ringRim);
       float r = std::min(j.rect.w, j.rect.h) * 0.5f;
       float thumb = r * 0.45f;
       float cx = j.rect.x + j.rect.w * 0.5f + j.thumb.x * (r - thumb);
@@ -76,6 +82,10 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
       t.rect = {cx - thumb, cy - thumb, thumb * 2, thumb * 2};
       t.color = glm::vec4(1.0f, 1.0f, 1.0f, j.pointerId >= 0 ? 0.95f : 0.75f);
       frame.ui.push_back(t);
+      UiDraw thumbRim = t;
+      thumbRim.color = rim;
+      thumbRim.cornerRadius = 6;
+      frame.ui.push_back(thumbRim);
       break;
     }
   }
@@ -91,7 +101,7 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
     if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
     if (o->camera && !frame.draw3d) {
       frame.draw3d = true;
-      frame.camera.position = o->transform.position;
+      frame.camera.position = o->transform.position + o->camera->shake;
       frame.camera.rotation = o->transform.rotation;
       frame.camera.fovDegrees = o->camera->fovDegrees;
       frame.camera.nearPlane = o->camera->nearPlane;
@@ -104,13 +114,15 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
         MeshDraw d;
         d.mesh = m.mesh;
         d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) *
-                  glm::mat4_cast(t.rotation) * glm::scale(glm::mat4(1.0f), t.scale * m.scale);
+                  glm::scale(glm::mat4(1.0f), m.squash) * glm::mat4_cast(t.rotation) *
+                  glm::scale(glm::mat4(1.0f), t.scale * m.scale);
         d.color = m.color;
         d.texture = textureOf(m.texture, m.textureId, textures);
         d.textureScale = m.textureScale;
         frame.meshes.push_back(d);
       }
       for (const SubMesh& p : m.pieces) {
+        if (p.color.a <= 0) continue;  // hidden (a pooled particle at rest): the renderer skips it anyway
         MeshDraw d;
         d.mesh = p.mesh;
         glm::quat r = t.rotation * p.rotation;

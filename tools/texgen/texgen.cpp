@@ -7,7 +7,8 @@
 //     textureNon textureWood textureFlower textureBlackMarmur textureLava textureArtificii textureSoccerBall
 //   the same looks painted on a lit ball for the shop, 256x256 with a transparent surround: <name>Ball
 //   the boy's clothes, 256x256, tiling: clothes01 clothes02 clothes03; and as shirts for the shop:
-//   <name>Shirt shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, shadow.
+//   <name>Shirt shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, shadow; the
+//   level-complete panel's star.
 // Patterns are computed on the ball's surface itself (3D noise, points spread over the sphere), so
 // nothing stretches at the poles or shows a seam. Everything comes from fixed seeds: every build
 // writes the same pixels. Each file goes to a temporary name and is renamed into place. On failure:
@@ -567,6 +568,26 @@ Image shadow() {
   });
 }
 
+// A five-pointed star for the level-complete panel: white (the image's colour tints it) with a
+// darker rim, so it reads on any panel colour.
+Image star() {
+  return paint(128, 128, 4, 3, [](double x, double y) {
+    const double dx = x - 0.5, dy = y - 0.53;
+    const double r = std::hypot(dx, dy);
+    // The star's outline in polar form: radius between the inner and outer points by angle.
+    const double a = std::atan2(dx, -dy);
+    const double sector = kPi / 5.0;
+    const double f = std::fabs(std::fmod(a + 11 * sector, 2 * sector) - sector) / sector;  // 0 at a point
+    const double outer = 0.47, inner = 0.2;
+    // A straight edge between a point and the next notch, not a curve.
+    const double edge = outer * inner / (inner + (outer - inner) * f);
+    const double inside = edge - r;
+    const double cover = smoothstep(-0.01, 0.01, inside);
+    const double shade = inside > 0.045 ? 1.0 : 0.55;
+    return Sample{{shade, shade, shade}, cover};
+  });
+}
+
 // ---- writing ---------------------------------------------------------------------------------------
 
 bool write(const std::filesystem::path& folder, const std::string& name, const Image& img) {
@@ -618,6 +639,7 @@ int main(int argc, char** argv) {
   jobs.push_back({"trailStripe", trailStripe});
   jobs.push_back({"noTrail", noTrail});
   jobs.push_back({"shadow", shadow});
+  jobs.push_back({"star", star});
   // The images are independent: paint them side by side, write them in order.
   std::vector<std::future<Image>> painted;
   for (const Job& j : jobs) painted.push_back(std::async(std::launch::async, j.draw));
