@@ -162,8 +162,8 @@ TEST(GeneratedMusic, EveryTrackLoopsWithoutASeamAndTheTracksDiffer) {
     EXPECT_EQ(w->bits, 16);
     EXPECT_GE(w->seconds(), 12.0);
     EXPECT_LE(w->seconds(), 24.0);
-    EXPECT_NEAR(peakDbfs(w->samples), -3.0, 0.5);
-    EXPECT_GT(rmsDbfs(w->samples), -26.0) << "a full arrangement, not a sketch";
+    EXPECT_NEAR(peakDbfs(w->samples), -6.0, 0.5) << "headroom for the effects on top";
+    EXPECT_GT(rmsDbfs(w->samples), -29.0) << "a full arrangement, not a sketch";
     std::vector<int> steps;
     for (size_t i = 1; i < w->samples.size(); ++i)
       steps.push_back(std::abs(w->samples[i] - w->samples[i - 1]));
@@ -418,6 +418,28 @@ TEST_F(MixerTest, TheMusicLoopsIsHeldAndHasItsOwnVolumeBesideTheEffects) {
   EXPECT_GT(energy(mix, 2 * (quietAt + 2048)), 1e9) << "the effects play with the music at 0";
   EXPECT_EQ(audio_->playingCount(), 2) << "both roars are playing, the second silently";
   EXPECT_TRUE(log_.takeRecent().empty());
+}
+
+// A run as the player hears it: a level's theme at the default music volume under the kick and a
+// line of three coins picked up a frame apart on the ball's source (the level rig plays it at 0.4).
+// The mix stays clear of clipping.
+TEST_F(MixerTest, ARunsMusicUnderTheKickAndACoinBurstDoesNotClip) {
+  Listener listen;
+  audio_->setMusicVolume(0.7f);
+  audio_->playMusic(soundPath("countrysideTheme"));
+  ASSERT_TRUE(listen.wait(0.3));
+  audio_->play(clip("hitBall"), 0.4f);
+  for (int i = 0; i < 3; ++i) {  // a coin line: one coin a frame
+    audio_->play(clip("coinPickUp"), 0.4f);
+    ASSERT_TRUE(listen.wait(1.0 / 60.0));
+  }
+  ASSERT_TRUE(listen.wait(0.6));
+  audio_->playMusic("");
+  const std::vector<int16_t> mix = listen.stop();
+  int peak = 0;
+  for (int16_t v : mix) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_LT(peak, 32000) << "no sample at full scale";
+  EXPECT_GT(rmsDbfs(mix), -30.0) << "and clearly audible";
 }
 
 TEST(MixerFallback, ADriverThatCannotOpenFallsBackToTheDummyDriverWithOneLogLine) {

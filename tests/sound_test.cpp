@@ -1,5 +1,5 @@
 // What the player hears: the music each screen plays and holds, and the sounds of buttons, buying,
-// unlocking, a short wallet and a checkpoint, as the harness reports them.
+// unlocking, a short wallet and a checkpoint (with its flash), as the harness reports them.
 #include "tests/game_fixture.h"
 #include "tests/menu_engine.h"
 
@@ -84,6 +84,9 @@ TEST_F(SoundTest, PassingACheckpointPingsOnceAndARespawnOnItStaysQuiet) {
   run("load Romania\nframes 2\ninvoke Leg.EnablePlayerMovement\nframes 2\nplace Player 0 0.5 238\nframes 20");
   Json sounds = state()["sounds"];
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "checkpoint"), 1) << sounds.dump();
+  EXPECT_TRUE(object("CheckpointFlashImage").activeSelf()) << "and the screen flashes";
+  run("frames 30");
+  EXPECT_FALSE(object("CheckpointFlashImage").activeSelf()) << "briefly";
   run("place Player 0 0.5 243\nframes 20");
   sounds = state()["sounds"];
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "checkpoint"), 0)

@@ -5,10 +5,10 @@
 // writes the effect clips (horse.wav ... coinPickUp.wav, click.wav, purchase.wav, unlock.wav,
 // noMoney.wav, checkpoint.wav, levelEnd.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS,
 // with short fades so nothing clicks) and the music tracks (menuTheme.wav and one theme per region:
-// 16-bit mono 22050 Hz, eight bars that loop seamlessly) into <outdir> (created if missing). The noise
-// comes from fixed seeds, so every build writes the same samples. Each file is written to a temporary
-// name and then renamed, so a reader never sees half a file. On failure: one line on stderr and exit
-// status 1.
+// 16-bit mono 22050 Hz, peak -6 dBFS, eight bars that loop seamlessly) into <outdir> (created if missing).
+// The noise comes from fixed seeds, so every build writes the same samples. Each file is written to a
+// temporary name and then renamed, so a reader never sees half a file. On failure: one line on stderr and
+// exit status 1.
 //
 // Layout: small synthesis helpers (noise, oscillators, envelopes, a resonant filter), then one short
 // function per clip, then the music composer, then the WAV writer and main().
@@ -743,13 +743,14 @@ Clip compose(const Theme& th) {
     }
   }
   Clip c = tr.take();
-  // No fades (the loop has no edges): remove the mean and scale the peak to -3 dBFS.
+  // No fades (the loop has no edges): remove the mean and scale the peak to -6 dBFS, which leaves
+  // the effects room on top of the music.
   double mean = 0.0;
   for (double s : c) mean += s;
   mean /= static_cast<double>(c.size());
   double peak = 0.0;
   for (double& s : c) peak = std::max(peak, std::abs(s -= mean));
-  const double gain = peak > 0.0 ? std::pow(10.0, -3.0 / 20.0) / peak : 0.0;
+  const double gain = peak > 0.0 ? std::pow(10.0, -6.0 / 20.0) / peak : 0.0;
   for (double& s : c) s *= gain;
   return c;
 }
