@@ -6,7 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "game/state/cross_scene_state.h"
+#include "game/game.h"
 #include "platform/app/session.h"
 #include "platform/core/scene_loader.h"
 #include "tests/autopilot.h"
@@ -14,7 +14,6 @@
 namespace {
 
 std::unique_ptr<kr::Session> openAt(const std::string& scene) {
-  kr::game::state() = kr::game::CrossSceneState{};
   static const std::string prefs = "/tmp/kickroll-bench-level.db";
   std::filesystem::remove(prefs);
   kr::Options o;
@@ -22,7 +21,7 @@ std::unique_ptr<kr::Session> openAt(const std::string& scene) {
   o.firstScene = scene;
   o.prefsFile = prefs;
   std::string error;
-  auto s = kr::Session::open(o, error, false);
+  auto s = kr::Session::open(o, kr::game::install, error, false);
   if (!s) std::fprintf(stderr, "%s\n", error.c_str());
   return s;
 }
@@ -97,7 +96,6 @@ BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMicrosecond);
 enum class Moment { Rolling, Crash, Finish };
 
 void BM_DrawRomania(benchmark::State& state) {
-  kr::game::state() = kr::game::CrossSceneState{};
   kr::Options o;
   o.headless = true;
   o.firstScene = "Romania";
@@ -105,7 +103,7 @@ void BM_DrawRomania(benchmark::State& state) {
   o.width = 1080;
   o.height = 1920;
   std::string error;
-  auto s = kr::Session::open(o, error, false);
+  auto s = kr::Session::open(o, kr::game::install, error, false);
   for (int i = 0; i < 300; ++i) {
     s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
     s->runFrame();

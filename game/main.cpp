@@ -1,7 +1,8 @@
-// Kickroll: the game binary. The game's behaviours register themselves when the game library is
-// linked; the engine does the rest.
+// Kickroll: the game binary. The engine runs the window or the harness; the game is installed into
+// it before the first scene loads.
+#include "game/game.h"
 #include "platform/app/app.h"
 
 int main(int argc, char** argv) {
-  return kr::runApp(argc, argv);
+  return kr::runApp(argc, argv, kr::game::install);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/game.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/ads/local_advert_service.h"
 #include "platform/core/engine.h"
@@ -63,7 +64,6 @@ class AdvertServiceTest : public ::testing::Test {
     char pattern[] = "/tmp/kickroll-adverts-XXXXXX";
     folder_ = mkdtemp(pattern);
     std::ofstream(folder_ + "/Panel.json") << kPanel;
-    game::state() = game::CrossSceneState{};
     log_.setEcho(false);
     audio_.paused = audio_.resumed = 0;
     settings_.loadDelay = 0.5f;
@@ -80,6 +80,7 @@ class AdvertServiceTest : public ::testing::Test {
   void open(bool loaded = true, const std::string& gameId = "4806213", bool testMode = false) {
     EngineServices services{log_, prefs_, audio_, KICKROLL_SOURCE_ASSETS, KICKROLL_GENERATED_ASSETS};
     engine_ = std::make_unique<Engine>(std::move(services), BuildList(folder_, {"Panel"}));
+    game::install(*engine_);
     engine_->loadNow("Panel");
     ads_ = std::make_unique<LocalAdvertService>(*engine_, settings_);
     engine_->setOverlay(ads_.get());
@@ -96,7 +97,7 @@ class AdvertServiceTest : public ::testing::Test {
     host_.queued.push_back({PointerEvent::Type::Down, 0, x, y});
     host_.queued.push_back({PointerEvent::Type::Up, 0, x, y});
   }
-  bool sceneClicked() { return game::state().RewardedAdsScript.rewardCoin; }
+  bool sceneClicked() { return game::state(*engine_).RewardedAdsScript.rewardCoin; }
 
   std::string folder_;
   DebugLog log_;

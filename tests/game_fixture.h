@@ -1,5 +1,5 @@
-// A running game in-process for scenario tests: a headless session on a fresh store file, the
-// cross-scene state back at its launch values, and the harness to drive it.
+// A running game in-process for scenario tests: a headless session on a fresh store file (a fresh
+// engine, so the cross-scene state is at its launch values), and the harness to drive it.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
@@ -32,14 +33,13 @@ class GameTest : public ::testing::Test {
       if (!folder_.empty()) std::filesystem::remove_all(folder_);
       char pattern[] = "/tmp/kickroll-test-XXXXXX";
       folder_ = mkdtemp(pattern);
-      game::state() = game::CrossSceneState{};
     }
     Options o;
     o.headless = true;
     o.firstScene = scene;
     o.prefsFile = folder_ + "/prefs.db";
     std::string error;
-    session_ = Session::open(o, error, /*echoLog=*/false);
+    session_ = Session::open(o, game::install, error, /*echoLog=*/false);
     ASSERT_TRUE(session_) << error;
     harness_ = std::make_unique<Harness>(*session_, out_, err_);
   }
@@ -62,6 +62,7 @@ class GameTest : public ::testing::Test {
   }
 
   Engine& engine() { return session_->engine(); }
+  game::CrossSceneState& vars() { return game::state(engine()); }
   Object& object(const std::string& name) {
     Object* o = engine().scene()->find(name);
     EXPECT_NE(o, nullptr) << "no object " << name;

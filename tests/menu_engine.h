@@ -1,7 +1,7 @@
 // A game engine in-process without a session, for tests that must see what the harness cannot: the
 // audio device's volume and mute, the back key, and screens the game does not ship (small panels
 // that hold one button each). It runs on an in-memory store, with the game's scenes plus any extra
-// scene files a test writes, and the cross-scene state back at its launch values.
+// scene files a test writes, and (a fresh engine) the cross-scene state at its launch values.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_store.h"
@@ -60,10 +61,10 @@ class MenuEngineTest : public ::testing::Test {
       std::ofstream(folder_ + "/" + name + ".json") << text;
       names.push_back(name);
     }
-    game::state() = game::CrossSceneState{};
     log_.setEcho(false);
     EngineServices services{log_, prefs_, audio_, assets, KICKROLL_GENERATED_ASSETS};
     engine_ = std::make_unique<Engine>(std::move(services), BuildList(folder_, names));
+    game::install(*engine_);
     engine_->loadNow(first);
   }
 
@@ -79,6 +80,7 @@ class MenuEngineTest : public ::testing::Test {
     for (int i = 0; i < 40 && engine_->activeSceneName() == from; ++i) frames(1);
     return engine_->activeSceneName();
   }
+  game::CrossSceneState& vars() { return game::state(*engine_); }
   Object& object(const std::string& name) {
     Object* o = engine_->scene()->find(name);
     EXPECT_NE(o, nullptr) << "no object " << name;

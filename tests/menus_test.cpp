@@ -64,7 +64,7 @@ TEST_F(MenusTest, EachButtonLeadsWhereItShouldCountsOrNotAndResetsTheRunOrNot) {
     SCOPED_TRACE(p.handler);
     open(p.scene, {{"Panel", kPanel}});
     frames(20);  // past the fade-in, as a player would be
-    game::CrossSceneState& s = game::state();
+    game::CrossSceneState& s = vars();
     s.RewardedAdsScript.buttonCounter = 3;
     s.RewardedAdsScript.scene = "ShopScene";
     s.RewardedAdsScript.buildIndex = 13;  // died in Romania
@@ -76,7 +76,7 @@ TEST_F(MenusTest, EachButtonLeadsWhereItShouldCountsOrNotAndResetsTheRunOrNot) {
     EXPECT_EQ(s.RewardedAdsScript.buttonCounter, 3 + p.counted);
     std::string target = *p.target ? p.target : p.scene;
     EXPECT_EQ(sceneAfterFade(), target);
-    Json vars = VariableRegistry::instance().all();
+    Json vars = engine_->variables().all();
     EXPECT_EQ(vars["DeathMenuCoins.coinCopy"], p.coinCopy);
     EXPECT_EQ(vars["PlayerCollision.aux"], p.aux);
     for (const char* flag : kStartOverFlags) EXPECT_EQ(vars[flag], std::string(flag) == p.startOver) << flag;
@@ -87,13 +87,13 @@ TEST_F(MenusTest, EachButtonLeadsWhereItShouldCountsOrNotAndResetsTheRunOrNot) {
 TEST_F(MenusTest, NextAfterNevadaGoesToTheCountrySelectAndLeavesTheRunAlone) {
   open("EndLevelMenu");
   frames(20);
-  game::state().EndMenu.scene = "Nevada";
-  game::state().EndTrigger.index = 31;
-  game::state().PlayerCollision.aux = false;
+  vars().EndMenu.scene = "Nevada";
+  vars().EndTrigger.index = 31;
+  vars().PlayerCollision.aux = false;
   press("EndMenu.Next");
   EXPECT_EQ(sceneAfterFade(), "CountrySelect");
-  EXPECT_FALSE(game::state().PlayerCollision.aux);
-  EXPECT_FALSE(game::state().BackToLevels.PlCheckPAfterPressBack);
+  EXPECT_FALSE(vars().PlayerCollision.aux);
+  EXPECT_FALSE(vars().BackToLevels.PlCheckPAfterPressBack);
 }
 
 TEST_F(MenusTest, WithNoReturnSceneRecordedTheWayBackIsTheMainMenu) {
@@ -129,7 +129,7 @@ TEST_F(MenusTest, TheMainMenuReloadsSavedProgressAndLooksAndKeepsWhatIsNotSaved)
       prefs_.setInt("ClothesIndex", 1);
     }
     open("Menu");
-    game::CrossSceneState& s = game::state();
+    game::CrossSceneState& s = vars();
     s.CountrySelect.levelReached = s.PlayerColor.ColorIndex = s.PlayerColor.TextureIndex = 9;
     s.PlayerColor.TrailIndex = s.BoyColor.ClothesIndex = 9;
     frames(1);
@@ -151,18 +151,18 @@ TEST_F(MenusTest, TheRunEndScreensShowCoinsAndDistanceAsPlainNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coinText);
     open("DeathMenu");
-    game::state().DeathMenuCoins.coinCopy = c.coins;
-    game::state().Score.scoreCopy = c.score;
-    game::state().RewardedAdsScript.PlCheckPAfterPressContinue = true;
+    vars().DeathMenuCoins.coinCopy = c.coins;
+    vars().Score.scoreCopy = c.score;
+    vars().RewardedAdsScript.PlCheckPAfterPressContinue = true;
     frames(1);
     EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, c.coinText);
     EXPECT_EQ(object("RunDistance").uiAs<Label>()->text, c.scoreText);
-    EXPECT_EQ(game::state().DeathMenuCoins.coinCopy, c.coins) << "a continue goes on counting";
-    EXPECT_FALSE(game::state().RewardedAdsScript.PlCheckPAfterPressContinue) << "an unused continue is over";
+    EXPECT_EQ(vars().DeathMenuCoins.coinCopy, c.coins) << "a continue goes on counting";
+    EXPECT_FALSE(vars().RewardedAdsScript.PlCheckPAfterPressContinue) << "an unused continue is over";
     engine_->requestLoad("EndLevelMenu");
     frames(2);
     EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, c.coinText);
-    EXPECT_EQ(game::state().DeathMenuCoins.coinCopy, 0);
+    EXPECT_EQ(vars().DeathMenuCoins.coinCopy, 0);
     engine_->requestLoad("EndLevelMenu");
     frames(2);
     EXPECT_EQ(object("RunCoins").uiAs<Label>()->text, "0") << "the coins of a run are shown once";
@@ -188,7 +188,7 @@ TEST_F(MenusTest, TheBackKeyPressesTheScreensBackButtonUnlessItIsDisabled) {
     engine_->input().backRequested = true;
     frames(1);
     EXPECT_FALSE(engine_->input().backRequested);
-    EXPECT_EQ(game::state().RewardedAdsScript.buttonCounter, c.disabled ? 0 : 1);
+    EXPECT_EQ(vars().RewardedAdsScript.buttonCounter, c.disabled ? 0 : 1);
     EXPECT_EQ(sceneAfterFade(), c.target);
     TearDown();
   }

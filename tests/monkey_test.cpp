@@ -64,7 +64,9 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
     EXPECT_LE(level, 18);
     // Time may only stand still while the level is paused or an advert holds the screen.
     bool paused = s["vars"]["PauseMenu.gameIsPaused"].get<bool>();
-    if (!paused && !session_->adverts().onScreen()) EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    if (!paused && !session_->adverts().onScreen()) {
+      EXPECT_EQ(engine().time().timeScale(), 1.0f);
+    }
     visited.insert(sceneName());
   }
   std::set<std::string> visited;

@@ -27,7 +27,7 @@ class ShopTest : public GameTest {
   int pref(const std::string& key, int fallback = -999) { return engine().prefs().getInt(key, fallback); }
   bool stored(const std::string& key) { return engine().prefs().hasKey(key); }
   std::map<std::string, PrefValue> prefs() { return engine().prefs().all(); }
-  int wallet() { return game::state().MenuCoins.copyAllAmountOfCoins; }
+  int wallet() { return vars().MenuCoins.copyAllAmountOfCoins; }
   std::string log() {
     std::string all;
     Json s = state();
@@ -85,7 +85,7 @@ TEST_F(ShopTest, AWalletEqualToThePriceBuysTheItemAndEndsAtZero) {
     buy(p.tab, p.handler);
     EXPECT_EQ(pref("coins"), 0);
     EXPECT_EQ(wallet(), 0);
-    EXPECT_TRUE(game::state().MenuCoins.updateCoins);
+    EXPECT_TRUE(vars().MenuCoins.updateCoins);
     EXPECT_EQ(pref(p.indexKey), p.index);
     EXPECT_EQ(pref("copy" + game::capitalised(p.stem) + "Purchased"), 1);
     EXPECT_EQ(pref(std::string(p.stem) + "Cost"), 0);
@@ -108,7 +108,7 @@ TEST_F(ShopTest, AWalletOneBelowThePriceLeadsToNotEnoughMoneyAndChangesNoKey) {
     EXPECT_EQ(prefs(), before);
     EXPECT_EQ(wallet(), p.price - 1);
     EXPECT_EQ(label(p.stem), std::to_string(p.price));
-    EXPECT_EQ(game::state().RewardedAdsScript.scene, "ShopScene") << "the screen to come back to";
+    EXPECT_EQ(vars().RewardedAdsScript.scene, "ShopScene") << "the screen to come back to";
     run("until-scene NotEnoughMoneyToBuy 1");
   }
 }
@@ -144,7 +144,7 @@ TEST_F(ShopTest, FreeItemsAreNeverCharged) {
     EXPECT_FALSE(stored(std::string(p.stem) + "Cost"));
     EXPECT_EQ(label(p.stem), "Selected");
   }
-  EXPECT_FALSE(game::state().MenuCoins.updateCoins);
+  EXPECT_FALSE(vars().MenuCoins.updateCoins);
   run("frames 30");
   EXPECT_EQ(sceneName(), "ShopScene");
 }
@@ -206,8 +206,7 @@ TEST_F(ShopTest, TheLabelsAndPricesOfTheLastVisitComeBackAfterARestart) {
   run("load Menu\nframes 2\nload ShopScene\nframes 2");
   EXPECT_EQ(shopLabels(), labelsBefore) << "a second visit in the same launch";
 
-  game::state() = game::CrossSceneState{};  // a new launch on the same store
-  start("ShopScene", /*freshStore=*/false);
+  start("ShopScene", /*freshStore=*/false);  // a new launch on the same store
   run("frames 2");
   EXPECT_EQ(shopLabels(), labelsBefore);
   // Wood's price was the shop object's own, and it was reset with the new object: the stored 0 wins.

@@ -46,7 +46,7 @@ void RewardedAdsScript::onActivate() {
 }
 
 void RewardedAdsScript::update() {
-  auto& s = state().RewardedAdsScript;
+  auto& s = state(engine()).RewardedAdsScript;
   if (s.buttonCounter == kInterstitialAt) {
     DisplayInterstitialVideoAd();
     s.buttonCounter = 0;
@@ -71,7 +71,7 @@ void RewardedAdsScript::DisplayRewardedVideoAd() {
     engine().adverts()->show(rewardedVideoAd);
     return;
   }
-  auto& s = state().RewardedAdsScript;
+  auto& s = state(engine()).RewardedAdsScript;
   if (s.rewardCoin) {
     engine().requestLoad(scenes::kFailedAdShop);
     s.rewardCoin = false;
@@ -85,22 +85,22 @@ void RewardedAdsScript::DisplayRewardedVideoAd() {
 void RewardedAdsScript::onAdvertFinish(const std::string& /*placement*/, AdvertResult result) {
   // The placement is not looked at: an interstitial's result passes the same way, and with no
   // request standing it changes nothing.
-  auto& s = state().RewardedAdsScript;
+  auto& s = state(engine()).RewardedAdsScript;
   switch (result) {
     case AdvertResult::Finished:
     case AdvertResult::Failed:  // a failed advert pays as a watched one does; only a skip withholds
       if (s.rewardCoin) {
-        std::string back = returnSceneOrMenu();
+        std::string back = returnSceneOrMenu(engine());
         engine().requestLoad(back);
         if (back == scenes::kShop) s.rewarding = true;
         if (back == scenes::kCountrySelect) s.rewardingCopy = true;
         s.rewardCoin = false;
-        state().CountrySelectCoins.updateCoins = true;
-        state().MenuCoins.updateCoins = true;
+        state(engine()).CountrySelectCoins.updateCoins = true;
+        state(engine()).MenuCoins.updateCoins = true;
       }
       if (s.rewardContinue) {
         engine().requestLoad(s.buildIndex);
-        state().PlayerCollision.aux = true;
+        state(engine()).PlayerCollision.aux = true;
         s.PlCheckPAfterPressContinue = true;
         s.rewardContinue = false;
       }
@@ -114,7 +114,5 @@ void RewardedAdsScript::onAdvertFinish(const std::string& /*placement*/, AdvertR
       break;
   }
 }
-
-KR_REGISTER_BEHAVIOUR(RewardedAdsScript);
 
 }  // namespace kr::game

@@ -26,7 +26,7 @@ void CountrySelect::onActivate() {
   // The scene lays every button out interactable; only the ones beyond the next country close.
   for (size_t i = 0; i < levelButtons.size(); ++i) {
     Button* button = levelButtons[i];
-    long long next = nextAfter(peekLevelReached(prefs));
+    long long next = nextAfter(peekLevelReached(engine()));
     if (button && static_cast<long long>(i) > next) button->interactable = false;
     if (static_cast<long long>(i) == next) {
       if (i < costToUnlock.size() && costToUnlock[i]) costToUnlock[i]->object->setActive(true);
@@ -35,9 +35,9 @@ void CountrySelect::onActivate() {
   }
   for (const char* country : kOpenFlagOrder) {
     int i = orderIndexOf(country);
-    load(prefs, openFlagKey(i), openFlagMirror(i));
+    load(prefs, openFlagKey(i), openFlagMirror(engine(), i));
   }
-  load(prefs, kLevelReachedKey, state().CountrySelect.levelReached);
+  load(prefs, kLevelReachedKey, state(engine()).CountrySelect.levelReached);
 
   for (size_t i = 0; i < lockBadges.size() && i < levelButtons.size(); ++i)
     if (lockBadges[i] && levelButtons[i]) lockBadges[i]->setActive(!levelButtons[i]->interactable);
@@ -45,18 +45,17 @@ void CountrySelect::onActivate() {
 
 void CountrySelect::choose(int orderIndex) {
   PreferenceStore& prefs = engine().prefs();
-  state().RewardedAdsScript.scene = engine().activeSceneName();
+  state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
   // The first country is open without condition.
   if (orderIndex > 0) {
-    int orderIndexVariable = state().CountrySelect.reachedIndex[static_cast<size_t>(orderIndex)];
-    if (orderIndexVariable == nextAfter(peekLevelReached(prefs)) && peekOpenFlag(prefs, orderIndex) == 0) {
+    int orderIndexVariable = state(engine()).CountrySelect.reachedIndex[static_cast<size_t>(orderIndex)];
+    if (orderIndexVariable == nextAfter(peekLevelReached(engine())) &&
+        peekOpenFlag(engine(), orderIndex) == 0) {
       engine().requestLoad(scenes::kDoYouUnlock);
       return;
     }
   }
   fadeTo(*this, sceneFader, kCountries[static_cast<size_t>(orderIndex)]);
 }
-
-KR_REGISTER_BEHAVIOUR(CountrySelect);
 
 }  // namespace kr::game

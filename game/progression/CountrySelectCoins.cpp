@@ -15,14 +15,12 @@ void CountrySelectCoins::onActivate() {
 }
 
 void CountrySelectCoins::update() {
-  stepCoinCounter(engine(), coinText, state().RewardedAdsScript.rewardingCopy,
-                  state().CountrySelectCoins.updateCoins);
+  stepCoinCounter(engine(), coinText, state(engine()).RewardedAdsScript.rewardingCopy,
+                  state(engine()).CountrySelectCoins.updateCoins);
 }
 
 void CountrySelectCoins::UpdateCoins() {
   showWallet(engine(), coinText);
 }
-
-KR_REGISTER_BEHAVIOUR(CountrySelectCoins);
 
 }  // namespace kr::game

@@ -16,7 +16,7 @@ void EndTrigger::describe(TypeBuilder<EndTrigger>& t) {
 }
 
 void EndTrigger::onActivate() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   enteredTrigger = false;
   s.EndMenu.scene = engine().activeSceneName();
   load(engine().prefs(), "index", s.CountrySelect.index);
@@ -24,7 +24,7 @@ void EndTrigger::onActivate() {
 }
 
 void EndTrigger::onTriggerEnter(Object& other) {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   s.EndTrigger.scene = engine().activeSceneName();
   s.EndTrigger.index = engine().activeSceneBuildIndex();
   if (other.tag() != "Player") return;
@@ -39,7 +39,7 @@ void EndTrigger::onTriggerEnter(Object& other) {
 }
 
 void EndTrigger::recordProgress() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   PreferenceStore& prefs = engine().prefs();
   auto& c = s.CountrySelect;
   store(prefs, "index", c.index, engine().activeSceneBuildIndex() - dif);
@@ -60,7 +60,5 @@ void EndTrigger::recordProgress() {
     store(prefs, openFlagName(next), openFlag, 1);
   }
 }
-
-KR_REGISTER_BEHAVIOUR(EndTrigger);
 
 }  // namespace kr::game

@@ -13,9 +13,7 @@ void LevelComplete::describe(TypeBuilder<LevelComplete>& t) {
 
 void LevelComplete::LoadNextLevel() {
   if (sceneFader) sceneFader->FadeTo(scenes::kEndLevelMenu);
-  state().RewardedAdsScript.buttonCounter += 1;
+  state(engine()).RewardedAdsScript.buttonCounter += 1;
 }
-
-KR_REGISTER_BEHAVIOUR(LevelComplete);
 
 }  // namespace kr::game

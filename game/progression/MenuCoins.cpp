@@ -15,13 +15,12 @@ void MenuCoins::onActivate() {
 }
 
 void MenuCoins::update() {
-  stepCoinCounter(engine(), coinText, state().RewardedAdsScript.rewarding, state().MenuCoins.updateCoins);
+  stepCoinCounter(engine(), coinText, state(engine()).RewardedAdsScript.rewarding,
+                  state(engine()).MenuCoins.updateCoins);
 }
 
 void MenuCoins::UpdateCoins() {
   showWallet(engine(), coinText);
 }
-
-KR_REGISTER_BEHAVIOUR(MenuCoins);
 
 }  // namespace kr::game

@@ -18,14 +18,14 @@ void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
 
 void UnlockingLevels::Unlock() {
   PreferenceStore& prefs = engine().prefs();
-  if (peekCoins(prefs) < unlockCost) {
+  if (peekCoins(engine()) < unlockCost) {
     fadeTo(*this, sceneFader, scenes::kNotEnoughMoneyToUnlock);
     if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }
   // The country bought is the one after the progress level. With none left (a second press while
   // the fade after buying the last country runs) the press would charge and open nothing: refuse.
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   long long next = nextAfter(s.CountrySelect.levelReached);
   if (next < 1 || next > kLastOrderIndex) return;
 
@@ -34,13 +34,11 @@ void UnlockingLevels::Unlock() {
   s.CountrySelectCoins.updateCoins = true;
   store(prefs, kLevelReachedKey, s.CountrySelect.levelReached, static_cast<int>(next));
   // Opens the country whose order index is the new progress level, as stored.
-  int reached = peekLevelReached(prefs);
+  int reached = peekLevelReached(engine());
   for (int n = 1; n <= kLastOrderIndex; ++n)
-    if (reached == n) storeOpen(prefs, n);
+    if (reached == n) storeOpen(engine(), n);
   if (audioSource) audioSource->playOneShot(unlock);
   fadeTo(*this, sceneFader, scenes::kCountrySelect);
 }
-
-KR_REGISTER_BEHAVIOUR(UnlockingLevels);
 
 }  // namespace kr::game

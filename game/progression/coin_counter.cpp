@@ -7,18 +7,18 @@
 namespace kr::game {
 
 void showWallet(Engine& engine, Label* coinText) {
-  if (coinText) coinText->text = decimalText(peekCoins(engine.prefs()));
+  if (coinText) coinText->text = decimalText(peekCoins(engine));
 }
 
 void activateCoinCounter(Engine& engine, Label* coinText) {
   showWallet(engine, coinText);
-  load(engine.prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins);
+  load(engine.prefs(), kWalletKey, state(engine).MenuCoins.copyAllAmountOfCoins);
 }
 
 void stepCoinCounter(Engine& engine, Label* coinText, bool& rewardFlag, bool& refreshFlag) {
   if (rewardFlag) {
-    int& wallet = state().MenuCoins.copyAllAmountOfCoins;
-    store(engine.prefs(), kWalletKey, wallet, addCoins(wallet, state().RewardedAdsScript.rewardCoins));
+    int& wallet = state(engine).MenuCoins.copyAllAmountOfCoins;
+    store(engine.prefs(), kWalletKey, wallet, addCoins(wallet, state(engine).RewardedAdsScript.rewardCoins));
     rewardFlag = false;
   }
   if (refreshFlag) {

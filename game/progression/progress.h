@@ -8,7 +8,7 @@
 #include "game/progression/mirror.h"
 #include "game/progression/wallet.h"
 #include "game/state/cross_scene_state.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -16,27 +16,27 @@ inline constexpr const char* kLevelReachedKey = "levelReached";
 inline constexpr int kLastOrderIndex = kCountryCount - 1;
 
 // The wallet as stored ("coins", its mirror the in-memory coin total).
-inline int peekCoins(const PreferenceStore& prefs) {
-  return peek(prefs, kWalletKey, state().MenuCoins.copyAllAmountOfCoins);
+inline int peekCoins(Engine& engine) {
+  return peek(engine.prefs(), kWalletKey, state(engine).MenuCoins.copyAllAmountOfCoins);
 }
 // The progress level as stored ("levelReached").
-inline int peekLevelReached(const PreferenceStore& prefs) {
-  return peek(prefs, kLevelReachedKey, state().CountrySelect.levelReached);
+inline int peekLevelReached(Engine& engine) {
+  return peek(engine.prefs(), kLevelReachedKey, state(engine).CountrySelect.levelReached);
 }
 
 // The open flag of the country of that order index (0 to 17), and its key.
-inline int& openFlagMirror(int orderIndex) {
-  return state().CountrySelect.reachedBool[static_cast<size_t>(orderIndex)];
+inline int& openFlagMirror(Engine& engine, int orderIndex) {
+  return state(engine).CountrySelect.reachedBool[static_cast<size_t>(orderIndex)];
 }
 inline std::string openFlagKey(int orderIndex) {
   return openFlagName(kCountries[static_cast<size_t>(orderIndex)]);
 }
-inline int peekOpenFlag(const PreferenceStore& prefs, int orderIndex) {
-  return peek(prefs, openFlagKey(orderIndex), openFlagMirror(orderIndex));
+inline int peekOpenFlag(Engine& engine, int orderIndex) {
+  return peek(engine.prefs(), openFlagKey(orderIndex), openFlagMirror(engine, orderIndex));
 }
 // Opening is the only change an open flag ever sees.
-inline void storeOpen(PreferenceStore& prefs, int orderIndex) {
-  store(prefs, openFlagKey(orderIndex), openFlagMirror(orderIndex), 1);
+inline void storeOpen(Engine& engine, int orderIndex) {
+  store(engine.prefs(), openFlagKey(orderIndex), openFlagMirror(engine, orderIndex), 1);
 }
 
 // The progress level plus one, widened: a hostile "levelReached" of INT_MAX must not overflow.

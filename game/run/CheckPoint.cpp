@@ -9,12 +9,10 @@ void CheckPoint::onTriggerEnter(Object& other) {
   if (other.tag() != "Player") return;
   // The gate's own position, not the body's: a respawn lands on the gate.
   glm::vec3 p = object().position();
-  glm::vec3& record = state().CheckPoint.reachedPoint;
+  glm::vec3& record = state(engine()).CheckPoint.reachedPoint;
   if (p.z <= record.z) return;  // a respawn lands on the gate it recorded: no second ping
   record = p;
   if (auto* collision = other.find<PlayerCollision>()) collision->PassCheckpoint();
 }
-
-KR_REGISTER_BEHAVIOUR(CheckPoint);
 
 }  // namespace kr::game

@@ -13,12 +13,12 @@ void CoinPickup::describe(TypeBuilder<CoinPickup>& t) {
 }
 
 void CoinPickup::onActivate() {
-  load(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins);
+  load(engine().prefs(), kWalletKey, state(engine()).MenuCoins.copyAllAmountOfCoins);
 }
 
 void CoinPickup::onTriggerEnter(Object& other) {
   if (other.tag() != "Player") return;
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   s.PlayerCollision.playCoinPickUp = true;
   if (playerCollision) playerCollision->Play();
   s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
@@ -27,7 +27,5 @@ void CoinPickup::onTriggerEnter(Object& other) {
   s.PlayingCoins.updateCoins = true;
   engine().destroy(object());
 }
-
-KR_REGISTER_BEHAVIOUR(CoinPickup);
 
 }  // namespace kr::game

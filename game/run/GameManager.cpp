@@ -23,9 +23,7 @@ void GameManager::EndGame() {
 
 void GameManager::CompleteLevel() {
   // The crash guard, not gameHasEnded: a fall without a crash still shows the panel.
-  if (state().PlayerCollision.aux && completeLevelUI) completeLevelUI->setActive(true);
+  if (state(engine()).PlayerCollision.aux && completeLevelUI) completeLevelUI->setActive(true);
 }
-
-KR_REGISTER_BEHAVIOUR(GameManager);
 
 }  // namespace kr::game

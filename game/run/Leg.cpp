@@ -13,11 +13,9 @@ void Leg::describe(TypeBuilder<Leg>& t) {
 }
 
 void Leg::EnablePlayerMovement() {
-  state().PlayerCollision.playHitBall = true;
+  state(engine()).PlayerCollision.playHitBall = true;
   if (playerCollision) playerCollision->Play();
   if (movement) movement->setEnabled(true);
 }
-
-KR_REGISTER_BEHAVIOUR(Leg);
 
 }  // namespace kr::game

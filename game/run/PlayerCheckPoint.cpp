@@ -11,7 +11,7 @@ void PlayerCheckPoint::describe(TypeBuilder<PlayerCheckPoint>& t) {
 }
 
 void PlayerCheckPoint::onActivate() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   // Placing moves the object with its body, so the first drawn frame shows the body where it is.
   auto place = [&](glm::vec3 p) {
     if (player) object().setPosition(p);
@@ -35,7 +35,5 @@ void PlayerCheckPoint::onActivate() {
     s.RewardedAdsScript.PlCheckPAfterPressContinue = false;
   }
 }
-
-KR_REGISTER_BEHAVIOUR(PlayerCheckPoint);
 
 }  // namespace kr::game

@@ -50,28 +50,28 @@ void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
 }
 
 void PlayerCollision::onActivate() {
-  state().PlayerCollision.aux = true;
+  state(engine()).PlayerCollision.aux = true;
 }
 
 void PlayerCollision::onContactBegin(Object& other) {
   const std::string& t = other.tag();
   // Each test stands on its own: a match does not skip the later ones.
-  if (t == kObstacleTag.tag && state().PlayerCollision.aux) crash(this->*kObstacleTag.clip);
+  if (t == kObstacleTag.tag && state(engine()).PlayerCollision.aux) crash(this->*kObstacleTag.clip);
   if (t == "Border") playOneShot(border);
   for (const CrashTag& c : kCreatureTags)
-    if (t == c.tag && state().PlayerCollision.aux) crash(this->*c.clip);
+    if (t == c.tag && state(engine()).PlayerCollision.aux) crash(this->*c.clip);
 }
 
 void PlayerCollision::crash(const Clip& clip) {
   playOneShot(clip);
   if (crashMoment) crashMoment->Play();
   if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
-  state().PlayerCollision.aux = false;
+  state(engine()).PlayerCollision.aux = false;
   recordRunEnd(engine());
 }
 
 void PlayerCollision::Play() {
-  auto& s = state().PlayerCollision;
+  auto& s = state(engine()).PlayerCollision;
   if (s.playWin) {
     playOneShot(win);
     s.playWin = false;
@@ -94,7 +94,5 @@ void PlayerCollision::PassCheckpoint() {
 void PlayerCollision::playOneShot(const Clip& clip) {
   if (audioSource) audioSource->playOneShot(clip);
 }
-
-KR_REGISTER_BEHAVIOUR(PlayerCollision);
 
 }  // namespace kr::game

@@ -18,10 +18,8 @@ void PlayerMovement::fixedUpdate() {
   // The whole velocity is replaced: sideways speed never accumulates and a knock is undone next step.
   rb->setVelocity({0.0f, 0.0f, forwardForce});
   float h = engine().joystickAxis(joystick);
-  rb->addVelocityChange({state().PlayerMovement.sideForce * engine().time().delta() * h, 0.0f, 0.0f});
+  rb->addVelocityChange({state(engine()).PlayerMovement.sideForce * engine().time().delta() * h, 0.0f, 0.0f});
   if (rb->position().y < -1.0f && gameManager) gameManager->EndGame();
 }
-
-KR_REGISTER_BEHAVIOUR(PlayerMovement);
 
 }  // namespace kr::game

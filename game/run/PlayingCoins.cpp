@@ -15,17 +15,15 @@ void PlayingCoins::describe(TypeBuilder<PlayingCoins>& t) {
 }
 
 void PlayingCoins::update() {
-  if (!state().PlayingCoins.updateCoins) return;
+  if (!state(engine()).PlayingCoins.updateCoins) return;
   UpdateCoins();
-  state().PlayingCoins.updateCoins = false;
+  state(engine()).PlayingCoins.updateCoins = false;
 }
 
 void PlayingCoins::UpdateCoins() {
   if (coinText)
     coinText->text =
-        std::to_string(peek(engine().prefs(), kWalletKey, state().MenuCoins.copyAllAmountOfCoins));
+        std::to_string(peek(engine().prefs(), kWalletKey, state(engine()).MenuCoins.copyAllAmountOfCoins));
 }
-
-KR_REGISTER_BEHAVIOUR(PlayingCoins);
 
 }  // namespace kr::game

@@ -18,10 +18,8 @@ void Score::update() {
   // Toward zero, and clamped so a body flung far away cannot overflow the conversion.
   double whole = std::trunc(std::fmax(std::fmin(static_cast<double>(z), 2.0e9), -2.0e9));
   int score = static_cast<int>(whole);
-  state().Score.scoreCopy = score;
+  state(engine()).Score.scoreCopy = score;
   if (score % 10 == 0 && scoreText) scoreText->text = std::to_string(score);
 }
-
-KR_REGISTER_BEHAVIOUR(Score);
 
 }  // namespace kr::game

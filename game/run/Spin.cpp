@@ -11,6 +11,4 @@ void Spin::update() {
   object().transform.rotation = glm::angleAxis(angle, glm::vec3(0, 1, 0)) * object().transform.rotation;
 }
 
-KR_REGISTER_BEHAVIOUR(Spin);
-
 }  // namespace kr::game

@@ -6,7 +6,7 @@
 namespace kr::game {
 
 void recordRunEnd(Engine& engine) {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine);
   s.PlayerCheckPoint.pos = true;
   s.RewardedAdsScript.buttonCounter += 1;
   s.RewardedAdsScript.buildIndex = engine.activeSceneBuildIndex();

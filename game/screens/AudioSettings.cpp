@@ -11,6 +11,4 @@ void AudioSettings::onActivate() {
   applyAudio(engine().audio(), readOptions(engine().prefs()));
 }
 
-KR_REGISTER_BEHAVIOUR(AudioSettings);
-
 }  // namespace kr::game

@@ -14,10 +14,8 @@ void Back::describe(TypeBuilder<Back>& t) {
 }
 
 void Back::BackButton() {
-  fadeTo(*this, sceneFader, returnSceneOrMenu());
-  countPress();
+  fadeTo(*this, sceneFader, returnSceneOrMenu(engine()));
+  countPress(engine());
 }
-
-KR_REGISTER_BEHAVIOUR(Back);
 
 }  // namespace kr::game

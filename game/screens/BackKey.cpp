@@ -16,6 +16,4 @@ void BackKey::update() {
   if (button->object->activeInHierarchy() && button->interactable && button->onClick) button->onClick();
 }
 
-KR_REGISTER_BEHAVIOUR(BackKey);
-
 }  // namespace kr::game

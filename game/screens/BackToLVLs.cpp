@@ -17,6 +17,4 @@ void BackToLVLs::Back() {
   backToLevels(*this, sceneFader);
 }
 
-KR_REGISTER_BEHAVIOUR(BackToLVLs);
-
 }  // namespace kr::game

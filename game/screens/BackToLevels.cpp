@@ -17,6 +17,4 @@ void BackToLevels::Back() {
   backToLevels(*this, sceneFader);
 }
 
-KR_REGISTER_BEHAVIOUR(BackToLevels);
-
 }  // namespace kr::game

@@ -15,10 +15,8 @@ void BackToMenu::describe(TypeBuilder<BackToMenu>& t) {
 
 void BackToMenu::Back() {
   fadeTo(*this, sceneFader, scenes::kMenu);
-  countPress();
-  state().PlayerCollision.aux = true;
+  countPress(engine());
+  state(engine()).PlayerCollision.aux = true;
 }
-
-KR_REGISTER_BEHAVIOUR(BackToMenu);
 
 }  // namespace kr::game

@@ -17,6 +17,4 @@ void BackToShop::Back() {
   fadeTo(*this, sceneFader, scenes::kShop);
 }
 
-KR_REGISTER_BEHAVIOUR(BackToShop);
-
 }  // namespace kr::game

@@ -17,6 +17,4 @@ void ButtonClicks::onActivate() {
     };
 }
 
-KR_REGISTER_BEHAVIOUR(ButtonClicks);
-
 }  // namespace kr::game

@@ -9,9 +9,7 @@ void Continue::describe(TypeBuilder<Continue>& t) {
 }
 
 void Continue::continueButton() {
-  state().RewardedAdsScript.rewardContinue = true;
+  state(engine()).RewardedAdsScript.rewardContinue = true;
 }
-
-KR_REGISTER_BEHAVIOUR(Continue);
 
 }  // namespace kr::game

@@ -10,12 +10,10 @@ void DeathMenuCoins::describe(TypeBuilder<DeathMenuCoins>& t) {
 }
 
 void DeathMenuCoins::onActivate() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   if (coinText) coinText->text = decimalText(s.DeathMenuCoins.coinCopy);
   // A continue that no level start used is over once the player is back on this screen.
   if (s.RewardedAdsScript.PlCheckPAfterPressContinue) s.RewardedAdsScript.PlCheckPAfterPressContinue = false;
 }
-
-KR_REGISTER_BEHAVIOUR(DeathMenuCoins);
 
 }  // namespace kr::game

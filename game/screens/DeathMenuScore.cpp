@@ -10,9 +10,7 @@ void DeathMenuScore::describe(TypeBuilder<DeathMenuScore>& t) {
 }
 
 void DeathMenuScore::onActivate() {
-  if (scoreText) scoreText->text = decimalText(state().Score.scoreCopy);
+  if (scoreText) scoreText->text = decimalText(state(engine()).Score.scoreCopy);
 }
-
-KR_REGISTER_BEHAVIOUR(DeathMenuScore);
 
 }  // namespace kr::game

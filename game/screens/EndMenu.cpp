@@ -18,7 +18,7 @@ void EndMenu::describe(TypeBuilder<EndMenu>& t) {
 }
 
 void EndMenu::Replay() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   fadeToIndex(*this, sceneFader, s.EndMenu.buildIndex);
   s.PlayerCollision.aux = true;
   s.DeathMenuCoins.coinCopy = 0;
@@ -26,16 +26,16 @@ void EndMenu::Replay() {
 }
 
 void EndMenu::Back() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   fadeTo(*this, sceneFader, scenes::kCountrySelect);
   s.DeathMenuCoins.coinCopy = 0;
   s.PlayerCollision.aux = true;
   s.BackToLevels.PlCheckPAfterPressBack = true;
-  countPress();
+  countPress(engine());
 }
 
 void EndMenu::Next() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   if (s.EndMenu.scene == scenes::kNevada) {
     fadeTo(*this, sceneFader, scenes::kCountrySelect);
     return;
@@ -47,7 +47,5 @@ void EndMenu::Next() {
   s.PlayerCollision.aux = true;
   s.BackToLevels.PlCheckPAfterPressBack = true;
 }
-
-KR_REGISTER_BEHAVIOUR(EndMenu);
 
 }  // namespace kr::game

@@ -10,10 +10,8 @@ void EndMenuCoins::describe(TypeBuilder<EndMenuCoins>& t) {
 }
 
 void EndMenuCoins::onActivate() {
-  if (coinText) coinText->text = decimalText(state().DeathMenuCoins.coinCopy);
-  state().DeathMenuCoins.coinCopy = 0;
+  if (coinText) coinText->text = decimalText(state(engine()).DeathMenuCoins.coinCopy);
+  state(engine()).DeathMenuCoins.coinCopy = 0;
 }
-
-KR_REGISTER_BEHAVIOUR(EndMenuCoins);
 
 }  // namespace kr::game

@@ -34,6 +34,4 @@ void JoystickSide::onActivate() {
   }
 }
 
-KR_REGISTER_BEHAVIOUR(JoystickSide);
-
 }  // namespace kr::game

@@ -19,7 +19,7 @@ void MainMenu::describe(TypeBuilder<MainMenu>& t) {
 
 void MainMenu::onActivate() {
   PreferenceStore& prefs = engine().prefs();
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   load(prefs, kLevelReachedKey, s.CountrySelect.levelReached);
   load(prefs, kCategories[static_cast<size_t>(Category::Colour)].indexKey, s.PlayerColor.ColorIndex);
   load(prefs, kCategories[static_cast<size_t>(Category::Texture)].indexKey, s.PlayerColor.TextureIndex);
@@ -29,24 +29,22 @@ void MainMenu::onActivate() {
 
 void MainMenu::PlayGame() {
   fadeTo(*this, sceneFader, scenes::kCountrySelect);
-  countPress();
+  countPress(engine());
 }
 
 void MainMenu::OptionsGame() {
   fadeTo(*this, sceneFader, scenes::kSettings);
-  countPress();
+  countPress(engine());
 }
 
 void MainMenu::ShopGame() {
   fadeTo(*this, sceneFader, scenes::kShop);
-  countPress();
+  countPress(engine());
 }
 
 void MainMenu::QuitGame() {
   engine().quit();
   engine().log().write("You quit the game");
 }
-
-KR_REGISTER_BEHAVIOUR(MainMenu);
 
 }  // namespace kr::game

@@ -42,6 +42,4 @@ void Music::onActivate() {
   engine().playMusic(name, engine().generatedFolder() + "/sounds/" + name + ".wav");
 }
 
-KR_REGISTER_BEHAVIOUR(Music);
-
 }  // namespace kr::game

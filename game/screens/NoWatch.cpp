@@ -12,9 +12,7 @@ void NoWatch::describe(TypeBuilder<NoWatch>& t) {
 }
 
 void NoWatch::No() {
-  fadeTo(*this, sceneFader, returnSceneOrMenu());
+  fadeTo(*this, sceneFader, returnSceneOrMenu(engine()));
 }
-
-KR_REGISTER_BEHAVIOUR(NoWatch);
 
 }  // namespace kr::game

@@ -98,6 +98,4 @@ void OptionsControls::show(const GameOptions& o) {
   mark(joystickRightButton, JoystickPlace::Right);
 }
 
-KR_REGISTER_BEHAVIOUR(OptionsControls);
-
 }  // namespace kr::game

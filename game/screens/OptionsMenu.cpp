@@ -15,9 +15,7 @@ void OptionsMenu::describe(TypeBuilder<OptionsMenu>& t) {
 
 void OptionsMenu::Back() {
   fadeTo(*this, sceneFader, scenes::kMenu);
-  countPress();
+  countPress(engine());
 }
-
-KR_REGISTER_BEHAVIOUR(OptionsMenu);
 
 }  // namespace kr::game

@@ -5,9 +5,7 @@
 namespace kr::game {
 
 void PauseButton::Pause() {
-  state().PauseMenu.gameIsPaused = true;
+  state(engine()).PauseMenu.gameIsPaused = true;
 }
-
-KR_REGISTER_BEHAVIOUR(PauseButton);
 
 }  // namespace kr::game

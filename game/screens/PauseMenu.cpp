@@ -25,15 +25,15 @@ void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
 
 void PauseMenu::update() {
   // A phone call or a switch to another app pauses the run rather than losing it.
-  if (engine().input().focusLost) state().PauseMenu.gameIsPaused = true;
-  if (state().PauseMenu.gameIsPaused) Pause();
+  if (engine().input().focusLost) state(engine()).PauseMenu.gameIsPaused = true;
+  if (state(engine()).PauseMenu.gameIsPaused) Pause();
 }
 
 void PauseMenu::Pause() {
   show(pauseMenuUI, true);
   show(pauseMenuImage, true);
   engine().time().setTimeScale(0);
-  state().PauseMenu.gameIsPaused = true;
+  state(engine()).PauseMenu.gameIsPaused = true;
   show(joystick, false);
 }
 
@@ -41,13 +41,13 @@ void PauseMenu::Resume() {
   show(pauseMenuUI, false);
   show(pauseMenuImage, false);
   engine().time().setTimeScale(1);
-  state().PauseMenu.gameIsPaused = false;
+  state(engine()).PauseMenu.gameIsPaused = false;
   show(joystick, true);
 }
 
 void PauseMenu::Restart() {
   if (sceneFader) sceneFader->FadeTo(engine().activeSceneName());
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   s.PauseMenu.gameIsPaused = false;
   engine().time().setTimeScale(1);
   s.PauseMenu.PlCheckPAfterPressRestart = true;
@@ -57,7 +57,7 @@ void PauseMenu::Restart() {
 
 void PauseMenu::Menu() {
   if (sceneFader) sceneFader->FadeTo(scenes::kMenu);
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   s.PauseMenu.gameIsPaused = false;
   engine().time().setTimeScale(1);
   s.PauseMenu.PlCheckPAfterPressBackToMenu = true;
@@ -65,7 +65,5 @@ void PauseMenu::Menu() {
   s.RewardedAdsScript.buttonCounter += 1;
   show(joystick, true);
 }
-
-KR_REGISTER_BEHAVIOUR(PauseMenu);
 
 }  // namespace kr::game

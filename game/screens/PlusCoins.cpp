@@ -15,15 +15,13 @@ void PlusCoins::describe(TypeBuilder<PlusCoins>& t) {
 }
 
 void PlusCoins::Plus() {
-  state().RewardedAdsScript.scene = engine().activeSceneName();
-  state().RewardedAdsScript.rewardCoin = true;
+  state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
+  state(engine()).RewardedAdsScript.rewardCoin = true;
 }
 
 void PlusCoins::Back() {
   fadeTo(*this, sceneFader, scenes::kMenu);
-  countPress();
+  countPress(engine());
 }
-
-KR_REGISTER_BEHAVIOUR(PlusCoins);
 
 }  // namespace kr::game

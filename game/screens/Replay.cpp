@@ -12,13 +12,11 @@ void Replay::describe(TypeBuilder<Replay>& t) {
 }
 
 void Replay::Replaying() {
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   fadeToIndex(*this, sceneFader, s.RewardedAdsScript.buildIndex);
   s.PlayerCollision.aux = true;
   s.Replay.PlCheckPAfterPressReplay = true;
   s.DeathMenuCoins.coinCopy = 0;
 }
-
-KR_REGISTER_BEHAVIOUR(Replay);
 
 }  // namespace kr::game

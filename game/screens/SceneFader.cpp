@@ -63,6 +63,4 @@ void SceneFader::showProgress(float t) {
   if (img) img->color = {0.0f, 0.0f, 0.0f, curve.evaluate(t)};
 }
 
-KR_REGISTER_BEHAVIOUR(SceneFader);
-
 }  // namespace kr::game

@@ -9,9 +9,7 @@ void Yes::describe(TypeBuilder<Yes>& t) {
 }
 
 void Yes::yes() {
-  state().RewardedAdsScript.rewardCoin = true;
+  state(engine()).RewardedAdsScript.rewardCoin = true;
 }
-
-KR_REGISTER_BEHAVIOUR(Yes);
 
 }  // namespace kr::game

@@ -30,22 +30,23 @@ void fadeToIndex(Behaviour& from, SceneFader* fader, int buildIndex) {
   from.engine().requestLoad(buildIndex);
 }
 
-std::string returnSceneOrMenu() {
-  const OptionalString& scene = state().RewardedAdsScript.scene;
+std::string returnSceneOrMenu(Engine& engine) {
+  const OptionalString& scene = state(engine).RewardedAdsScript.scene;
   return scene && !scene->empty() ? *scene : std::string(scenes::kMenu);
 }
 
-void countPress() {
-  int& counter = state().RewardedAdsScript.buttonCounter;
+void countPress(Engine& engine) {
+  int& counter = state(engine).RewardedAdsScript.buttonCounter;
   if (counter < INT_MAX) ++counter;
 }
 
 void backToLevels(Behaviour& from, SceneFader* fader) {
   fadeTo(from, fader, scenes::kCountrySelect);
-  state().BackToLevels.PlCheckPAfterPressBack = true;
-  state().PlayerCollision.aux = true;
-  state().DeathMenuCoins.coinCopy = 0;
-  countPress();
+  CrossSceneState& s = state(from.engine());
+  s.BackToLevels.PlCheckPAfterPressBack = true;
+  s.PlayerCollision.aux = true;
+  s.DeathMenuCoins.coinCopy = 0;
+  countPress(from.engine());
 }
 
 }  // namespace kr::game

@@ -5,7 +5,8 @@
 
 namespace kr {
 class Behaviour;
-}
+class Engine;
+}  // namespace kr
 
 namespace kr::game {
 
@@ -17,9 +18,9 @@ void fadeTo(Behaviour& from, SceneFader* fader, const std::string& scene);
 void fadeToIndex(Behaviour& from, SceneFader* fader, int buildIndex);
 // The return scene (RewardedAdsScript.scene); the main menu while none has been recorded, since a
 // load of no scene would leave the screen covered for good.
-std::string returnSceneOrMenu();
+std::string returnSceneOrMenu(Engine& engine);
 // One more counted press (RewardedAdsScript.buttonCounter); it stops at the top of the range.
-void countPress();
+void countPress(Engine& engine);
 // Leaving a level's screens for the country select: the next level starts from its beginning
 // with a fresh run (shared by BackToLVLs and BackToLevels).
 void backToLevels(Behaviour& from, SceneFader* fader);

@@ -26,6 +26,4 @@ void BoyColor::onActivate() {
   }
 }
 
-KR_REGISTER_BEHAVIOUR(BoyColor);
-
 }  // namespace kr::game

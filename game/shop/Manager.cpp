@@ -15,6 +15,4 @@ std::string Manager::describeOwner() const {
   return "the Manager on \"" + object().name() + "\"";
 }
 
-KR_REGISTER_BEHAVIOUR(Manager);
-
 }  // namespace kr::game

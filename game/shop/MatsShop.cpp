@@ -28,14 +28,14 @@ void MatsShop::describe(TypeBuilder<MatsShop>& t) {
 }
 
 int& MatsShop::costOfPosition(int position) {
-  if (position < kColourCount) return state().MatsShop.colorCost[static_cast<size_t>(position)];
+  if (position < kColourCount) return state(engine()).MatsShop.colorCost[static_cast<size_t>(position)];
   return ownCosts_[static_cast<size_t>(position - kColourCount)];
 }
 
 void MatsShop::onActivate() {
   PreferenceStore& prefs = engine().prefs();
   for (int i = 0; i < kItemCount; ++i)
-    load(prefs, copyFlagKey(item(i)), state().MatsShop.copyPurchased[static_cast<size_t>(i)]);
+    load(prefs, copyFlagKey(item(i)), state(engine()).MatsShop.copyPurchased[static_cast<size_t>(i)]);
   // The colour costs first, then the object's own: the order in which the shop declares them.
   for (int i = 0; i < kItemCount; ++i) loadCost(i);
 }
@@ -56,7 +56,7 @@ void MatsShop::loadCost(int position) {
 
 void MatsShop::buy(int position) {
   if (position < 0 || position >= kItemCount) return;
-  CrossSceneState& s = state();
+  CrossSceneState& s = state(engine());
   PreferenceStore& prefs = engine().prefs();
   const Item& x = item(position);
   const size_t p = static_cast<size_t>(position);
@@ -70,7 +70,7 @@ void MatsShop::buy(int position) {
     return;
   }
   // The index goes first, so pressing an owned item selects it exactly as buying it does.
-  store(prefs, categoryOf(x).indexKey, indexVariable(x.category), x.index);
+  store(prefs, categoryOf(x).indexKey, indexVariable(s, x.category), x.index);
   int& paid = s.MatsShop.copyPurchased[p];
   if (peek(prefs, copyFlagKey(x), paid) == 0) {
     store(prefs, copyFlagKey(x), paid, 1);
@@ -87,7 +87,5 @@ void MatsShop::buy(int position) {
     if (i != position) store(prefs, selectedKey(item(i)), s.ShopCoins.selected[static_cast<size_t>(i)], 0);
   if (shopCoins) shopCoins->refresh(position);
 }
-
-KR_REGISTER_BEHAVIOUR(MatsShop);
 
 }  // namespace kr::game

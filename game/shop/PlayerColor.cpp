@@ -40,6 +40,4 @@ void PlayerColor::onActivate() {
   trail.setActive(true);
 }
 
-KR_REGISTER_BEHAVIOUR(PlayerColor);
-
 }  // namespace kr::game

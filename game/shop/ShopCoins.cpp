@@ -7,15 +7,6 @@
 namespace kr::game {
 namespace {
 
-using LabelMember = Label* ShopCoins::*;
-
-template <size_t... Position>
-constexpr std::array<LabelMember, kItemCount> labelMembers(std::index_sequence<Position...>) {
-  return {static_cast<LabelMember>(&detail::ItemLabel<Position>::label)...};
-}
-constexpr std::array<LabelMember, kItemCount> kLabelMembers =
-    labelMembers(std::make_index_sequence<kItemCount>());
-
 const Item& item(int position) {
   return kItems[static_cast<size_t>(position)];
 }
@@ -23,18 +14,14 @@ const Item& item(int position) {
 }  // namespace
 
 void ShopCoins::describe(TypeBuilder<ShopCoins>& t) {
-  for (int i = 0; i < kItemCount; ++i)
-    t.field(labelKey(item(i)).c_str(), kLabelMembers[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < kItemCount; ++i)
+    t.field<Label*>(labelKey(kItems[i]), [i](ShopCoins& s) -> Label*& { return s.labels_[i]; });
   for (int i = 0; i < kItemCount; ++i) t.handler(stemOf(item(i)), [i](ShopCoins& s) { s.refresh(i); });
-}
-
-Label* ShopCoins::label(int position) const {
-  return this->*kLabelMembers[static_cast<size_t>(position)];
 }
 
 void ShopCoins::onActivate() {
   PreferenceStore& prefs = engine().prefs();
-  auto& flags = state().ShopCoins;
+  auto& flags = state(engine()).ShopCoins;
   for (int i = 0; i < kItemCount; ++i)
     load(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]);
   for (int i = 0; i < kItemCount; ++i)
@@ -51,7 +38,7 @@ void ShopCoins::onActivate() {
 void ShopCoins::refresh(int position) {
   if (position < 0 || position >= kItemCount) return;
   PreferenceStore& prefs = engine().prefs();
-  auto& flags = state().ShopCoins;
+  auto& flags = state(engine()).ShopCoins;
   const Item& pressed = item(position);
   if (peek(prefs, ownedKey(pressed), flags.purchased[static_cast<size_t>(position)]) != 1) return;
   if (peek(prefs, selectedKey(pressed), flags.selected[static_cast<size_t>(position)]) != 1) return;
@@ -69,7 +56,5 @@ void ShopCoins::show(int position, const std::string& text) {
   if (Label* l = label(position)) l->text = text;
   engine().prefs().setString(labelKey(item(position)), text);
 }
-
-KR_REGISTER_BEHAVIOUR(ShopCoins);
 
 }  // namespace kr::game

@@ -3,27 +3,13 @@
 #pragma once
 #include <array>
 #include <string>
-#include <utility>
 
 #include "game/shop/item_catalogue.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {
 
-namespace detail {
-// One label per catalogue item. A distinct base per position gives each label a member pointer of
-// its own, so the registry binds and reports each under its item's name ("colorWhiteText").
-template <size_t Position>
-struct ItemLabel {
-  Label* label = nullptr;
-};
-template <class Positions>
-struct ItemLabels;
-template <size_t... Position>
-struct ItemLabels<std::index_sequence<Position...>> : ItemLabel<Position>... {};
-}  // namespace detail
-
-class ShopCoins : public Behaviour, public detail::ItemLabels<std::make_index_sequence<kItemCount>> {
+class ShopCoins : public Behaviour {
  public:
   static void describe(TypeBuilder<ShopCoins>& t);
 
@@ -35,11 +21,13 @@ class ShopCoins : public Behaviour, public detail::ItemLabels<std::make_index_se
   void refresh(int position);
 
   // The label of the item at that catalogue position (null where the scene gave none).
-  Label* label(int position) const;
+  Label* label(int position) const { return labels_[static_cast<size_t>(position)]; }
 
  private:
   void show(int position, const std::string& text);
 
+  // One label per catalogue item, bound and reported under its item's name ("colorWhiteText").
+  std::array<Label*, kItemCount> labels_{};
   const std::string selected_ = "Selected";
   const std::string select_ = "Select";
 };

@@ -53,6 +53,4 @@ void ShopPreview::apply(const std::array<int, 4>& selection) {
   }
 }
 
-KR_REGISTER_BEHAVIOUR(ShopPreview);
-
 }  // namespace kr::game

@@ -31,6 +31,4 @@ void ShopTabs::show(int category) {
   }
 }
 
-KR_REGISTER_BEHAVIOUR(ShopTabs);
-
 }  // namespace kr::game

@@ -12,8 +12,7 @@
 namespace kr::game {
 
 // The cross-scene mirror of a category's index key ("ColorIndex" is PlayerColor.ColorIndex).
-inline int& indexVariable(Category category) {
-  CrossSceneState& s = state();
+inline int& indexVariable(CrossSceneState& s, Category category) {
   switch (category) {
     case Category::Colour:
       return s.PlayerColor.ColorIndex;
@@ -29,7 +28,8 @@ inline int& indexVariable(Category category) {
 
 // The stored index of the category's selected item, read with its mirror as the default.
 inline int selectedIndex(Engine& engine, Category category) {
-  return peek(engine.prefs(), kCategories[static_cast<size_t>(category)].indexKey, indexVariable(category));
+  return peek(engine.prefs(), kCategories[static_cast<size_t>(category)].indexKey,
+              indexVariable(state(engine), category));
 }
 
 // Entry `index` of `looks`. The shop never stores an index outside its category, but a store edited

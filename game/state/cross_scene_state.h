@@ -1,6 +1,8 @@
-// The cross-scene state: every variable that outlives a scene, one copy per process, written
-// `Class.field` (state().PlayerCollision.aux). Each member's initialiser is its value at launch;
-// tests start afresh with `state() = CrossSceneState{}`. Nothing here is persistent.
+// The cross-scene state: every variable that outlives a scene, one copy per engine, written
+// `Class.field` (state(engine()).PlayerCollision.aux). Each variable is written once, in a list
+// below: its type, its name and its value at launch; the list gives both the member and the
+// "Class.field" name the harness knows it by. Tests start afresh with
+// `state(engine) = CrossSceneState{}`. Nothing here is persistent.
 #pragma once
 #include <array>
 #include <glm/glm.hpp>
@@ -10,38 +12,100 @@
 #include "game/progression/country_table.h"
 #include "game/shop/item_catalogue.h"
 
+namespace kr {
+class Engine;
+}
+
 namespace kr::game {
 
 using OptionalString = std::optional<std::string>;  // no value until first written
 
+// KR_VARIABLES(LIST) declares the members of one class's list; visitFields() names them.
+#define KR_DECLARE_VARIABLE(type, field, launch) type field = launch;
+#define KR_NAME_VARIABLE(type, field, launch) visit(#field, field);
+#define KR_VARIABLES(LIST)          \
+  LIST(KR_DECLARE_VARIABLE)         \
+  template <class Visit>            \
+  void visitFields(Visit&& visit) { \
+    LIST(KR_NAME_VARIABLE)          \
+  }
+
+// --- the run ---
+#define KR_PLAYER_MOVEMENT(X) X(float, sideForce, 750.0f)
+#define KR_PLAYER_COLLISION(X)                             \
+  X(bool, aux, true) /* the current run has not crashed */ \
+  X(bool, playWin, false)                                  \
+  X(bool, playHitBall, false)                              \
+  X(bool, playCoinPickUp, false)
+#define KR_PLAYER_CHECK_POINT(X) X(bool, pos, false) /* the next start is at the last checkpoint */
+#define KR_CHECK_POINT(X) X(glm::vec3, reachedPoint, glm::vec3(0.0f))
+#define KR_PLAYING_COINS(X) X(bool, updateCoins, false)
+#define KR_SCORE(X) X(int, scoreCopy, 0)
+// --- progression ---
+#define KR_COUNTRY_SELECT(X) \
+  X(int, levelReached, 0)    \
+  X(int, index, 0)           \
+  X(int, maxIndex, 0)
+#define KR_END_TRIGGER(X)                \
+  X(OptionalString, scene, std::nullopt) \
+  X(int, index, 0)
+#define KR_MENU_COINS(X)                                     \
+  X(int, copyAllAmountOfCoins, 0) /* the wallet in memory */ \
+  X(bool, updateCoins, false)
+#define KR_COUNTRY_SELECT_COINS(X) X(bool, updateCoins, false)
+// --- screens ---
+#define KR_BACK_TO_LEVELS(X) X(bool, PlCheckPAfterPressBack, false)
+#define KR_PAUSE_MENU(X)                    \
+  X(bool, gameIsPaused, false)              \
+  X(bool, PlCheckPAfterPressRestart, false) \
+  X(bool, PlCheckPAfterPressBackToMenu, false)
+#define KR_REPLAY(X) X(bool, PlCheckPAfterPressReplay, false)
+#define KR_END_MENU(X)  \
+  X(int, buildIndex, 0) \
+  X(OptionalString, scene, std::nullopt)
+#define KR_DEATH_MENU_COINS(X) X(int, coinCopy, 0)
+// --- adverts ---
+#define KR_REWARDED_ADS_SCRIPT(X)            \
+  X(int, buttonCounter, 0)                   \
+  X(int, buildIndex, 0)                      \
+  X(bool, PlCheckPAfterPressContinue, false) \
+  X(bool, rewardContinue, false)             \
+  X(int, rewardCoins, 100)                   \
+  X(bool, rewarding, false)                  \
+  X(bool, rewardingCopy, false)              \
+  X(bool, rewardCoin, false)                 \
+  X(OptionalString, scene, std::nullopt) /* the return scene */
+// --- the shop ---
+#define KR_PLAYER_COLOR(X) \
+  X(int, ColorIndex, 0)    \
+  X(int, TextureIndex, 0)  \
+  X(int, TrailIndex, 0)
+#define KR_BOY_COLOR(X) X(int, ClothesIndex, 0)
+
 struct CrossSceneState {
   struct {
-    float sideForce = 750.0f;
+    KR_VARIABLES(KR_PLAYER_MOVEMENT)
   } PlayerMovement;
   struct {
-    bool aux = true;  // the current run has not crashed
-    bool playWin = false;
-    bool playHitBall = false;
-    bool playCoinPickUp = false;
+    KR_VARIABLES(KR_PLAYER_COLLISION)
   } PlayerCollision;
   struct {
-    bool pos = false;  // next level start places the body at the last checkpoint
+    KR_VARIABLES(KR_PLAYER_CHECK_POINT)
   } PlayerCheckPoint;
   struct {
-    glm::vec3 reachedPoint{0.0f};
+    KR_VARIABLES(KR_CHECK_POINT)
   } CheckPoint;
   struct {
-    bool updateCoins = false;
+    KR_VARIABLES(KR_PLAYING_COINS)
   } PlayingCoins;
   struct {
-    int scoreCopy = 0;
+    KR_VARIABLES(KR_SCORE)
   } Score;
 
-  struct Countries {
-    int levelReached = 0;
-    int index = 0;
-    int maxIndex = 0;
-    // Open flags and order indices, by order index (play order); names come from the country table.
+  struct {
+    KR_VARIABLES(KR_COUNTRY_SELECT)
+    // Open flags and order indices, by order index (play order); their names come from the
+    // country table.
     std::array<int, kCountryCount> reachedBool = [] {
       std::array<int, kCountryCount> a{};
       a[0] = 1;  // Romania is open from the start
@@ -54,50 +118,38 @@ struct CrossSceneState {
     }();
   } CountrySelect;
   struct {
-    OptionalString scene;
-    int index = 0;
+    KR_VARIABLES(KR_END_TRIGGER)
   } EndTrigger;
   struct {
-    int copyAllAmountOfCoins = 0;  // the wallet in memory
-    bool updateCoins = false;
+    KR_VARIABLES(KR_MENU_COINS)
   } MenuCoins;
   struct {
-    bool updateCoins = false;
+    KR_VARIABLES(KR_COUNTRY_SELECT_COINS)
   } CountrySelectCoins;
 
   struct {
-    bool PlCheckPAfterPressBack = false;
+    KR_VARIABLES(KR_BACK_TO_LEVELS)
   } BackToLevels;
   struct {
-    bool gameIsPaused = false;
-    bool PlCheckPAfterPressRestart = false;
-    bool PlCheckPAfterPressBackToMenu = false;
+    KR_VARIABLES(KR_PAUSE_MENU)
   } PauseMenu;
   struct {
-    bool PlCheckPAfterPressReplay = false;
+    KR_VARIABLES(KR_REPLAY)
   } Replay;
   struct {
-    int buildIndex = 0;
-    OptionalString scene;
+    KR_VARIABLES(KR_END_MENU)
   } EndMenu;
   struct {
-    int coinCopy = 0;
+    KR_VARIABLES(KR_DEATH_MENU_COINS)
   } DeathMenuCoins;
 
   struct {
-    int buttonCounter = 0;
-    int buildIndex = 0;
-    bool PlCheckPAfterPressContinue = false;
-    bool rewardContinue = false;
-    int rewardCoins = 100;
-    bool rewarding = false;
-    bool rewardingCopy = false;
-    bool rewardCoin = false;
-    OptionalString scene;  // the return scene
+    KR_VARIABLES(KR_REWARDED_ADS_SCRIPT)
   } RewardedAdsScript;
 
+  // The shop's families, by catalogue position; their names come from the item catalogue.
   struct Shop {
-    // Colour costs (15) and copy flags (32), by catalogue position.
+    // Colour costs (15) and copy flags (32).
     std::array<int, kColourCount> colorCost = [] {
       std::array<int, kColourCount> a{};
       for (int i = 0; i < kColourCount; ++i)
@@ -117,16 +169,66 @@ struct CrossSceneState {
     std::array<int, kItemCount> selected = decltype(MatsShop)::freeItemsOnly();
   } ShopCoins;
   struct {
-    int ColorIndex = 0;
-    int TextureIndex = 0;
-    int TrailIndex = 0;
+    KR_VARIABLES(KR_PLAYER_COLOR)
   } PlayerColor;
   struct {
-    int ClothesIndex = 0;
+    KR_VARIABLES(KR_BOY_COLOR)
   } BoyColor;
+
+  // Every variable with its "Class.field" name, in declaration order: visit(name, variable).
+  template <class Visit>
+  void visitAll(Visit&& visit);
 };
 
-// The one copy of the process.
-CrossSceneState& state();
+template <class Visit>
+void CrossSceneState::visitAll(Visit&& visit) {
+  auto group = [&](const char* owner, auto& variables) {
+    variables.visitFields([&](const char* field, auto& v) { visit(std::string(owner) + "." + field, v); });
+  };
+  group("PlayerMovement", PlayerMovement);
+  group("PlayerCollision", PlayerCollision);
+  group("PlayerCheckPoint", PlayerCheckPoint);
+  group("CheckPoint", CheckPoint);
+  group("PlayingCoins", PlayingCoins);
+  group("Score", Score);
+
+  group("CountrySelect", CountrySelect);
+  for (const char* country : kOpenFlagOrder)
+    visit("CountrySelect." + openFlagName(country),
+          CountrySelect.reachedBool[static_cast<size_t>(orderIndexOf(country))]);
+  for (int i = 0; i < kCountryCount; ++i)
+    visit("CountrySelect." + orderIndexName(kCountries[static_cast<size_t>(i)]),
+          CountrySelect.reachedIndex[static_cast<size_t>(i)]);
+  group("EndTrigger", EndTrigger);
+  group("MenuCoins", MenuCoins);
+  group("CountrySelectCoins", CountrySelectCoins);
+
+  group("BackToLevels", BackToLevels);
+  group("PauseMenu", PauseMenu);
+  group("Replay", Replay);
+  group("EndMenu", EndMenu);
+  group("DeathMenuCoins", DeathMenuCoins);
+
+  group("RewardedAdsScript", RewardedAdsScript);
+
+  for (int i = 0; i < kColourCount; ++i)
+    visit("MatsShop." + costKey(kItems[static_cast<size_t>(i)]), MatsShop.colorCost[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i)
+    visit("MatsShop." + copyFlagKey(kItems[static_cast<size_t>(i)]),
+          MatsShop.copyPurchased[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i)
+    visit("ShopCoins." + ownedKey(kItems[static_cast<size_t>(i)]),
+          ShopCoins.purchased[static_cast<size_t>(i)]);
+  for (int i = 0; i < kItemCount; ++i)
+    visit("ShopCoins." + selectedKey(kItems[static_cast<size_t>(i)]),
+          ShopCoins.selected[static_cast<size_t>(i)]);
+  group("PlayerColor", PlayerColor);
+  group("BoyColor", BoyColor);
+}
+
+// The state of the game running in this engine.
+CrossSceneState& state(Engine& engine);
+// Gives the engine a fresh state and binds every variable's name (part of installing the game).
+void installState(Engine& engine);
 
 }  // namespace kr::game

@@ -9,14 +9,14 @@
 
 namespace kr {
 
-int runApp(int argc, char** argv) {
+int runApp(int argc, char** argv, const GameInstaller& game) {
   std::string error;
   auto options = parseOptions(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "kickroll: %s\n%s\n", error.c_str(), kUsage);
     return kBadCommand;
   }
-  auto session = Session::open(*options, error, /*echoLog=*/!options->headless);
+  auto session = Session::open(*options, game, error, /*echoLog=*/!options->headless);
   if (!session) {
     std::fprintf(stderr, "kickroll: %s\n", error.c_str());
     return kBadCommand;

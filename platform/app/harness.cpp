@@ -119,8 +119,7 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   } else if (cmd == "invoke") {
     if (w.size() < 2) return fail(kBadCommand, "usage: invoke Class.Handler [ARGUMENT]");
     auto dot = w[1].find('.');
-    const BehaviourType* type =
-        dot == std::string::npos ? nullptr : TypeRegistry::instance().find(w[1].substr(0, dot));
+    const BehaviourType* type = dot == std::string::npos ? nullptr : engine.types().find(w[1].substr(0, dot));
     const HandlerInfo* handler = type ? type->handler(w[1].substr(dot + 1)) : nullptr;
     Behaviour* receiver = nullptr;
     if (handler && sceneOr())
@@ -162,7 +161,7 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
     if (value.is_discarded())
       return fail(kBadCommand, "set takes a JSON value, not \"" + restAfter(raw, 2) + "\"");
     std::string error;
-    if (!VariableRegistry::instance().set(w[1], value, error)) return fail(kBadCommand, error);
+    if (!engine.variables().set(w[1], value, error)) return fail(kBadCommand, error);
   } else if (cmd == "pref-int") {
     long v = 0;
     if (!needs(2, "pref-int KEY N")) return kBadCommand;
@@ -253,7 +252,7 @@ Json Harness::state() {
   s["frame"] = engine.frameCount();
   s["scene"] = {{"name", engine.activeSceneName()}, {"index", engine.activeSceneBuildIndex()}};
   s["timeScale"] = engine.time().timeScale();
-  s["vars"] = VariableRegistry::instance().all();
+  s["vars"] = engine.variables().all();
   Json prefs = Json::object();
   for (auto& [k, v] : session_.prefs().all()) {
     if (std::holds_alternative<int32_t>(v))
@@ -272,7 +271,7 @@ Json Harness::state() {
       s["player"] = {{"position", vec(p->body->position())}, {"velocity", vec(p->body->velocity())}};
     for (auto& o : scene->objects()) {
       for (auto& b : o->behaviours) {
-        const BehaviourType* type = TypeRegistry::instance().find(b->typeName());
+        const BehaviourType* type = engine.types().find(b->typeName());
         for (auto& f : type->fields) {
           if (!f.widget || !f.referenced) continue;
           std::vector<const Object*> refs = f.referenced(*b);

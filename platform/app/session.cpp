@@ -75,7 +75,8 @@ std::string defaultPrefsFile() {
   return out;
 }
 
-std::unique_ptr<Session> Session::open(const Options& options, std::string& error, bool echoLog) {
+std::unique_ptr<Session> Session::open(const Options& options, const GameInstaller& game, std::string& error,
+                                       bool echoLog) {
   std::unique_ptr<Session> s(new Session());
   s->options_ = options;
   s->log_.setEcho(echoLog);
@@ -97,6 +98,7 @@ std::unique_ptr<Session> Session::open(const Options& options, std::string& erro
   }
   EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
+  if (game) game(*s->engine_);
   s->adverts_ = std::make_unique<LocalAdvertService>(
       *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));
   s->engine_->setAdverts(s->adverts_.get());

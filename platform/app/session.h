@@ -1,6 +1,7 @@
 // A running game: the log, the preference store, audio, the engine and the host that drives it.
 // The window and the headless harness both run one; tests open one in-process.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,11 +16,16 @@ class GlWindow;
 class LocalAdvertService;
 class Renderer;
 
+// Puts a game into a fresh engine before its first scene loads: registers the game's behaviour
+// types and variables and gives the engine the game's state.
+using GameInstaller = std::function<void(Engine&)>;
+
 class Session {
  public:
-  // Opens the store, audio and engine and loads the first scene. On failure returns null with one
-  // line in `error` (a broken scene file, settings file or build list).
-  static std::unique_ptr<Session> open(const Options& options, std::string& error, bool echoLog = true);
+  // Opens the store, audio and engine, installs the game and loads the first scene. On failure
+  // returns null with one line in `error` (a broken scene file, settings file or build list).
+  static std::unique_ptr<Session> open(const Options& options, const GameInstaller& game, std::string& error,
+                                       bool echoLog = true);
   ~Session();
 
   Engine& engine() { return *engine_; }

@@ -73,7 +73,7 @@ void Animator::resolve(const BindContext& c) {
     std::string handler = e["handler"].get<std::string>();
     auto dot = handler.find('.');
     const BehaviourType* type =
-        dot == std::string::npos ? nullptr : TypeRegistry::instance().find(handler.substr(0, dot));
+        dot == std::string::npos ? nullptr : c.engine.types().find(handler.substr(0, dot));
     const HandlerInfo* h = type ? type->handler(handler.substr(dot + 1)) : nullptr;
     if (!h) at.fail("a known handler \"Class.Handler\"; \"" + handler + "\" is not one");
     Behaviour* receiver = nullptr;

@@ -20,6 +20,8 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/type_registry.h"
+#include "platform/core/variables.h"
 #include "platform/ui/pointer_router.h"
 
 namespace kr {
@@ -27,6 +29,8 @@ namespace kr {
 Engine::Engine(EngineServices services, BuildList buildList)
     : services_(std::move(services)),
       buildList_(std::move(buildList)),
+      types_(std::make_unique<TypeRegistry>()),
+      variables_(std::make_unique<VariableRegistry>()),
       physics_(std::make_unique<PhysicsWorld>()) {}
 
 Engine::~Engine() {

@@ -23,6 +23,15 @@
 namespace kr {
 
 class AdvertService;
+class TypeRegistry;
+class VariableRegistry;
+
+// What the game keeps for the life of one engine (its cross-scene state). The engine owns it and
+// knows nothing of it: the game puts it here when it is installed, and finds it here again.
+class GameState {
+ public:
+  virtual ~GameState() = default;
+};
 
 // What a backend does around the engine's frame: gather input, and draw.
 class FrameHost {
@@ -88,6 +97,13 @@ class Engine {
   Overlay* overlay() const { return overlay_; }
   void setOverlay(Overlay* overlay) { overlay_ = overlay; }
 
+  // The behaviour types the scene files may name, the game's named variables and its state: each
+  // engine has its own, so two engines in one process share nothing.
+  TypeRegistry& types() { return *types_; }
+  VariableRegistry& variables() { return *variables_; }
+  GameState* gameState() const { return gameState_.get(); }
+  void setGameState(std::unique_ptr<GameState> state) { gameState_ = std::move(state); }
+
   // The steering axis of the on-screen joystick, keys and gamepad, -1..+1.
   float joystickAxis(const Joystick* joystick) const;
 
@@ -122,6 +138,9 @@ class Engine {
 
   EngineServices services_;
   BuildList buildList_;
+  std::unique_ptr<TypeRegistry> types_;
+  std::unique_ptr<VariableRegistry> variables_;
+  std::unique_ptr<GameState> gameState_;  // outlives the scene: the engine destroys the scene first
   Time time_;
   Input input_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -383,7 +383,7 @@ class Loader {
     Where w = p.where.at("behaviours");
     if (!list.is_object()) w.fail("an object of behaviours by type name");
     for (auto& [typeName, fields] : list.items()) {
-      const BehaviourType* type = TypeRegistry::instance().find(typeName);
+      const BehaviourType* type = engine_.types().find(typeName);
       if (!type) w.at(typeName).fail("the name of a behaviour type; \"" + typeName + "\" is unknown");
       if (!fields.is_object()) w.at(typeName).fail("an object of fields");
       auto b = type->create();
@@ -399,7 +399,7 @@ class Loader {
     size_t index = 0;
     for (auto& [typeName, fields] : list.items()) {
       Behaviour& b = *p.object->behaviours[index++];
-      const BehaviourType& type = *TypeRegistry::instance().find(typeName);
+      const BehaviourType& type = *engine_.types().find(typeName);
       for (auto& [fieldName, value] : fields.items()) {
         Where fw = w.at(typeName).at(fieldName);
         if (fieldName == "enabled") {
@@ -445,7 +445,7 @@ class Loader {
     auto dot = handler.find('.');
     if (dot == std::string::npos) w.fail("a handler written \"Class.Handler\"");
     std::string typeName = handler.substr(0, dot), handlerName = handler.substr(dot + 1);
-    const BehaviourType* type = TypeRegistry::instance().find(typeName);
+    const BehaviourType* type = engine_.types().find(typeName);
     if (!type) w.fail("a handler of a known behaviour type; \"" + typeName + "\" is unknown");
     const HandlerInfo* h = type->handler(handlerName);
     if (!h) w.fail("a handler of " + typeName + "; \"" + handlerName + "\" is unknown");

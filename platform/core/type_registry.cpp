@@ -10,15 +10,8 @@ namespace kr {
 
 void registerAnimator(TypeRegistry& registry);
 
-TypeRegistry& TypeRegistry::instance() {
-  // The engine's own behaviours are registered here rather than by static registrars, which a
-  // static library would drop when nothing else refers to their object files.
-  static TypeRegistry registry = [] {
-    TypeRegistry r;
-    registerAnimator(r);
-    return r;
-  }();
-  return registry;
+TypeRegistry::TypeRegistry() {
+  registerAnimator(*this);
 }
 
 void TypeRegistry::add(BehaviourType type) {

@@ -66,9 +66,15 @@ struct BehaviourType {
   const HandlerInfo* handler(const std::string& n) const;
 };
 
+// One per engine: it starts with the engine's own behaviours (Animator), and the game adds its own
+// when it is installed into the engine. Nothing registers itself from a static initialiser.
 class TypeRegistry {
  public:
-  static TypeRegistry& instance();
+  TypeRegistry();
+  // Registers behaviour B under `name`: B has `static void describe(TypeBuilder<B>&)`. The same class
+  // may be registered under a second name, so two names in the scene files share one class.
+  template <class B>
+  void add(const std::string& name);
   void add(BehaviourType type);
   const BehaviourType* find(const std::string& name) const;
   const std::map<std::string, BehaviourType>& all() const { return types_; }
@@ -175,8 +181,15 @@ class TypeBuilder {
 
   // Owner is B or a base of it (a field declared by a shared base class).
   template <class T, class Owner>
-  void field(const char* name, T Owner::*member) {
+  void field(const std::string& name, T Owner::*member) {
     static_assert(std::is_base_of_v<Owner, B>, "the field must belong to the behaviour or a base of it");
+    field<T>(name, [member](B& b) -> T& { return b.*member; });
+  }
+
+  // A field whose place is chosen at run time, as a family of handlers is: `access(b)` returns the
+  // value it binds (the shop's 32 labels are one array, each element named after its item).
+  template <class T, class Access, class = std::enable_if_t<std::is_invocable_r_v<T&, Access, B&>>>
+  void field(const std::string& name, Access access) {
     FieldInfo f;
     f.name = name;
     f.widget = detail::IsWidget<T>::value;
@@ -184,7 +197,7 @@ class TypeBuilder {
     if constexpr (detail::IsVector<T>::value) {
       using E = typename detail::IsVector<T>::Element;
       f.isList = true;
-      f.bind = [member, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
+      f.bind = [access, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
         if (!v.is_array()) c.fail("an array");
         T out;
         BindContext inner{c.file, c.path, c.scene, c.engine};
@@ -192,20 +205,22 @@ class TypeBuilder {
           inner.path = c.path + "/" + std::to_string(i);
           out.push_back(detail::bindValue<E>(v[i], inner, fieldName));
         }
-        static_cast<B&>(b).*member = std::move(out);
+        access(static_cast<B&>(b)) = std::move(out);
       };
-      f.referenced = [member](const Behaviour& b) {
+      f.referenced = [access](const Behaviour& b) {
         std::vector<const Object*> out;
-        for (auto& e : static_cast<const B&>(b).*member) out.push_back(detail::referencedObject(e));
+        for (auto& e : access(const_cast<B&>(static_cast<const B&>(b))))
+          out.push_back(detail::referencedObject(e));
         return out;
       };
     } else {
-      f.bind = [member, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
-        static_cast<B&>(b).*member = detail::bindValue<T>(v, c, fieldName);
+      f.bind = [access, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
+        access(static_cast<B&>(b)) = detail::bindValue<T>(v, c, fieldName);
       };
       if constexpr (std::is_pointer_v<T>) {
-        f.referenced = [member](const Behaviour& b) {
-          return std::vector<const Object*>{detail::referencedObject(static_cast<const B&>(b).*member)};
+        f.referenced = [access](const Behaviour& b) {
+          return std::vector<const Object*>{
+              detail::referencedObject(access(const_cast<B&>(static_cast<const B&>(b))))};
         };
       }
     }
@@ -239,22 +254,13 @@ class TypeBuilder {
 };
 
 template <class B>
-struct BehaviourRegistrar {
-  explicit BehaviourRegistrar(const char* name) {
-    BehaviourType t;
-    t.name = name;
-    t.create = [] { return std::make_unique<B>(); };
-    TypeBuilder<B> builder(t);
-    B::describe(builder);
-    TypeRegistry::instance().add(std::move(t));
-  }
-};
-
-// In the behaviour's .cpp: KR_REGISTER_BEHAVIOUR(PlayerCollision); the class has
-// `static void describe(kr::TypeBuilder<PlayerCollision>&)`.
-#define KR_REGISTER_BEHAVIOUR(Class)                               \
-  static const ::kr::BehaviourRegistrar<Class> kRegistrar##Class { \
-#Class                                                         \
-  }
+void TypeRegistry::add(const std::string& name) {
+  BehaviourType t;
+  t.name = name;
+  t.create = [] { return std::make_unique<B>(); };
+  TypeBuilder<B> builder(t);
+  B::describe(builder);
+  add(std::move(t));
+}
 
 }  // namespace kr

@@ -5,15 +5,10 @@
 
 namespace kr {
 
-VariableRegistry& VariableRegistry::instance() {
-  static VariableRegistry registry;
-  return registry;
-}
-
 void VariableRegistry::add(Entry e) {
   auto it = index_.find(e.name);
   if (it != index_.end()) {
-    entries_[it->second] = std::move(e);  // the state object is rebound, same name
+    entries_[it->second] = std::move(e);  // bound again under the same name: the last wins
     return;
   }
   index_[e.name] = entries_.size();

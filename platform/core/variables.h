@@ -1,5 +1,6 @@
 // Named access to the game's cross-scene variables ("PlayerCollision.aux"), for the harness's
-// `set` and `state`. The game registers each variable once; the engine never knows their meaning.
+// `set` and `state`. Each engine owns one; the game binds its variables into it when it is
+// installed, and the engine never knows their meaning.
 #pragma once
 #include <functional>
 #include <glm/glm.hpp>
@@ -13,7 +14,6 @@ namespace kr {
 class VariableRegistry {
  public:
   using Json = nlohmann::ordered_json;
-  static VariableRegistry& instance();
 
   void bind(const std::string& name, bool& v);
   void bind(const std::string& name, int& v);

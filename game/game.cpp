@@ -1,0 +1,126 @@
+// The game: every behaviour the scene files can name, and installing the game into an engine.
+// A new behaviour is added to the list below, one line, under the name the scene files use.
+#include "game/game.h"
+
+#include "game/ads/RewardedAdsScript.h"
+#include "game/progression/CountrySelect.h"
+#include "game/progression/CountrySelectCoins.h"
+#include "game/progression/EndTrigger.h"
+#include "game/progression/LevelComplete.h"
+#include "game/progression/MenuCoins.h"
+#include "game/progression/UnlockingLevels.h"
+#include "game/run/CheckPoint.h"
+#include "game/run/CoinPickup.h"
+#include "game/run/CubeMovement.h"
+#include "game/run/FollowPlayer.h"
+#include "game/run/GameManager.h"
+#include "game/run/Leg.h"
+#include "game/run/PlayerCheckPoint.h"
+#include "game/run/PlayerCollision.h"
+#include "game/run/PlayerMovement.h"
+#include "game/run/PlayingCoins.h"
+#include "game/run/Score.h"
+#include "game/run/Spin.h"
+#include "game/screens/AudioSettings.h"
+#include "game/screens/Back.h"
+#include "game/screens/BackKey.h"
+#include "game/screens/BackToLVLs.h"
+#include "game/screens/BackToLevels.h"
+#include "game/screens/BackToMenu.h"
+#include "game/screens/BackToShop.h"
+#include "game/screens/ButtonClicks.h"
+#include "game/screens/Continue.h"
+#include "game/screens/DeathMenuCoins.h"
+#include "game/screens/DeathMenuScore.h"
+#include "game/screens/EndMenu.h"
+#include "game/screens/EndMenuCoins.h"
+#include "game/screens/JoystickSide.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/Music.h"
+#include "game/screens/NoWatch.h"
+#include "game/screens/OptionsControls.h"
+#include "game/screens/OptionsMenu.h"
+#include "game/screens/PauseButton.h"
+#include "game/screens/PauseMenu.h"
+#include "game/screens/PlusCoins.h"
+#include "game/screens/Replay.h"
+#include "game/screens/SceneFader.h"
+#include "game/screens/Yes.h"
+#include "game/shop/BoyColor.h"
+#include "game/shop/Manager.h"
+#include "game/shop/MatsShop.h"
+#include "game/shop/PlayerColor.h"
+#include "game/shop/ShopCoins.h"
+#include "game/shop/ShopPreview.h"
+#include "game/shop/ShopTabs.h"
+#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+void registerBehaviours(TypeRegistry& types) {
+  // The run.
+  types.add<CheckPoint>("CheckPoint");
+  types.add<CoinPickup>("CoinPickup");
+  types.add<CubeMovement>("CubeMovement");
+  types.add<FollowPlayer>("FollowPlayer");
+  types.add<GameManager>("GameManager");
+  types.add<Leg>("Leg");
+  types.add<PlayerCheckPoint>("PlayerCheckPoint");
+  types.add<PlayerCollision>("PlayerCollision");
+  types.add<PlayerMovement>("PlayerMovement");
+  types.add<PlayingCoins>("PlayingCoins");
+  types.add<Score>("Score");
+  types.add<Spin>("Spin");
+  // Progression.
+  types.add<CountrySelect>("CountrySelect");
+  types.add<CountrySelectCoins>("CountrySelectCoins");
+  types.add<EndTrigger>("EndTrigger");
+  types.add<LevelComplete>("LevelComplete");
+  types.add<MenuCoins>("MenuCoins");
+  types.add<UnlockingLevels>("UnlockingLevels");
+  // Screens and navigation.
+  types.add<AudioSettings>("AudioSettings");
+  types.add<Back>("Back");
+  types.add<BackKey>("BackKey");
+  types.add<BackToLVLs>("BackToLVLs");
+  types.add<BackToLevels>("BackToLevels");
+  types.add<BackToMenu>("BackToMenu");
+  types.add<BackToShop>("BackToShop");
+  types.add<Continue>("Continue");
+  types.add<DeathMenuCoins>("DeathMenuCoins");
+  types.add<DeathMenuScore>("DeathMenuScore");
+  types.add<EndMenu>("EndMenu");
+  types.add<EndMenuCoins>("EndMenuCoins");
+  types.add<JoystickSide>("JoystickSide");
+  types.add<MainMenu>("MainMenu");
+  types.add<NoWatch>("NoWatch");
+  types.add<OptionsControls>("OptionsControls");
+  types.add<OptionsMenu>("OptionsMenu");
+  types.add<PauseButton>("PauseButton");
+  types.add<PauseMenu>("PauseMenu");
+  types.add<PlusCoins>("PlusCoins");
+  types.add<Replay>("Replay");
+  types.add<SceneFader>("SceneFader");
+  types.add<Yes>("Yes");
+  types.add<Music>("Music");
+  types.add<ButtonClicks>("ButtonClicks");
+  // Adverts.
+  types.add<RewardedAdsScript>("RewardedAdsScript");
+  // The shop.
+  types.add<BoyColor>("BoyColor");
+  types.add<Manager>("Manager");
+  types.add<MatsShop>("MatsShop");
+  types.add<PlayerColor>("PlayerColor");
+  types.add<ShopCoins>("ShopCoins");
+  types.add<ShopPreview>("ShopPreview");
+  types.add<ShopTabs>("ShopTabs");
+}
+
+void install(Engine& engine) {
+  registerBehaviours(engine.types());
+  installState(engine);
+}
+
+}  // namespace kr::game
