@@ -6,12 +6,16 @@
 #include "game/progression/CountrySelect.h"
 #include "game/progression/CountrySelectCoins.h"
 #include "game/progression/EndTrigger.h"
+#include "game/progression/FinishMoment.h"
 #include "game/progression/LevelComplete.h"
 #include "game/progression/MenuCoins.h"
 #include "game/progression/UnlockingLevels.h"
+#include "game/run/Burst.h"
 #include "game/run/CheckPoint.h"
 #include "game/run/CoinPickup.h"
+#include "game/run/CrashMoment.h"
 #include "game/run/CubeMovement.h"
+#include "game/run/Flash.h"
 #include "game/run/FollowPlayer.h"
 #include "game/run/GameManager.h"
 #include "game/run/Leg.h"
@@ -73,10 +77,14 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<PlayingCoins>("PlayingCoins");
   types.add<Score>("Score");
   types.add<Spin>("Spin");
+  types.add<Burst>("Burst");
+  types.add<CrashMoment>("CrashMoment");
+  types.add<Flash>("Flash");
   // Progression.
   types.add<CountrySelect>("CountrySelect");
   types.add<CountrySelectCoins>("CountrySelectCoins");
   types.add<EndTrigger>("EndTrigger");
+  types.add<FinishMoment>("FinishMoment");
   types.add<LevelComplete>("LevelComplete");
   types.add<MenuCoins>("MenuCoins");
   types.add<UnlockingLevels>("UnlockingLevels");

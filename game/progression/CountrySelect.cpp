@@ -44,7 +44,6 @@ void CountrySelect::onActivate() {
 }
 
 void CountrySelect::choose(int orderIndex) {
-  PreferenceStore& prefs = engine().prefs();
   state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
   // The first country is open without condition.
   if (orderIndex > 0) {

@@ -74,7 +74,7 @@ void FinishMoment::update() {
 void FinishMoment::begin() {
   shown_ = true;
   time_ = 0;
-  const CrossSceneState& s = state();
+  const CrossSceneState& s = state(engine());
   const int runCoins = s.DeathMenuCoins.coinCopy / kCoinValue;
   earned_ = starsFor(runCoins, coinsInLevel_);
   if (resultText)
@@ -104,7 +104,5 @@ void FinishMoment::showStars(float t) {
     if (local <= 0) star->color.a = 0;
   }
 }
-
-KR_REGISTER_BEHAVIOUR(FinishMoment);
 
 }  // namespace kr::game

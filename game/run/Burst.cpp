@@ -111,6 +111,4 @@ int Burst::flying() const {
   return n;
 }
 
-KR_REGISTER_BEHAVIOUR(Burst);
-
 }  // namespace kr::game

@@ -60,6 +60,4 @@ void CrashMoment::settle() {
   if (view && view->camera) view->camera->shake = glm::vec3(0.0f);
 }
 
-KR_REGISTER_BEHAVIOUR(CrashMoment);
-
 }  // namespace kr::game

@@ -36,6 +36,4 @@ void Flash::update() {
   image->color.a = peak * std::clamp(left * left, 0.0f, 1.0f);
 }
 
-KR_REGISTER_BEHAVIOUR(Flash);
-
 }  // namespace kr::game
