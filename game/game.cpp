@@ -7,7 +7,6 @@
 #include "game/progression/CountrySelectCoins.h"
 #include "game/progression/EndTrigger.h"
 #include "game/progression/FinishMoment.h"
-#include "game/progression/LevelComplete.h"
 #include "game/progression/MenuCoins.h"
 #include "game/progression/UnlockingLevels.h"
 #include "game/run/Burst.h"
@@ -26,29 +25,21 @@
 #include "game/run/Score.h"
 #include "game/run/Spin.h"
 #include "game/screens/AudioSettings.h"
-#include "game/screens/Back.h"
 #include "game/screens/BackKey.h"
-#include "game/screens/BackToLVLs.h"
-#include "game/screens/BackToLevels.h"
-#include "game/screens/BackToMenu.h"
-#include "game/screens/BackToShop.h"
 #include "game/screens/ButtonClicks.h"
 #include "game/screens/Continue.h"
 #include "game/screens/DeathMenuCoins.h"
 #include "game/screens/DeathMenuScore.h"
-#include "game/screens/EndMenu.h"
 #include "game/screens/EndMenuCoins.h"
 #include "game/screens/JoystickSide.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Music.h"
-#include "game/screens/NoWatch.h"
 #include "game/screens/OptionsControls.h"
-#include "game/screens/OptionsMenu.h"
 #include "game/screens/PauseButton.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/PlusCoins.h"
-#include "game/screens/Replay.h"
 #include "game/screens/SceneFader.h"
+#include "game/screens/ScreenExit.h"
 #include "game/screens/Yes.h"
 #include "game/shop/BoyColor.h"
 #include "game/shop/Manager.h"
@@ -85,31 +76,25 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<CountrySelectCoins>("CountrySelectCoins");
   types.add<EndTrigger>("EndTrigger");
   types.add<FinishMoment>("FinishMoment");
-  types.add<LevelComplete>("LevelComplete");
   types.add<MenuCoins>("MenuCoins");
   types.add<UnlockingLevels>("UnlockingLevels");
-  // Screens and navigation.
+  // Screens and navigation. The screens whose buttons only leave share one class, registered under
+  // each name the scene files use; their rules are rows of the exit table (exits.h).
+  for (const char* name : {"OptionsMenu", "Back", "BackToLVLs", "BackToLevels", "BackToMenu", "BackToShop",
+                           "NoWatch", "Replay", "EndMenu", "LevelComplete"})
+    ScreenExit::registerAs(types, name);
   types.add<AudioSettings>("AudioSettings");
-  types.add<Back>("Back");
   types.add<BackKey>("BackKey");
-  types.add<BackToLVLs>("BackToLVLs");
-  types.add<BackToLevels>("BackToLevels");
-  types.add<BackToMenu>("BackToMenu");
-  types.add<BackToShop>("BackToShop");
   types.add<Continue>("Continue");
   types.add<DeathMenuCoins>("DeathMenuCoins");
   types.add<DeathMenuScore>("DeathMenuScore");
-  types.add<EndMenu>("EndMenu");
   types.add<EndMenuCoins>("EndMenuCoins");
   types.add<JoystickSide>("JoystickSide");
   types.add<MainMenu>("MainMenu");
-  types.add<NoWatch>("NoWatch");
   types.add<OptionsControls>("OptionsControls");
-  types.add<OptionsMenu>("OptionsMenu");
   types.add<PauseButton>("PauseButton");
   types.add<PauseMenu>("PauseMenu");
   types.add<PlusCoins>("PlusCoins");
-  types.add<Replay>("Replay");
   types.add<SceneFader>("SceneFader");
   types.add<Yes>("Yes");
   types.add<Music>("Music");

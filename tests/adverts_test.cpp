@@ -123,6 +123,36 @@ TEST_F(AdvertsTest, AfterASkippedCoinAdvertWatchingAgainShowsItAgainAndPays) {
   EXPECT_EQ(state()["prefs"]["coins"], 140);
 }
 
+TEST_F(AdvertsTest, BackAfterASkippedAdvertDeclinesIt) {
+  // Coins asked for in the shop, a continue on the death screen: Back on the skipped screen
+  // returns to the return scene with the request gone, and no advert follows there.
+  struct Case {
+    const char* scene;
+    const char* ask;
+    const char* skipped;
+    const char* flag;
+  } cases[] = {
+      {"ShopScene", "PlusCoins.Plus", "SkippedAdShop", "RewardedAdsScript.rewardCoin"},
+      {"DeathMenu", "Continue.continueButton", "SkippedAdContinue", "RewardedAdsScript.rewardContinue"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skipped);
+    start(c.scene);
+    run("set RewardedAdsScript.scene \"ShopScene\"\nads ready true\nads result Skipped\nframes 20");
+    run(std::string("press ") + c.ask + "\nframes 2");
+    EXPECT_EQ(sceneAfter(2), c.skipped);
+    run("frames 20\nads result Finished");
+    EXPECT_EQ(vars()[c.flag], true) << "a skip leaves the request standing for \"Watch again\"";
+    state();  // forget the skipped advert
+    run("press Back.BackButton");
+    EXPECT_EQ(vars()[c.flag], false);
+    EXPECT_EQ(sceneAfter(), "ShopScene");
+    run("frames 60");
+    Json s = state();
+    EXPECT_EQ(s["adverts"], Json::array()) << "declined: no second advert";
+    EXPECT_EQ(s["scene"]["name"], "ShopScene") << "and no way back into the run";
+  }
+}
+
 class ContinueTest : public AdvertsTest {
  protected:
   // A run in Romania past its first checkpoint with 35 coins, ended by a fall: the death screen.

@@ -117,16 +117,10 @@ TEST_F(UnlockTest, PaysFromTheWalletAndOpensTheNextCountry) {
   const Purchase cases[] = {
       {"exactly the price", 0, 500, 1, 0, 1, {"reachedRussiaBool"}, "CountrySelect"},
       {"one coin short", 0, 499, 1, 499, 0, {}, "NotEnoughMoneyToUnlock"},
-      {"two presses buy two countries",
-       0,
-       1000,
-       2,
-       0,
-       2,
-       {"reachedRussiaBool", "reachedGermanyBool"},
-       "CountrySelect"},
+      // The second press comes during the fade-out: the screen takes no more presses.
+      {"a second press buys nothing more", 0, 1000, 2, 500, 1, {"reachedRussiaBool"}, "CountrySelect"},
       {"the last country", 16, 1200, 1, 700, 17, {"reachedCaliforniaBool"}, "CountrySelect"},
-      // The second press comes during the fade, with nothing left to buy: it must not charge.
+      // The second press comes during the fade, with nothing left to buy either.
       {"a second press after the last country",
        16,
        1200,

@@ -1,5 +1,6 @@
 // Crashes in Romania through the harness: each collider tag, two obstacles in one step, a border
 // after a crash, and contacts that must do nothing (the ground, a body tagged "Player").
+#include "game/screens/SceneFader.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -96,6 +97,18 @@ TEST_F(CrashTest, PendingSoundsAllPlayInOneCallWinFirst) {
   EXPECT_EQ(s["vars"]["PlayerCollision.playCoinPickUp"], false);
   run("invoke PlayerCollision.Play");
   EXPECT_EQ(state()["sounds"], nlohmann::ordered_json::array());
+}
+
+TEST_F(CrashTest, ACrashAtTheTopOfTheCounterStaysThereAndItsFadeStepsOnTheFramesDelta) {
+  run("frames 20");  // past the fade-in, which writes the same image
+  run("set RewardedAdsScript.buttonCounter 2147483647\nplace Player -2 0.5 37\npush Player 0 0 20");
+  for (int i = 0; i < 30 && vars()["PlayerCollision.aux"] == true; ++i) run("frames 1");
+  ASSERT_EQ(vars()["PlayerCollision.aux"], false);
+  EXPECT_EQ(vars()["RewardedAdsScript.buttonCounter"], 2147483647);
+  // The fade-out began inside a physics step; its first step moved by the frame's delta (1/60 s),
+  // not by the step's 0.02 s.
+  float expected = object("SceneFader").find<game::SceneFader>()->curve.evaluate(4.0f / 60.0f);
+  EXPECT_FLOAT_EQ(faderAlpha(), expected);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/ui/pointer_router.h"
 
@@ -74,10 +75,25 @@ class MenuEngineTest : public ::testing::Test {
   void press(const std::string& handler) {
     ASSERT_TRUE(PointerRouter::press(*engine_->scene(), handler)) << "no button bound to " << handler;
   }
-  // Runs frames until the scene changes (a fade takes 16); the scene then loaded.
+  // Calls a handler the way the scene's animations and behaviours do ("LevelComplete.LoadNextLevel").
+  void invoke(const std::string& handler) {
+    auto dot = handler.find('.');
+    const BehaviourType* type = engine_->types().find(handler.substr(0, dot));
+    ASSERT_NE(type, nullptr) << handler;
+    const HandlerInfo* h = type->handler(handler.substr(dot + 1));
+    ASSERT_NE(h, nullptr) << handler;
+    for (auto& o : engine_->scene()->objects())
+      for (auto& b : o->behaviours)
+        if (b->typeName() == type->name) return h->call(*b, nlohmann::ordered_json());
+    FAIL() << "no " << type->name << " in the scene";
+  }
+  // Runs frames until a scene is loaded (a fade takes 16), the same one again too; the scene then
+  // loaded, before its objects are activated.
   std::string sceneAfterFade() {
-    std::string from = engine_->activeSceneName();
-    for (int i = 0; i < 40 && engine_->activeSceneName() == from; ++i) frames(1);
+    for (int i = 0; i < 40; ++i) {
+      frames(1);
+      if (!engine_->scene()->activated) break;  // loaded at the end of this frame
+    }
     return engine_->activeSceneName();
   }
   game::CrossSceneState& vars() { return game::state(*engine_); }

@@ -1,6 +1,12 @@
-// The menu buttons on their screens: where each leads, which presses count towards the
-// interstitial advert, what leaving a run resets; the main menu's loading of saved progress, quit,
-// the return scene when none was recorded, the run-end labels and the back key.
+// The exit table through the real screens: where each way out leads, which count towards the
+// interstitial advert (and stop at the top of the range), what leaving a run resets, which
+// start-over flag it raises; the main menu's loading of saved progress, quit, the return scene when
+// none was recorded, the run-end labels and the back key.
+#include <climits>
+#include <set>
+
+#include "game/screens/exits.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
 #include "tests/menu_engine.h"
 
@@ -25,11 +31,13 @@ const char* kStartOverFlags[] = {"BackToLevels.PlCheckPAfterPressBack",
 struct Press {
   const char* scene;
   const char* handler;
-  int counted;            // added to the interstitial counter
-  const char* target;     // the scene it leads to; "" when it stays
-  int coinCopy;           // the run's coins after it (35 before)
-  bool aux;               // the crash guard after it (false before)
-  const char* startOver;  // the one start-over flag it raises, or ""
+  int counted;                  // added to the interstitial counter
+  const char* target;           // the scene it leads to; "" when it stays
+  int coinCopy;                 // the run's coins after it (35 before)
+  bool aux;                     // the crash guard after it (false before)
+  const char* startOver;        // the one start-over flag it raises, or ""
+  const char* first = nullptr;  // a button pressed before (the pause button)
+  bool invoked = false;         // called as the scene calls it, not a button
 };
 
 const Press kPresses[] = {
@@ -57,31 +65,58 @@ const Press kPresses[] = {
     {"EndLevelMenu", "EndMenu.Next", 0, "Colorado", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
     {"Panel", "BackToLevels.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
     {"Panel", "BackToShop.Back", 0, "ShopScene", 35, false, ""},
+    {"ShopScene", "BackToMenu.Back", 1, "Menu", 35, true, ""},
+    {"Romania", "PauseMenu.Restart", 0, "Romania", 0, false, "PauseMenu.PlCheckPAfterPressRestart",
+     "PauseButton.Pause"},
+    {"Romania", "PauseMenu.Menu", 1, "Menu", 0, false, "PauseMenu.PlCheckPAfterPressBackToMenu",
+     "PauseButton.Pause"},
+    {"Romania", "LevelComplete.LoadNextLevel", 1, "EndLevelMenu", 35, false, "", nullptr, true},
+    {"Romania", "GameManager.EndGame", 1, "DeathMenu", 35, false, "", nullptr, true},
 };
 
+TEST_F(MenusTest, EveryHandlerOfTheExitTableIsInTheTableBelow) {
+  std::set<std::string> pressed;
+  for (const Press& p : kPresses) pressed.insert(p.handler);
+  for (const game::Exit& e : game::kExits)
+    if (e.name.find('.') != std::string_view::npos) {
+      EXPECT_TRUE(pressed.count(std::string(e.name))) << e.name;
+    }
+}
+
 TEST_F(MenusTest, EachButtonLeadsWhereItShouldCountsOrNotAndResetsTheRunOrNot) {
-  for (const Press& p : kPresses) {
-    SCOPED_TRACE(p.handler);
-    open(p.scene, {{"Panel", kPanel}});
-    frames(20);  // past the fade-in, as a player would be
-    game::CrossSceneState& s = vars();
-    s.RewardedAdsScript.buttonCounter = 3;
-    s.RewardedAdsScript.scene = "ShopScene";
-    s.RewardedAdsScript.buildIndex = 13;  // died in Romania
-    s.EndMenu.buildIndex = 14;            // finished Russia, as far as replay knows
-    s.EndTrigger.index = 15;              // and Germany's finish line, as far as next knows
-    s.DeathMenuCoins.coinCopy = 35;
-    s.PlayerCollision.aux = false;
-    press(p.handler);
-    EXPECT_EQ(s.RewardedAdsScript.buttonCounter, 3 + p.counted);
-    std::string target = *p.target ? p.target : p.scene;
-    EXPECT_EQ(sceneAfterFade(), target);
-    Json vars = engine_->variables().all();
-    EXPECT_EQ(vars["DeathMenuCoins.coinCopy"], p.coinCopy);
-    EXPECT_EQ(vars["PlayerCollision.aux"], p.aux);
-    for (const char* flag : kStartOverFlags) EXPECT_EQ(vars[flag], std::string(flag) == p.startOver) << flag;
-    TearDown();
-  }
+  // Each counted way out runs twice: from 3, and at the top of the counter's range, where it stays.
+  for (int before : {3, INT_MAX})
+    for (const Press& p : kPresses) {
+      if (before == INT_MAX && !p.counted) continue;
+      SCOPED_TRACE(std::string(p.handler) + " from " + std::to_string(before));
+      open(p.scene, {{"Panel", kPanel}});
+      frames(20);  // past the fade-in, as a player would be
+      if (p.first) {
+        press(p.first);
+        frames(1);
+      }
+      game::CrossSceneState& s = vars();
+      s.RewardedAdsScript.buttonCounter = before;
+      s.RewardedAdsScript.scene = "ShopScene";
+      s.RewardedAdsScript.buildIndex = 13;  // died in Romania
+      s.EndMenu.buildIndex = 14;            // finished Russia, as far as replay knows
+      s.EndTrigger.index = 15;              // and Germany's finish line, as far as next knows
+      s.DeathMenuCoins.coinCopy = 35;
+      s.PlayerCollision.aux = false;
+      if (p.invoked)
+        invoke(p.handler);
+      else
+        press(p.handler);
+      EXPECT_EQ(s.RewardedAdsScript.buttonCounter, before == INT_MAX ? INT_MAX : before + p.counted);
+      std::string target = *p.target ? p.target : p.scene;
+      EXPECT_EQ(sceneAfterFade(), target);
+      Json vars = engine_->variables().all();
+      EXPECT_EQ(vars["DeathMenuCoins.coinCopy"], p.coinCopy);
+      EXPECT_EQ(vars["PlayerCollision.aux"], p.aux);
+      for (const char* flag : kStartOverFlags)
+        EXPECT_EQ(vars[flag], std::string(flag) == p.startOver) << flag;
+      TearDown();
+    }
 }
 
 TEST_F(MenusTest, NextAfterNevadaGoesToTheCountrySelectAndLeavesTheRunAlone) {
@@ -179,6 +214,7 @@ TEST_F(MenusTest, TheBackKeyPressesTheScreensBackButtonUnlessItIsDisabled) {
   } cases[] = {{"DeathMenu", "CountriesButton", false, "CountrySelect"},
                {"SettingsScene", "BackButton", false, "Menu"},
                {"CountrySelect", "BackButton", false, "Menu"},
+               {"ShopScene", "BackButton", false, "Menu"},
                {"EndLevelMenu", "CountriesButton", true, "EndLevelMenu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);

@@ -72,9 +72,9 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
   std::set<std::string> visited;
 };
 
-TEST_P(Monkey, ThreeHundredMovesKeepTheGameWhole) {
+TEST_P(Monkey, FourHundredMovesKeepTheGameWhole) {
   run("pref-int coins 2000");  // enough to buy something now and then
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 400; ++step) {
     move();
     if (engine().quitRequested()) start("Menu", /*freshStore=*/false);  // the player starts it again
     checkInvariants(step);

@@ -74,13 +74,16 @@ TEST_F(FaderTest, FadeToTheOwnSceneLoadsItAfreshWithAFadeIn) {
   EXPECT_FLOAT_EQ(faderAlpha(), kCurve.evaluate(1.0f - 4.0f / 60.0f));
 }
 
-TEST_F(FaderTest, ATargetOutsideTheBuildListIsRefusedAndTheScreenStaysCovered) {
-  run("frames 20\ninvoke SceneFader.FadeTo \"Atlantis\"\nframes 30");
+TEST_F(FaderTest, ATargetOutsideTheBuildListIsRefusedAndTheScreenFadesBackInAndTakesPressesAgain) {
+  run("frames 20\ninvoke SceneFader.FadeTo \"Atlantis\"\nframes 10");
+  EXPECT_GT(faderAlpha(), 0.5f) << "covering while the fade-out runs";
+  run("frames 30");
   EXPECT_EQ(sceneName(), "Menu");
-  EXPECT_EQ(faderAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(faderAlpha(), 0.0f) << "the player sees the menu again";
   auto log = state()["log"];
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].get<std::string>().find("Atlantis"), std::string::npos);
+  run("press MainMenu.PlayGame\nuntil-scene CountrySelect 1");
 }
 
 }  // namespace

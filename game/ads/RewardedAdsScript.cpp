@@ -14,6 +14,13 @@ namespace {
 
 constexpr int kInterstitialAt = 15;
 
+constexpr const Exit& kNoAdvertForCoins = exitNamed("no advert for coins");
+constexpr const Exit& kNoAdvertForAContinue = exitNamed("no advert for a continue");
+constexpr const Exit& kCoinsPaid = exitNamed("coins paid");
+constexpr const Exit& kContinuePaid = exitNamed("a continue paid");
+constexpr const Exit& kCoinAdvertSkipped = exitNamed("a coin advert skipped");
+constexpr const Exit& kContinueAdvertSkipped = exitNamed("a continue advert skipped");
+
 // The game identifier from the settings file, or the built-in one (with a line saying why).
 std::string gameIdFromSettings(Engine& engine, const std::string& builtIn) {
   const auto& settings = engine.settings();
@@ -73,11 +80,11 @@ void RewardedAdsScript::DisplayRewardedVideoAd() {
   }
   auto& s = state(engine()).RewardedAdsScript;
   if (s.rewardCoin) {
-    engine().requestLoad(scenes::kFailedAdShop);
+    leave(*this, nullptr, kNoAdvertForCoins);
     s.rewardCoin = false;
   }
   if (s.rewardContinue) {
-    engine().requestLoad(scenes::kFailedAdContinue);
+    leave(*this, nullptr, kNoAdvertForAContinue);
     s.rewardContinue = false;
   }
 }
@@ -91,7 +98,7 @@ void RewardedAdsScript::onAdvertFinish(const std::string& /*placement*/, AdvertR
     case AdvertResult::Failed:  // a failed advert pays as a watched one does; only a skip withholds
       if (s.rewardCoin) {
         std::string back = returnSceneOrMenu(engine());
-        engine().requestLoad(back);
+        leave(*this, nullptr, kCoinsPaid);
         if (back == scenes::kShop) s.rewarding = true;
         if (back == scenes::kCountrySelect) s.rewardingCopy = true;
         s.rewardCoin = false;
@@ -99,16 +106,14 @@ void RewardedAdsScript::onAdvertFinish(const std::string& /*placement*/, AdvertR
         state(engine()).MenuCoins.updateCoins = true;
       }
       if (s.rewardContinue) {
-        engine().requestLoad(s.buildIndex);
-        state(engine()).PlayerCollision.aux = true;
-        s.PlCheckPAfterPressContinue = true;
+        leave(*this, nullptr, kContinuePaid);  // back in the run, at the last checkpoint
         s.rewardContinue = false;
       }
       break;
     case AdvertResult::Skipped:
       // The requests stand: the next controller to run asks for the advert again.
-      if (s.rewardCoin) engine().requestLoad(scenes::kSkippedAdShop);
-      if (s.rewardContinue) engine().requestLoad(scenes::kSkippedAdContinue);
+      if (s.rewardCoin) leave(*this, nullptr, kCoinAdvertSkipped);
+      if (s.rewardContinue) leave(*this, nullptr, kContinueAdvertSkipped);
       break;
     default:
       break;

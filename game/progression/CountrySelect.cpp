@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/progression/decimal_text.h"
 #include "game/progression/progress.h"
 #include "game/screens/SceneFader.h"
 #include "game/screens/navigation.h"
@@ -21,8 +22,11 @@ void CountrySelect::describe(TypeBuilder<CountrySelect>& t) {
 
 void CountrySelect::onActivate() {
   PreferenceStore& prefs = engine().prefs();
-  for (Label* cost : costToUnlock)
-    if (cost) cost->object->setActive(false);
+  for (Label* cost : costToUnlock) {
+    if (!cost) continue;
+    cost->text = decimalText(kUnlockCost);
+    cost->object->setActive(false);
+  }
   // The scene lays every button out interactable; only the ones beyond the next country close.
   for (size_t i = 0; i < levelButtons.size(); ++i) {
     Button* button = levelButtons[i];
@@ -50,11 +54,13 @@ void CountrySelect::choose(int orderIndex) {
     int orderIndexVariable = state(engine()).CountrySelect.reachedIndex[static_cast<size_t>(orderIndex)];
     if (orderIndexVariable == nextAfter(peekLevelReached(engine())) &&
         peekOpenFlag(engine(), orderIndex) == 0) {
-      engine().requestLoad(scenes::kDoYouUnlock);
+      static constexpr const Exit& offer = exitNamed("the unlock offer");
+      leave(*this, sceneFader, offer);
       return;
     }
   }
-  fadeTo(*this, sceneFader, kCountries[static_cast<size_t>(orderIndex)]);
+  static constexpr const Exit& country = exitNamed("a country button");
+  leave(*this, sceneFader, country, kCountries[static_cast<size_t>(orderIndex)]);
 }
 
 }  // namespace kr::game

@@ -1,5 +1,6 @@
 #include "game/progression/UnlockingLevels.h"
 
+#include "game/progression/decimal_text.h"
 #include "game/progression/progress.h"
 #include "game/screens/SceneFader.h"
 #include "game/screens/navigation.h"
@@ -13,13 +14,26 @@ void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
   t.field("audioSource", &UnlockingLevels::audioSource);
   t.field("unlock", &UnlockingLevels::unlock);
   t.field("noMoney", &UnlockingLevels::noMoney);
+  t.field("priceText", &UnlockingLevels::priceText);
+  t.field("offerText", &UnlockingLevels::offerText);
+  t.field("unlockCost", &UnlockingLevels::unlockCost);
   t.handler("Unlock", &UnlockingLevels::Unlock);
+}
+
+void UnlockingLevels::onActivate() {
+  std::string price = decimalText(unlockCost);
+  if (priceText) priceText->text = price;
+  if (offerText)
+    for (auto at = offerText->text.find("{price}"); at != std::string::npos;
+         at = offerText->text.find("{price}"))
+      offerText->text.replace(at, 7, price);
 }
 
 void UnlockingLevels::Unlock() {
   PreferenceStore& prefs = engine().prefs();
   if (peekCoins(engine()) < unlockCost) {
-    fadeTo(*this, sceneFader, scenes::kNotEnoughMoneyToUnlock);
+    static constexpr const Exit& tooFew = exitNamed("too few coins to unlock");
+    leave(*this, sceneFader, tooFew);
     if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }
@@ -27,18 +41,23 @@ void UnlockingLevels::Unlock() {
   // the fade after buying the last country runs) the press would charge and open nothing: refuse.
   CrossSceneState& s = state(engine());
   long long next = nextAfter(s.CountrySelect.levelReached);
-  if (next < 1 || next > kLastOrderIndex) return;
+  if (next < 1 || next > kLastOrderIndex) {
+    if (offerText) offerText->text = "Every country is open";
+    return;
+  }
 
   int& wallet = s.MenuCoins.copyAllAmountOfCoins;
   store(prefs, kWalletKey, wallet, addCoins(wallet, -unlockCost));
   s.CountrySelectCoins.updateCoins = true;
+  s.MenuCoins.updateCoins = true;  // this screen's wallet shows the payment at once
   store(prefs, kLevelReachedKey, s.CountrySelect.levelReached, static_cast<int>(next));
   // Opens the country whose order index is the new progress level, as stored.
   int reached = peekLevelReached(engine());
   for (int n = 1; n <= kLastOrderIndex; ++n)
     if (reached == n) storeOpen(engine(), n);
   if (audioSource) audioSource->playOneShot(unlock);
-  fadeTo(*this, sceneFader, scenes::kCountrySelect);
+  static constexpr const Exit& unlocked = exitNamed("a country unlocked");
+  leave(*this, sceneFader, unlocked);
 }
 
 }  // namespace kr::game

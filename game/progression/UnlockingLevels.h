@@ -1,7 +1,9 @@
-// The unlock screen's button: pays 500 coins from the wallet and opens the next country, or
-// moves to "NotEnoughMoneyToUnlock" when the wallet is short. Opening plays `unlock`, a refusal
-// `noMoney`.
+// The unlock screen's button: pays `unlockCost` coins from the wallet and opens the next country,
+// or moves to "NotEnoughMoneyToUnlock" when the wallet is short. Opening plays `unlock`, a refusal
+// `noMoney`. The screen's price labels are written from `unlockCost`; with every country open the
+// offer says so.
 #pragma once
+#include "game/progression/progress.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {
@@ -12,15 +14,16 @@ class UnlockingLevels : public Behaviour {
  public:
   static void describe(TypeBuilder<UnlockingLevels>& t);
 
+  void onActivate() override;
   void Unlock();
 
   SceneFader* sceneFader = nullptr;
   SoundSource* audioSource = nullptr;
   Clip unlock;
   Clip noMoney;
-
- private:
-  int unlockCost = 500;
+  Label* priceText = nullptr;  // shows the price
+  Label* offerText = nullptr;  // "{price}" in its text stands for the price
+  int unlockCost = kUnlockCost;
 };
 
 }  // namespace kr::game

@@ -14,6 +14,9 @@ namespace kr::game {
 
 inline constexpr const char* kLevelReachedKey = "levelReached";
 inline constexpr int kLastOrderIndex = kCountryCount - 1;
+// The price of opening the next country with coins; the unlock screen's and the country select's
+// labels are written from it.
+inline constexpr int kUnlockCost = 500;
 
 // The wallet as stored ("coins", its mirror the in-memory coin total).
 inline int peekCoins(Engine& engine) {

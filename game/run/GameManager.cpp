@@ -2,7 +2,7 @@
 
 #include "game/run/run_end.h"
 #include "game/screens/SceneFader.h"
-#include "game/screens/scene_names.h"
+#include "game/screens/navigation.h"
 #include "game/state/cross_scene_state.h"
 
 namespace kr::game {
@@ -16,7 +16,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
 
 void GameManager::EndGame() {
   if (gameHasEnded) return;
-  if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
+  static constexpr const Exit& gameOver = exitNamed("GameManager.EndGame");
+  leave(*this, sceneFader, gameOver);
   recordRunEnd(engine());
   gameHasEnded = true;
 }

@@ -4,6 +4,7 @@
 #include "game/run/Flash.h"
 #include "game/run/run_end.h"
 #include "game/screens/SceneFader.h"
+#include "game/screens/navigation.h"
 #include "game/screens/scene_names.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
@@ -65,7 +66,8 @@ void PlayerCollision::onContactBegin(Object& other) {
 void PlayerCollision::crash(const Clip& clip) {
   playOneShot(clip);
   if (crashMoment) crashMoment->Play();
-  if (sceneFader) sceneFader->FadeTo(scenes::kDeathMenu);
+  static constexpr const Exit& crash = exitNamed("a crash");
+  leave(*this, sceneFader, crash);
   state(engine()).PlayerCollision.aux = false;
   recordRunEnd(engine());
 }

@@ -8,7 +8,6 @@ namespace kr::game {
 void recordRunEnd(Engine& engine) {
   CrossSceneState& s = state(engine);
   s.PlayerCheckPoint.pos = true;
-  s.RewardedAdsScript.buttonCounter += 1;
   s.RewardedAdsScript.buildIndex = engine.activeSceneBuildIndex();
   s.EndMenu.buildIndex = engine.activeSceneBuildIndex();
 }

@@ -2,7 +2,7 @@
 
 #include "game/progression/progress.h"
 #include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
+#include "game/screens/ScreenExit.h"
 #include "game/screens/scene_names.h"
 #include "game/shop/item_catalogue.h"
 #include "platform/core/engine.h"
@@ -11,9 +11,7 @@ namespace kr::game {
 
 void MainMenu::describe(TypeBuilder<MainMenu>& t) {
   t.field("sceneFader", &MainMenu::sceneFader);
-  t.handler("PlayGame", &MainMenu::PlayGame);
-  t.handler("OptionsGame", &MainMenu::OptionsGame);
-  t.handler("ShopGame", &MainMenu::ShopGame);
+  describeExits(t, "MainMenu");
   t.handler("QuitGame", &MainMenu::QuitGame);
 }
 
@@ -25,21 +23,6 @@ void MainMenu::onActivate() {
   load(prefs, kCategories[static_cast<size_t>(Category::Texture)].indexKey, s.PlayerColor.TextureIndex);
   load(prefs, kCategories[static_cast<size_t>(Category::Trail)].indexKey, s.PlayerColor.TrailIndex);
   load(prefs, kCategories[static_cast<size_t>(Category::Clothes)].indexKey, s.BoyColor.ClothesIndex);
-}
-
-void MainMenu::PlayGame() {
-  fadeTo(*this, sceneFader, scenes::kCountrySelect);
-  countPress(engine());
-}
-
-void MainMenu::OptionsGame() {
-  fadeTo(*this, sceneFader, scenes::kSettings);
-  countPress(engine());
-}
-
-void MainMenu::ShopGame() {
-  fadeTo(*this, sceneFader, scenes::kShop);
-  countPress(engine());
 }
 
 void MainMenu::QuitGame() {

@@ -12,9 +12,7 @@ class MainMenu : public Behaviour {
   static void describe(TypeBuilder<MainMenu>& t);
 
   void onActivate() override;
-  void PlayGame();
-  void OptionsGame();
-  void ShopGame();
+  // PlayGame, OptionsGame and ShopGame are rows of the exit table.
   void QuitGame();
 
   SceneFader* sceneFader = nullptr;

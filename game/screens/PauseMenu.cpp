@@ -1,7 +1,7 @@
 #include "game/screens/PauseMenu.h"
 
 #include "game/screens/SceneFader.h"
-#include "game/screens/scene_names.h"
+#include "game/screens/navigation.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
@@ -45,24 +45,23 @@ void PauseMenu::Resume() {
   show(joystick, true);
 }
 
+// Both ways out unpause right after the fade-out starts, so that the fade, which runs on scaled
+// time, can go on.
 void PauseMenu::Restart() {
-  if (sceneFader) sceneFader->FadeTo(engine().activeSceneName());
-  CrossSceneState& s = state(engine());
-  s.PauseMenu.gameIsPaused = false;
-  engine().time().setTimeScale(1);
-  s.PauseMenu.PlCheckPAfterPressRestart = true;
-  s.DeathMenuCoins.coinCopy = 0;
-  show(joystick, true);
+  static constexpr const Exit& restart = exitNamed("PauseMenu.Restart");
+  leave(*this, sceneFader, restart);
+  unpause();
 }
 
 void PauseMenu::Menu() {
-  if (sceneFader) sceneFader->FadeTo(scenes::kMenu);
-  CrossSceneState& s = state(engine());
-  s.PauseMenu.gameIsPaused = false;
+  static constexpr const Exit& menu = exitNamed("PauseMenu.Menu");
+  leave(*this, sceneFader, menu);
+  unpause();
+}
+
+void PauseMenu::unpause() {
+  state(engine()).PauseMenu.gameIsPaused = false;
   engine().time().setTimeScale(1);
-  s.PauseMenu.PlCheckPAfterPressBackToMenu = true;
-  s.DeathMenuCoins.coinCopy = 0;
-  s.RewardedAdsScript.buttonCounter += 1;
   show(joystick, true);
 }
 

@@ -20,6 +20,9 @@ class PauseMenu : public Behaviour {
   Object* pauseMenuUI = nullptr;
   Object* pauseMenuImage = nullptr;
   Object* joystick = nullptr;
+
+ private:
+  void unpause();
 };
 
 }  // namespace kr::game

@@ -1,7 +1,7 @@
 #include "game/screens/PlusCoins.h"
 
 #include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
+#include "game/screens/ScreenExit.h"
 #include "game/screens/scene_names.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
@@ -11,17 +11,12 @@ namespace kr::game {
 void PlusCoins::describe(TypeBuilder<PlusCoins>& t) {
   t.field("sceneFader", &PlusCoins::sceneFader);
   t.handler("Plus", &PlusCoins::Plus);
-  t.handler("Back", &PlusCoins::Back);
+  describeExits(t, "PlusCoins");
 }
 
 void PlusCoins::Plus() {
   state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
   state(engine()).RewardedAdsScript.rewardCoin = true;
-}
-
-void PlusCoins::Back() {
-  fadeTo(*this, sceneFader, scenes::kMenu);
-  countPress(engine());
 }
 
 }  // namespace kr::game

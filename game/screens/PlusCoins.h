@@ -11,8 +11,7 @@ class PlusCoins : public Behaviour {
  public:
   static void describe(TypeBuilder<PlusCoins>& t);
 
-  void Plus();
-  void Back();
+  void Plus();  // Back is a row of the exit table
 
   SceneFader* sceneFader = nullptr;
 };

@@ -21,14 +21,18 @@ class FadeTask : public Routine {
     } else if (fadeIn ? !(t_ > 0.0f) : !(t_ < 1.0f)) {
       if (!fadeIn) {
         Engine& e = owner_.engine();
-        if (auto* name = std::get_if<std::string>(&target_))
-          e.requestLoad(*name);
-        else
-          e.requestLoad(std::get<int>(target_));
+        bool requested = std::holds_alternative<std::string>(target_)
+                             ? e.requestLoad(std::get<std::string>(target_))
+                             : e.requestLoad(std::get<int>(target_));
+        // A load the build list refuses (logged there) must not leave the player on a covered
+        // screen whose buttons are closed: the screen fades back in and takes presses again.
+        if (!requested) owner_.reopen();
       }
       return false;
     }
-    t_ += owner_.engine().time().delta() * (fadeIn ? -4.0f : 4.0f);
+    // The frame's delta even when a crash starts the fade inside a physics step.
+    Time& time = owner_.engine().time();
+    t_ += time.unscaledDelta() * time.timeScale() * (fadeIn ? -4.0f : 4.0f);
     owner_.showProgress(t_);
     return true;
   }
@@ -52,11 +56,29 @@ void SceneFader::onActivate() {
 }
 
 void SceneFader::FadeTo(const std::string& scene) {
+  closeButtons();
   engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{scene}));
 }
 
 void SceneFader::FadeToIndex(int index) {
+  closeButtons();
   engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{index}));
+}
+
+void SceneFader::closeButtons() {
+  Scene* scene = engine().scene();
+  if (!scene) return;
+  for (auto& o : scene->objects())
+    if (auto* b = o->uiAs<Button>(); b && b->interactable) {
+      b->interactable = false;
+      closed_.push_back(b);
+    }
+}
+
+void SceneFader::reopen() {
+  for (Button* b : closed_) b->interactable = true;
+  closed_.clear();
+  engine().startRoutine(*this, std::make_unique<FadeTask>(*this, FadeTask::Target{}));
 }
 
 void SceneFader::showProgress(float t) {

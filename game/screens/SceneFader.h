@@ -2,6 +2,7 @@
 // scene starts, and fades out over a quarter second of game time before loading another scene.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/curve.h"
 #include "platform/core/type_registry.h"
@@ -24,6 +25,10 @@ class SceneFader : public Behaviour {
  private:
   friend class FadeTask;
   void showProgress(float t);
+  // From the start of a fade-out the scene's buttons take no presses; a refused load reopens them.
+  void closeButtons();
+  void reopen();
+  std::vector<Button*> closed_;  // the buttons closeButtons() closed
 };
 
 }  // namespace kr::game

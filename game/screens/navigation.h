@@ -1,28 +1,33 @@
-// What the menu buttons share: leaving a screen through its fader, and counting a press towards
-// the interstitial advert.
+// The one procedure that leaves a screen by a row of the exit table (exits.h), and the counting
+// step every counted press, run end and level completion goes through.
 #pragma once
 #include <string>
+
+#include "game/screens/exits.h"
 
 namespace kr {
 class Behaviour;
 class Engine;
+class Scene;
 }  // namespace kr
 
 namespace kr::game {
 
 class SceneFader;
 
-// Fades out through the screen's fader. A screen set up without one still leaves, at once, and
-// says so in the log: a broken scene file must not strand the player.
-void fadeTo(Behaviour& from, SceneFader* fader, const std::string& scene);
-void fadeToIndex(Behaviour& from, SceneFader* fader, int buildIndex);
+// Runs one row: asks for the load of its target (through `fader` when the row fades; at once, with
+// one line in the log, when the screen has no fader, so a broken scene file never strands the
+// player), then counts the press and applies the row's effects on the run, the start-over flag
+// and the advert requests. The load takes effect after the frame, so the new scene sees them all.
+// `named` is the scene of a To::Named row. Once a screen is being left its buttons take no more
+// presses (a double tap buys one country, not two).
+void leave(Behaviour& from, SceneFader* fader, const Exit& exit, const std::string& named = {});
 // The return scene (RewardedAdsScript.scene); the main menu while none has been recorded, since a
 // load of no scene would leave the screen covered for good.
 std::string returnSceneOrMenu(Engine& engine);
+// A screen being left takes no more presses: its buttons turn non-interactable until it is gone.
+void closeButtons(Scene& scene);
 // One more counted press (RewardedAdsScript.buttonCounter); it stops at the top of the range.
 void countPress(Engine& engine);
-// Leaving a level's screens for the country select: the next level starts from its beginning
-// with a fresh run (shared by BackToLVLs and BackToLevels).
-void backToLevels(Behaviour& from, SceneFader* fader);
 
 }  // namespace kr::game

@@ -3,7 +3,7 @@
 #include "game/progression/mirror.h"
 #include "game/progression/wallet.h"
 #include "game/screens/SceneFader.h"
-#include "game/screens/scene_names.h"
+#include "game/screens/navigation.h"
 #include "game/shop/ShopCoins.h"
 #include "game/shop/selection.h"
 #include "game/state/cross_scene_state.h"
@@ -65,7 +65,8 @@ void MatsShop::buy(int position) {
   int& price = costOfPosition(position);
   // The test reads the stored wallet; the charge below comes off the in-memory total.
   if (peek(prefs, kWalletKey, s.MenuCoins.copyAllAmountOfCoins) < price) {
-    if (sceneFader) sceneFader->FadeTo(scenes::kNotEnoughMoneyToBuy);
+    static constexpr const Exit& tooFew = exitNamed("too few coins to buy");
+    leave(*this, sceneFader, tooFew);
     if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }

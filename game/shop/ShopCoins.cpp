@@ -1,5 +1,6 @@
 #include "game/shop/ShopCoins.h"
 
+#include "game/progression/decimal_text.h"
 #include "game/progression/mirror.h"
 #include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
@@ -27,8 +28,9 @@ void ShopCoins::onActivate() {
   for (int i = 0; i < kItemCount; ++i)
     load(prefs, selectedKey(item(i)), flags.selected[static_cast<size_t>(i)]);
   for (int i = 0; i < kItemCount; ++i) {
+    // Until the store holds a text, a priced item shows its price from the catalogue.
     if (Label* l = label(i))
-      l->text = prefs.getString(labelKey(item(i)), l->text);
+      l->text = prefs.getString(labelKey(item(i)), isFree(item(i)) ? l->text : decimalText(costOf(item(i))));
     else
       engine().log().write("ShopCoins on \"" + object().name() + "\" has no label " + labelKey(item(i)) +
                            "; that item shows no price.");
@@ -47,7 +49,7 @@ void ShopCoins::refresh(int position) {
   for (int i = range.first; i < range.first + range.count; ++i) {
     if (i == position) continue;
     bool owned = peek(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]) == 1;
-    show(i, owned ? select_ : categoryOf(item(i)).priceText);
+    show(i, owned ? select_ : decimalText(costOf(item(i))));
   }
 }
 
