@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_page.h"
+#endif
+
 namespace kr {
 
 std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, std::string& error) {
@@ -19,6 +23,16 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser's canvas: WebGL 2 is GLES 3.0. The page sizes the canvas to its CSS box times the
+  // device-pixel ratio (web_page.cpp), so SDL is told neither to resize it nor to scale it.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  page::fitCanvas(width, height);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -26,6 +40,7 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags =
       SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+#endif
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->window_ =
       SDL_CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -39,7 +54,9 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__  // the page's animation callback already follows the display
   if (!offscreen) SDL_GL_SetSwapInterval(1);
+#endif
   return w;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
+#include "platform/app/web_page.h"
 #include "platform/core/load_error.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/renderer.h"
@@ -68,6 +69,10 @@ class HeadlessHost : public FrameHost {
 };
 
 std::string defaultPrefsFile() {
+#ifdef __EMSCRIPTEN__
+  // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
+  return std::string(page::kSaveFolder) + "/prefs.db";
+#endif
   char* path = SDL_GetPrefPath("Kickroll", "Kickroll");
   if (!path) return "kickroll-prefs.db";
   std::string out = std::string(path) + "prefs.db";
@@ -85,8 +90,8 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
   std::string settingsFile = options.settingsFile.empty() ? assets + "/settings.json" : options.settingsFile;
   if (!readSettings(settingsFile, settings, error)) return nullptr;
 
-  std::string prefsFile = options.prefsFile.empty() ? defaultPrefsFile() : options.prefsFile;
-  s->prefs_ = SqlitePreferenceStore::open(prefsFile, s->log_);
+  s->prefsFile_ = options.prefsFile.empty() ? defaultPrefsFile() : options.prefsFile;
+  s->prefs_ = SqlitePreferenceStore::open(s->prefsFile_, s->log_);
   s->audio_ = options.headless ? makeSilentAudio() : makeMixerAudio(s->log_);
 
   BuildList buildList;

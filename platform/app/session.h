@@ -32,6 +32,8 @@ class Session {
   DebugLog& log() { return log_; }
   PreferenceStore& prefs() { return *prefs_; }
   const Options& options() const { return options_; }
+  // The store's file (the --prefs option or the default save location).
+  const std::string& prefsFile() const { return prefsFile_; }
   // The local advert network (headless and window alike).
   LocalAdvertService& adverts() { return *adverts_; }
 
@@ -61,6 +63,7 @@ class Session {
   TextureId texture(const std::string& name);
 
   Options options_;
+  std::string prefsFile_;
   DebugLog log_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AudioDevice> audio_;

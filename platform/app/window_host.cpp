@@ -9,6 +9,12 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/app/web_page.h"
+#endif
+
 namespace kr {
 
 class WindowHost : public FrameHost {
@@ -40,6 +46,9 @@ class WindowHost : public FrameHost {
     session_.renderer_->draw(frame, w, h);
     session_.window_->swap();
   }
+
+  // The page resized the canvas (web build): SDL's window follows it so pointers map the same way.
+  void resize(int w, int h) { SDL_SetWindowSize(session_.window_->window(), w, h); }
 
   bool closed = false;
   std::vector<SDL_GameController*> pads_;
@@ -114,6 +123,42 @@ class WindowHost : public FrameHost {
   Session& session_;
 };
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's animation callback runs the same frame as the desktop loop below; the browser, not
+// this loop, decides when the next one comes (and stops calling it while the page is hidden).
+struct PageLoop {
+  Session* session = nullptr;
+  WindowHost* host = nullptr;
+  double last = 0;
+  Engine* engine = nullptr;
+};
+
+void pageFrame(void* arg) {
+  auto* loop = static_cast<PageLoop*>(arg);
+  double now = emscripten_get_now();
+  // A hidden page gets no frames: coming back must not become one giant step.
+  float dt = static_cast<float>(std::min((now - loop->last) / 1000.0, 0.1));
+  loop->last = now;
+  Input& in = loop->engine->input();
+  in.backRequested = false;
+  in.focusLost = false;
+  page::beforeFrame(in);
+  int w = 0, h = 0;
+  if (page::fitCanvas(w, h)) loop->host->resize(w, h);
+  loop->engine->frame(*loop->host, dt);
+  if (loop->engine->loadFailure()) {
+    std::fprintf(stderr, "kickroll: %s\n", loop->engine->loadFailure()->c_str());
+    emscripten_cancel_main_loop();
+    return;
+  }
+  page::afterFrame(*loop->session);
+}
+
+}  // namespace
+#endif
+
 int Session::runWindow() {
   std::string error;
   if (!ensureRenderer(false, error)) {
@@ -121,6 +166,16 @@ int Session::runWindow() {
     return 1;
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+#ifdef __EMSCRIPTEN__
+  // Touches drive the joystick and buttons as fingers; a synthetic mouse would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  static WindowHost* pageHost = new WindowHost(*this);
+  static PageLoop loop{this, pageHost, emscripten_get_now(), engine_.get()};
+  page::attach(*this);
+  // Never returns: the page owns the loop from here on.
+  emscripten_set_main_loop_arg(pageFrame, &loop, 0, 1);
+  return 0;
+#endif
   WindowHost host(*this);
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -78,8 +78,10 @@ std::string timestamp() {
 
 // Renames without ever replacing an existing file. Returns 0 or an errno value.
 int renameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // a browser's file system has no renameat2; one tab owns its save folder
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // A file system without RENAME_NOREPLACE: check, then rename.
   if (pathExists(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

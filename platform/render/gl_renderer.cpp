@@ -19,8 +19,7 @@ bool contextUsable() {
   // No current context: glGetString returns null (or epoxy reports 0).
   const GLubyte* version = glGetString(GL_VERSION);
   if (!version) return false;
-  int v = epoxy_gl_version();
-  return epoxy_is_desktop_gl() ? v >= 33 : v >= 30;
+  return glContextVersionUsable();
 }
 
 }  // namespace
@@ -215,8 +214,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   softwareRasteriser_ =
       name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
       name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
-  if (!softwareRasteriser_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                               epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+  if (!softwareRasteriser_ && (glHasExtension("GL_EXT_texture_filter_anisotropic") ||
+                               glHasExtension("GL_ARB_texture_filter_anisotropic"))) {
     GLfloat maxAniso = 1.0f;
     glGetFloatv(kMaxTextureMaxAnisotropy, &maxAniso);
     maxAnisotropy_ = std::clamp(4.0f, 1.0f, std::max(maxAniso, 1.0f));
@@ -242,7 +241,11 @@ void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth
   glDepthMask(GL_TRUE);
   const glm::vec3& h = frame.environment.skyHorizon;
   glClearColor(h.x, h.y, h.z, 1.0f);
+#ifdef __EMSCRIPTEN__
+  glClearDepthf(1.0f);  // GLES has only the float form
+#else
   glClearDepth(1.0);
+#endif
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Opaque meshes first, then the sky behind them at the far plane (early depth testing skips

@@ -1,8 +1,6 @@
 // The OpenGL implementation of Renderer (internal: use makeGlRenderer). One object owns every GL
 // resource it makes; destroy it while its context is still current.
 #pragma once
-#include <epoxy/gl.h>
-
 #include <array>
 #include <string>
 #include <unordered_map>
@@ -10,6 +8,7 @@
 
 #include "platform/render/camera_math.h"
 #include "platform/render/font_atlas.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/instance_batches.h"
 #include "platform/render/meshes.h"
 #include "platform/render/renderer.h"

@@ -6,7 +6,11 @@ namespace kr::render {
 namespace {
 
 // The first line is the only desktop-specific part: "#version 300 es" for GLES 3.0 / WebGL 2.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+#endif
 
 // Sky: a full-screen triangle at the far plane, drawn after the opaque meshes so early depth
 // testing shades only the pixels left uncovered. The view ray is interpolated from the corners;

@@ -2,9 +2,9 @@
 // has (explicit precision, layout(location) attributes and outputs, texture(), no geometry,
 // no integer tricks beyond ES 3.0), so a browser port swaps only the version line.
 #pragma once
-#include <epoxy/gl.h>
-
 #include <string>
+
+#include "platform/render/gl_api.h"
 
 namespace kr::render {
 

@@ -1,5 +1,8 @@
-// findSystemFont(): a bold sans-serif through fontconfig, falling back to DejaVu's usual path.
+// findSystemFont(): a bold sans-serif through fontconfig, falling back to DejaVu's usual path. A
+// browser has no fontconfig and no system fonts: the web build packs DejaVu into its data.
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <fstream>
 
@@ -12,6 +15,7 @@ bool readable(const std::string& path) {
   return !path.empty() && std::ifstream(path, std::ios::binary).good();
 }
 
+#ifndef __EMSCRIPTEN__
 bool isTrueType(const std::string& path) {
   auto ends = [&](const char* ext) {
     std::string e(ext);
@@ -38,8 +42,16 @@ std::string match(const char* name) {
   return result;
 }
 
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+std::string findSystemFont() {
+  static const char* kPacked = "/fonts/DejaVuSans-Bold.ttf";
+  return readable(kPacked) ? kPacked : std::string();
+}
+#else
 std::string findSystemFont() {
   static const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   std::string path;
@@ -52,5 +64,7 @@ std::string findSystemFont() {
   }
   return readable(kFallback) ? kFallback : std::string();
 }
+
+#endif
 
 }  // namespace kr

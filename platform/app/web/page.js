@@ -1,0 +1,145 @@
+// The JavaScript half of the browser page (linked with --pre-js): the save folder in IndexedDB,
+// hiding the page, the back gesture, the first touch, and `window.kickroll` for automation.
+// The C++ half is platform/app/web_page.cpp.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  var saveFolder = '/save';
+  var problem = null;     // one storage problem, waiting for the game's log
+  var reported = false;   // storage problems are logged once, then the game goes on from memory
+  var syncing = false;
+  var syncAgain = false;
+
+  function storageProblem(what, err) {
+    if (reported) return;
+    reported = true;
+    problem = 'The browser ' + what + ' (' + (err && (err.name || err.message) || err) +
+              '); the game goes on, but progress made now may not be kept.';
+    console.warn(problem);
+  }
+
+  // Start-up waits for the save: IndexedDB fills the folder before main() opens the store.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(saveFolder);
+    try {
+      FS.mount(IDBFS, {}, saveFolder);
+    } catch (e) {
+      storageProblem('offers no IndexedDB for the save', e);
+      return;
+    }
+    addRunDependency('kickroll-save');
+    FS.syncfs(true, function (err) {
+      if (err) storageProblem('could not read the save from IndexedDB', err);
+      removeRunDependency('kickroll-save');
+    });
+  });
+
+  // Copies the save folder to IndexedDB; one copy at a time, a request during it runs once after.
+  Module.kickrollSyncSave = function () {
+    if (reported) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) storageProblem('refused to store the save in IndexedDB', err);
+      if (syncAgain) {
+        syncAgain = false;
+        Module.kickrollSyncSave();
+      }
+      if (!syncing) kickroll.saved += 1;
+    });
+  };
+  Module.kickrollTakeStorageProblem = function () {
+    var p = problem;
+    problem = null;
+    return p;
+  };
+
+  var kickroll = (typeof window !== 'undefined' ? window : globalThis).kickroll = {
+    ready: false,          // true once the first scene has loaded
+    firstFrameMs: null,    // page time of the first drawn frame
+    saved: 0,              // completed flushes of the save to IndexedDB
+    // Runs harness commands (the protocol of `kickroll --headless --script`) and resolves to their
+    // output lines; rejects with the harness's error lines when a command fails.
+    run: function (text) {
+      return new Promise(function (resolve, reject) {
+        if (!kickroll.ready) {
+          reject(new Error('the game has not started yet'));
+          return;
+        }
+        var reply = JSON.parse(Module.ccall('kickroll_run', 'string', ['string'], [String(text)]));
+        if (reply.status === 0) {
+          resolve(reply.out);
+        } else {
+          var e = new Error(reply.err.join('\n') || 'harness status ' + reply.status);
+          e.status = reply.status;
+          e.out = reply.out;
+          reject(e);
+        }
+      });
+    },
+    // Waits until no flush of the save is running or pending (tests; a page about to close).
+    flushed: function () {
+      return new Promise(function (resolve) {
+        (function wait() {
+          if (!syncing && !syncAgain) resolve(kickroll.saved);
+          else setTimeout(wait, 10);
+        })();
+      });
+    },
+  };
+
+  Module.kickrollMarkReady = function () {
+    kickroll.ready = true;
+    document.body.classList.add('running');
+  };
+  Module.kickrollMarkFirstFrame = function () {
+    kickroll.firstFrameMs = performance.now();
+  };
+
+  if (typeof window === 'undefined') return;
+
+  // Hiding the page (another app, a locked phone, a closed tab) pauses a running level and makes the
+  // save durable at once: the page may never come back.
+  function hidden() {
+    if (!kickroll.ready) return;
+    Module._kickroll_page_hidden();
+    Module.kickrollSyncSave();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hidden();
+  });
+  window.addEventListener('pagehide', hidden);
+
+  // The phone's back gesture pops a sentinel history entry; it presses the screen's back button
+  // and the sentinel goes back on, so the next back gesture is ours too.
+  history.pushState({kickroll: true}, '');
+  window.addEventListener('popstate', function () {
+    if (kickroll.ready) Module._kickroll_back();
+    history.pushState({kickroll: true}, '');
+  });
+
+  // The first touch: browsers let a page go fullscreen, lock the orientation and play sound only
+  // from inside a user gesture.
+  var firstTouch = true;
+  function gesture(e) {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+    if (!firstTouch || e.type !== 'touchend') return;
+    firstTouch = false;
+    if (new URLSearchParams(location.search).has('windowed')) return;
+    var page = document.documentElement;
+    if (page.requestFullscreen && !document.fullscreenElement) {
+      page.requestFullscreen({navigationUI: 'hide'}).then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+      }).catch(function () {});  // not allowed here (desktop browsers, iframes): play on as is
+    }
+  }
+  ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, gesture, {capture: true, passive: true});
+  });
+})();

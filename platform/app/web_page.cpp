@@ -1,0 +1,137 @@
+// The C++ half of the browser page: the exports that page.js calls and the save's flush schedule.
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_page.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/app/harness.h"
+#include "platform/app/session.h"
+
+extern "C" void kickroll_keep_sdl_helpers();  // platform/app/web/library.js
+
+namespace kr::page {
+namespace {
+
+Session* g_session = nullptr;
+bool g_hidden = false;
+bool g_back = false;
+bool g_firstFrameMarked = false;
+
+// What the save files looked like when the page last flushed them. The store commits at the end of
+// a frame; a commit grows the write-ahead log or (after a checkpoint) rewrites the database, so a
+// change of size or time on either file means the frame wrote something worth flushing.
+struct FileMark {
+  long long size = -1, mtime = -1;
+  bool operator!=(const FileMark& o) const { return size != o.size || mtime != o.mtime; }
+};
+FileMark g_db, g_wal;
+
+FileMark mark(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+}
+
+EM_JS(void, requestSaveFlush, (), { Module.kickrollSyncSave(); });
+EM_JS(char*, takeStorageProblem, (), {
+  var p = Module.kickrollTakeStorageProblem();
+  return p ? allocateUTF8(p) : 0;
+});
+EM_JS(void, markReady, (), { Module.kickrollMarkReady(); });
+EM_JS(void, markFirstFrame, (), { Module.kickrollMarkFirstFrame(); });
+
+}  // namespace
+
+void attach(Session& session) {
+  kickroll_keep_sdl_helpers();
+  g_session = &session;
+  markReady();
+}
+
+void beforeFrame(Input& input) {
+  if (g_hidden) input.focusLost = true;
+  if (g_back) input.backRequested = true;
+  g_hidden = g_back = false;
+}
+
+void afterFrame(Session& session) {
+  if (char* problem = takeStorageProblem()) {
+    session.log().write(problem);
+    free(problem);
+  }
+  const std::string& file = session.prefsFile();
+  FileMark db = mark(file), wal = mark(file + "-wal");
+  if (db != g_db || wal != g_wal) {
+    g_db = db;
+    g_wal = wal;
+    requestSaveFlush();
+  }
+  if (!g_firstFrameMarked) {
+    g_firstFrameMarked = true;
+    markFirstFrame();
+  }
+}
+
+bool fitCanvas(int& width, int& height) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  double ratio = emscripten_get_device_pixel_ratio();
+  int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+  int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+  int cw = 0, ch = 0;
+  emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+  width = w;
+  height = h;
+  if (cw == w && ch == h) return false;
+  emscripten_set_canvas_element_size("#canvas", w, h);
+  return true;
+}
+
+}  // namespace kr::page
+
+using kr::page::g_session;
+
+extern "C" {
+
+// The page was hidden (another app, a locked phone, a closed tab): the next frame pauses a running
+// level as losing focus does, and the store is made durable now, before page.js flushes it.
+EMSCRIPTEN_KEEPALIVE void kickroll_page_hidden() {
+  kr::page::g_hidden = true;
+  if (g_session) g_session->flush();
+}
+
+// The phone's back gesture: the next frame presses the screen's back button.
+EMSCRIPTEN_KEEPALIVE void kickroll_back() {
+  kr::page::g_back = true;
+}
+
+// Runs harness commands, one a line, with the same protocol as `--headless --script`. Returns JSON
+// {"status", "out": [lines], "err": [lines]}; the page's `kickroll.run` turns it into a promise.
+EMSCRIPTEN_KEEPALIVE const char* kickroll_run(const char* text) {
+  static std::string result;
+  nlohmann::json reply = {
+      {"status", kr::kBadCommand}, {"out", nlohmann::json::array()}, {"err", nlohmann::json::array()}};
+  if (!g_session) {
+    reply["err"].push_back("the game has not started yet");
+  } else {
+    std::istringstream script(text ? text : "");
+    std::ostringstream out, err;
+    kr::Harness harness(*g_session, out, err);
+    reply["status"] = harness.run(script);
+    for (auto [stream, key] : {std::pair{&out, "out"}, std::pair{&err, "err"}}) {
+      std::istringstream lines(stream->str());
+      for (std::string line; std::getline(lines, line);) reply[key].push_back(line);
+    }
+  }
+  result = reply.dump();
+  return result.c_str();
+}
+}
+#endif

@@ -1,0 +1,48 @@
+# The browser build's part of the CMake project (included when configured with emcmake, by
+# tools/web.sh). SDL2, SDL2_mixer, Bullet and SQLite come from build/web-deps/prefix
+# (tools/web/build-deps.sh) through the same pkg-config lookups as the desktop build; the browser has
+# no epoxy (WebGL 2 comes through emscripten's GLES 3 headers) and no fontconfig (the font is packed).
+set(KICKROLL_WEB_PREFIX "" CACHE PATH "Where tools/web/build-deps.sh installed the wasm libraries")
+set(KICKROLL_WEB_GENERATED "" CACHE PATH "The generated sounds and textures of a native build")
+if(NOT KICKROLL_WEB_PREFIX OR NOT KICKROLL_WEB_GENERATED)
+  message(FATAL_ERROR "The web build is configured by tools/web.sh (KICKROLL_WEB_PREFIX, KICKROLL_WEB_GENERATED)")
+endif()
+set(KICKROLL_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+# Exceptions carry the scene loader's and the settings' errors: catching them must work in wasm too.
+add_compile_options(-fexceptions)
+# glm, nlohmann-json and stb headers, copied from their Debian packages by build-deps.sh.
+include_directories(SYSTEM ${KICKROLL_WEB_PREFIX}/include)
+add_link_options(-fexceptions)
+
+add_library(kickroll_stb STATIC ${CMAKE_SOURCE_DIR}/tools/web/stb.c)
+target_include_directories(kickroll_stb SYSTEM PUBLIC ${KICKROLL_WEB_PREFIX}/include)
+add_library(PkgConfig::STB ALIAS kickroll_stb)
+add_library(kickroll_web_none INTERFACE)
+add_library(PkgConfig::EPOXY ALIAS kickroll_web_none)
+add_library(PkgConfig::FONTCONFIG ALIAS kickroll_web_none)
+add_library(kickroll_web_json INTERFACE)
+target_include_directories(kickroll_web_json SYSTEM INTERFACE ${KICKROLL_WEB_PREFIX}/include)
+add_library(nlohmann_json::nlohmann_json ALIAS kickroll_web_json)
+
+# The page: index.html (our shell), index.js, index.wasm and index.data (scenes, settings, the
+# generated sounds and textures, the font), all in build/web/.
+function(kickroll_web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/platform/app/web)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8 -lidbfs.js
+    "SHELL:--js-library ${web}/library.js"
+    # SHELL: keeps CMake from folding the repeated option words into one
+    "SHELL:--pre-js ${web}/page.js" "SHELL:--shell-file ${web}/shell.html"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${KICKROLL_WEB_GENERATED}@/generated"
+    "SHELL:--preload-file ${KICKROLL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js;${web}/shell.html;${web}/library.js")
+endfunction()
+
+# Behaviours register from static initialisers, so the game library links whole; wasm-ld knows the
+# flag but CMake has no WHOLE_ARCHIVE recipe for emscripten.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
