@@ -12,6 +12,8 @@
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
 
 extern "C" void kickroll_keep_sdl_helpers();  // platform/app/web/library.js
 
@@ -131,6 +133,25 @@ EMSCRIPTEN_KEEPALIVE const char* kickroll_run(const char* text) {
     }
   }
   result = reply.dump();
+  return result.c_str();
+}
+
+// Where a named UI element is drawn on the page, in CSS pixels: [x, y, width, height], or null when
+// the loaded scene has no such element. Tests use it to touch what a player would touch.
+EMSCRIPTEN_KEEPALIVE const char* kickroll_rect_of(const char* name) {
+  static std::string result;
+  nlohmann::json rect = nullptr;
+  kr::Object* object =
+      g_session && g_session->engine().scene() && name ? g_session->engine().scene()->find(name) : nullptr;
+  if (object && object->ui) {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    double ratio = emscripten_get_device_pixel_ratio();
+    kr::CanvasTransform t = kr::fitCanvas(w, h);
+    const kr::UiRect& r = object->ui->rect;
+    rect = {t.toPixelX(r.x) / ratio, t.toPixelY(r.y) / ratio, r.w * t.scale / ratio, r.h * t.scale / ratio};
+  }
+  result = rect.dump();
   return result.c_str();
 }
 }

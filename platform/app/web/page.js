@@ -82,6 +82,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         }
       });
     },
+    // Where the loaded scene draws a named UI element: {x, y, width, height} in CSS pixels, or null.
+    rectOf: function (name) {
+      var r = JSON.parse(Module.ccall('kickroll_rect_of', 'string', ['string'], [String(name)]));
+      return r && {x: r[0], y: r[1], width: r[2], height: r[3]};
+    },
     // Waits until no flush of the save is running or pending (tests; a page about to close).
     flushed: function () {
       return new Promise(function (resolve) {

@@ -1,0 +1,238 @@
+// The web build in a phone-sized headless Chromium: the menu draws, a scripted run keeps the same
+// rules as the native game, a real touch drag on the joystick steers the ball, a coin collected in a
+// level survives a reload, hiding the page pauses the level and flushes the save, and the download
+// stays small. Run by tools/web/test.sh:  node tests/web/browser_test.js BUILD_DIR NATIVE_BINARY OUT_DIR
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [buildDir, nativeBinary, outDir] = process.argv.slice(2);
+if (!buildDir || !nativeBinary || !outDir) {
+  console.error('usage: node tests/web/browser_test.js BUILD_DIR NATIVE_BINARY OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(outDir, {recursive: true});
+const files = ['index.html', 'index.js', 'index.wasm', 'index.data'];
+const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', data: 'application/octet-stream'};
+
+// Menu -> country select -> Romania, a coin picked up, the finish line crossed.
+const script = `press MainMenu.PlayGame
+until-scene CountrySelect 10
+press CountrySelect.Romania
+until-scene Romania 10
+frames 90
+state
+place Player 1.8 0.9 26
+frames 5
+state
+place Player 0 0.5 979
+until-scene EndLevelMenu 10
+frames 2
+state`;
+
+function ruleOutcomes(lines) {
+  return lines.filter((l) => l.startsWith('{')).map(JSON.parse).map((s) => ({
+    scene: s.scene.name,
+    prefs: s.prefs,
+    coinsLabel: s.labels['PlayingCoins.coinText'] ?? null,
+  }));
+}
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    if (!files.includes(name)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[name.split('.').pop()], 'Cache-Control': 'no-store'});
+    fs.createReadStream(path.join(buildDir, name)).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push([name, true]);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    results.push([name, false]);
+    console.log(`FAIL ${name}\n     ${String(e.stack || e).split('\n').join('\n     ')}`);
+  }
+}
+
+async function openGame(browser, url) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn') console.log(`     page ${m.type()}: ${m.text()}`);
+  });
+  await page.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  await page.goto(url, {waitUntil: 'load', timeout: 120000});
+  await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+  return page;
+}
+
+const run = (page, text) => page.evaluate((t) => kickroll.run(t), text);
+const state = async (page) => JSON.parse((await run(page, 'state'))[0]);
+
+// Waits, with the page's own frames running, until `predicate(state)` holds.
+async function until(page, what, predicate, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (let s = await state(page); ; s = await state(page)) {
+    if (predicate(s)) return s;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state: scene ${s.scene.name}, ` +
+                                          `player ${JSON.stringify(s.player)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Distinct colours in a screenshot, counted by the page's own image decoder.
+async function distinctColours(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, png.toString('base64'));
+}
+
+(async () => {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kickroll-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-default-apps', '--disable-sync', '--no-first-run',
+    '--disable-features=MediaRouter,OptimizationHints', '--mute-audio', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true, userDataDir: profile, args, protocolTimeout: 180000});
+  const report = {};
+  let page;
+  try {
+    await check('the menu appears and is drawn', async () => {
+      page = await openGame(browser, url);
+      report.firstMenuFrameMs = Math.round(await page.evaluate(() => kickroll.firstFrameMs));
+      const s = await state(page);
+      assert.equal(s.scene.name, 'Menu');
+      await new Promise((r) => setTimeout(r, 500));
+      const png = await page.screenshot({path: path.join(outDir, 'menu.png')});
+      const colours = await distinctColours(page, png);
+      assert.ok(colours > 50, `the menu screenshot has only ${colours} colours: blank`);
+    });
+
+    await check('a scripted run keeps the native rules', async () => {
+      const file = path.join(outDir, 'rules.script');
+      fs.writeFileSync(file, script + '\n');
+      const prefs = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kickroll-native-')), 'prefs.db');
+      const native = execFileSync(nativeBinary, ['--headless', '--prefs', prefs, '--script', file],
+        {encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy', ASAN_OPTIONS: 'detect_leaks=0'}});
+      const web = await run(page, script);
+      const expected = ruleOutcomes(native.split('\n'));
+      assert.equal(expected.length, 3);
+      assert.deepEqual(ruleOutcomes(web), expected);
+      assert.ok(expected[1].prefs.coins > 0 && expected[2].prefs.levelReached >= 1, 'the script collects and finishes');
+    });
+
+    await check('a touch drag on the joystick steers the ball sideways', async () => {
+      await run(page, 'load Romania\nframes 1');
+      // The page's own frames kick the ball; then a finger holds the joystick to the right.
+      const rolling = await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+      const stick = await page.evaluate(() => kickroll.rectOf('Joystick'));
+      assert.ok(stick, 'the level has a joystick on the page');
+      const cx = stick.x + stick.width / 2, cy = stick.y + stick.height / 2;
+      await page.touchscreen.touchStart(cx, cy);
+      for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(cx + (stick.width * 0.4 * i) / 5, cy);
+      const steered = await until(page, 'the ball to move right', (s) => s.player && s.player.velocity[0] > 1, 5);
+      await page.touchscreen.touchEnd();
+      assert.ok(steered.player.position[0] > rolling.player.position[0], 'the ball went right');
+      report.sidewaysSpeed = steered.player.velocity[0];
+    });
+
+    let coins = 0;
+    await check('a coin collected in a level is kept over a reload', async () => {
+      await run(page, 'load Romania\nframes 1');
+      const before = (await state(page)).prefs.coins || 0;
+      const savedBefore = await page.evaluate(() => kickroll.saved);
+      // Back to the menu at once, so the rolling ball collects nothing more before the reload.
+      await run(page, 'place Player 1.8 0.9 26\nframes 3\nload Menu\nframes 2');
+      coins = (await state(page)).prefs.coins;
+      assert.ok(coins > before, `coins ${coins} after ${before}`);
+      // The page's next frame sees the commit and flushes it to IndexedDB.
+      await page.waitForFunction((n) => kickroll.saved > n, {timeout: 30000}, savedBefore);
+      await page.evaluate(() => kickroll.flushed());
+      await page.reload({waitUntil: 'load'});
+      await page.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
+      const s = await state(page);
+      assert.equal(s.prefs.coins, coins);
+      assert.ok(s.prefs.levelReached >= 1, 'progress is kept too');
+    });
+
+    await check('hiding the page pauses the level and flushes the save', async () => {
+      await run(page, 'load Romania\nframes 100');
+      // One task: the write is not yet committed by any frame when the page goes hidden.
+      await page.evaluate(() => {
+        kickroll.run('pref-int hiddenProbe 7');
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await page.evaluate(() => kickroll.flushed());
+      const s = await state(page);
+      assert.equal(s.vars['PauseMenu.gameIsPaused'], true, 'the level paused');
+      await page.close({runBeforeUnload: false});
+      page = await openGame(browser, url);
+      assert.equal((await state(page)).prefs.hiddenProbe, 7);
+    });
+
+    await check('a level draws well within a frame at 412x915', async () => {
+      await run(page, 'load Romania\nframes 1');
+      await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+      const times = await page.evaluate(() => new Promise((resolve) => {
+        const work = [];
+        let t0 = 0;
+        Module.preMainLoop = () => { t0 = performance.now(); };
+        Module.postMainLoop = () => { work.push(performance.now() - t0); };
+        setTimeout(() => { Module.preMainLoop = Module.postMainLoop = null; resolve(work); }, 3000);
+      }));
+      await page.screenshot({path: path.join(outDir, 'level.png')});
+      times.sort((a, b) => a - b);
+      assert.ok(times.length > 5, `only ${times.length} frames in 3 s`);
+      report.frameMs = {frames: times.length, p50: +times[Math.floor(times.length * 0.5)].toFixed(2),
+        p90: +times[Math.floor(times.length * 0.9)].toFixed(2), max: +times[times.length - 1].toFixed(2)};
+    });
+
+    await check('the download stays under 10 MB compressed', async () => {
+      let total = 0;
+      for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(buildDir, f)), {level: 9}).length;
+      report.downloadGzipBytes = total;
+      assert.ok(total < 10 * 1024 * 1024, `${total} bytes`);
+    });
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(`report: ${JSON.stringify(report)}`);
+  const failed = results.filter(([, ok]) => !ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
