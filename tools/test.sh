@@ -8,3 +8,5 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan
+# The same game built for the browser, driven in Debian's Chromium against the sanitizer build.
+bash tools/web/test.sh build/asan/kickroll

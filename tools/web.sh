@@ -40,15 +40,21 @@ fi
 export NODE_PATH=/usr/share/nodejs
 
 # --- the sounds and textures, painted by the native generators --------------------------------
-cmake -S . -B build/web-tools -DCMAKE_BUILD_TYPE=Release -DKICKROLL_TESTS=OFF -DKICKROLL_BENCH=OFF >/dev/null
-cmake --build build/web-tools -j "$jobs" --target kickroll_assets
+# (KICKROLL_WEB_GENERATED may name the generated/ folder of a native build that has them already.)
+generated=${KICKROLL_WEB_GENERATED:-}
+if [ -z "$generated" ]; then
+  cmake -S . -B build/web-tools -DCMAKE_BUILD_TYPE=Release -DKICKROLL_TESTS=OFF -DKICKROLL_BENCH=OFF >/dev/null
+  cmake --build build/web-tools -j "$jobs" --target kickroll_assets
+  generated=$root/build/web-tools/generated
+fi
+generated=$(cd "$generated" && pwd)
 
 # --- the wasm libraries, then the game ---------------------------------------------------------
 KICKROLL_JOBS=$jobs bash tools/web/build-deps.sh
 prefix=$root/build/web-deps/prefix
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
   -DKICKROLL_TESTS=OFF -DKICKROLL_BENCH=OFF -DKICKROLL_WEB_PREFIX="$prefix" \
-  -DKICKROLL_WEB_GENERATED="$root/build/web-tools/generated" \
+  -DKICKROLL_WEB_GENERATED="$generated" \
   -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/build/web" >/dev/null
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig cmake --build build/web-build -j "$jobs" --target kickroll
 echo "The web build is in build/web/ ($(du -ch build/web/index.* | tail -n1 | cut -f1) before compression)"

@@ -175,8 +175,9 @@ async function distinctColours(page, png) {
       coins = (await state(page)).prefs.coins;
       assert.ok(coins > before, `coins ${coins} after ${before}`);
       // The page's next frame sees the commit and flushes it to IndexedDB.
-      await page.waitForFunction((n) => kickroll.saved > n, {timeout: 30000}, savedBefore);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       await page.evaluate(() => kickroll.flushed());
+      assert.ok(await page.evaluate(() => kickroll.saved) > savedBefore, 'the save was flushed');
       await page.reload({waitUntil: 'load'});
       await page.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
       const s = await state(page);
@@ -198,6 +199,24 @@ async function distinctColours(page, png) {
       await page.close({runBeforeUnload: false});
       page = await openGame(browser, url);
       assert.equal((await state(page)).prefs.hiddenProbe, 7);
+    });
+
+    await check('storage that the browser refuses is reported once and the game goes on', async () => {
+      const context = await browser.createBrowserContext();
+      const refused = await context.newPage();
+      await refused.evaluateOnNewDocument(() => {
+        IDBFactory.prototype.open = () => { throw new DOMException('refused by the test', 'QuotaExceededError'); };
+      });
+      await refused.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true});
+      await refused.goto(url, {waitUntil: 'load'});
+      await refused.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
+      const lines = await refused.evaluate(() => kickroll.run('pref-int coins 40\nframes 3\nstate\nframes 3\nstate'));
+      const [first, second] = lines.map(JSON.parse);
+      const said = [...first.log, ...second.log].filter((l) => l.includes('IndexedDB'));
+      assert.equal(said.length, 1, `log: ${JSON.stringify(said)}`);
+      assert.equal(second.prefs.coins, 40, 'the game goes on from memory');
+      assert.equal(second.scene.name, 'Menu');
+      await context.close();
     });
 
     await check('a level draws well within a frame at 412x915', async () => {

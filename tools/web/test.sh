@@ -8,7 +8,8 @@ cd "$(dirname "$0")/../.."
 native=${1:-build/asan/kickroll}
 [ -x "$native" ] || { echo "web test: no native binary at $native (build it first)" >&2; exit 2; }
 
-bash tools/web.sh --build-only
+# The native build beside the binary has painted the sounds and textures already.
+KICKROLL_WEB_GENERATED=${KICKROLL_WEB_GENERATED:-$(dirname "$native")/generated} bash tools/web.sh --build-only
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 missing=()

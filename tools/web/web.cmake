@@ -39,7 +39,9 @@ function(kickroll_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${KICKROLL_WEB_GENERATED}@/generated"
     "SHELL:--preload-file ${KICKROLL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js;${web}/shell.html;${web}/library.js")
+  # The data file is packed at link time: a changed scene, sound or texture links the page again.
+  file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${KICKROLL_WEB_GENERATED}/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js;${web}/shell.html;${web}/library.js;${data}")
 endfunction()
 
 # Behaviours register from static initialisers, so the game library links whole; wasm-ld knows the
