@@ -4,7 +4,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -27,18 +26,31 @@ bool g_firstFrameMarked = false;
 
 // What the save files looked like when the page last flushed them. The store commits at the end of
 // a frame; a commit grows the write-ahead log or (after a checkpoint) rewrites the database, so a
-// change of size or time on either file means the frame wrote something worth flushing.
+// change of size or time on either file means the frame wrote something worth flushing. The times
+// come from the file system in milliseconds: stat() here keeps whole seconds only.
 struct FileMark {
-  long long size = -1, mtime = -1;
+  double size = -1, mtime = -1;
   bool operator!=(const FileMark& o) const { return size != o.size || mtime != o.mtime; }
 };
 FileMark g_db, g_wal;
 
+EM_JS(double, fileSize, (const char* path), {
+  try {
+    return FS.stat(UTF8ToString(path)).size;
+  } catch (e) {
+    return -1;
+  }
+});
+EM_JS(double, fileTime, (const char* path), {
+  try {
+    return FS.stat(UTF8ToString(path)).mtime.getTime();
+  } catch (e) {
+    return -1;
+  }
+});
+
 FileMark mark(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return {};
-  return {static_cast<long long>(st.st_size),
-          static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+  return {fileSize(path.c_str()), fileTime(path.c_str())};
 }
 
 EM_JS(void, requestSaveFlush, (), { Module.kickrollSyncSave(); });

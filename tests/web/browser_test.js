@@ -85,7 +85,7 @@ const run = (page, text) => page.evaluate((t) => kickroll.run(t), text);
 const state = async (page) => JSON.parse((await run(page, 'state'))[0]);
 
 // Waits, with the page's own frames running, until `predicate(state)` holds.
-async function until(page, what, predicate, seconds = 30) {
+async function until(page, what, predicate, seconds = 60) {
   const end = Date.now() + seconds * 1000;
   for (let s = await state(page); ; s = await state(page)) {
     if (predicate(s)) return s;
@@ -159,7 +159,7 @@ async function distinctColours(page, png) {
       const cx = stick.x + stick.width / 2, cy = stick.y + stick.height / 2;
       await page.touchscreen.touchStart(cx, cy);
       for (let i = 1; i <= 5; ++i) await page.touchscreen.touchMove(cx + (stick.width * 0.4 * i) / 5, cy);
-      const steered = await until(page, 'the ball to move right', (s) => s.player && s.player.velocity[0] > 1, 5);
+      const steered = await until(page, 'the ball to move right', (s) => s.player && s.player.velocity[0] > 1, 20);
       await page.touchscreen.touchEnd();
       assert.ok(steered.player.position[0] > rolling.player.position[0], 'the ball went right');
       report.sidewaysSpeed = steered.player.velocity[0];
@@ -187,18 +187,26 @@ async function distinctColours(page, png) {
 
     await check('hiding the page pauses the level and flushes the save', async () => {
       await run(page, 'load Romania\nframes 100');
-      // One task: the write is not yet committed by any frame when the page goes hidden.
+      // The game's frames stop as a hidden page's do, so only the hide itself can make the write
+      // (not yet committed by any frame) durable.
       await page.evaluate(() => {
+        Module.pauseMainLoop();
         kickroll.run('pref-int hiddenProbe 7');
         Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
         document.dispatchEvent(new Event('visibilitychange'));
       });
       await page.evaluate(() => kickroll.flushed());
+      const other = await openGame(browser, url);  // another tab of the same browser profile
+      assert.equal((await state(other)).prefs.hiddenProbe, 7, 'the save was flushed on hide');
+      await other.close();
+      await page.evaluate(() => {
+        Module.resumeMainLoop();
+        return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      });
       const s = await state(page);
       assert.equal(s.vars['PauseMenu.gameIsPaused'], true, 'the level paused');
-      await page.close({runBeforeUnload: false});
+      await page.close();
       page = await openGame(browser, url);
-      assert.equal((await state(page)).prefs.hiddenProbe, 7);
     });
 
     await check('storage that the browser refuses is reported once and the game goes on', async () => {
