@@ -13,9 +13,10 @@ KICKROLL_WEB_GENERATED=${KICKROLL_WEB_GENERATED:-$(dirname "$native")/generated}
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 missing=()
-for p in chromium nodejs npm; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || missing+=(chromium)
+# A machine may have node and npm from elsewhere; Debian's packages come in only when they are absent.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
