@@ -108,6 +108,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   if (typeof window === 'undefined') return;
 
+  // The safe-area insets in device pixels, [top, right, bottom, left], from the CSS env() values.
+  Module.kickrollSafeInsets = function () {
+    var probe = document.getElementById('safe-area');
+    if (!probe) return [0, 0, 0, 0];
+    var style = getComputedStyle(probe), ratio = window.devicePixelRatio || 1;
+    return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (side) {
+      return (parseFloat(style[side]) || 0) * ratio;
+    });
+  };
+
   // Hiding the page (another app, a locked phone, a closed tab) pauses a running level and makes the
   // save durable at once: the page may never come back.
   function hidden() {
