@@ -18,6 +18,7 @@
 #include "game/run/FollowPlayer.h"
 #include "game/run/GameManager.h"
 #include "game/run/Leg.h"
+#include "game/run/PathMovement.h"
 #include "game/run/PlayerCheckPoint.h"
 #include "game/run/PlayerCollision.h"
 #include "game/run/PlayerMovement.h"
@@ -67,6 +68,7 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<PlayerMovement>("PlayerMovement");
   types.add<PlayingCoins>("PlayingCoins");
   types.add<Score>("Score");
+  types.add<PathMovement>("PathMovement");
   types.add<Spin>("Spin");
   types.add<Burst>("Burst");
   types.add<CrashMoment>("CrashMoment");

@@ -1,12 +1,19 @@
-// The autopilot: steers the ball through a level by looking ahead for obstacles and heading for the
-// widest free lane, through the same joystick axis a player uses. Used to prove every level can be
-// finished and to measure how fast the game simulates.
+// The bot: steers the ball through a level through the same joystick axis a player uses. It sees
+// only what stands within its view distance ahead, and only as it was a reaction time ago; a moving
+// obstacle it follows along the path it was seen walking, as a player who watches it would. On that
+// picture it searches a grid of
+// lanes ahead for a path the ball can steer (a lane may shift only as far as the ball can move in
+// that distance). With no delay and a long view it is the autopilot that proves every level can be
+// finished; with a delay and a short view it measures how quick a player a level asks for.
 #pragma once
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/run/PathMovement.h"
 #include "platform/core/engine.h"
 
 namespace kr::test {
@@ -17,54 +24,135 @@ inline const std::set<std::string>& crashTags() {
   return tags;
 }
 
-// The joystick axis that steers along a path free of obstacles, found by searching a grid of
-// lanes ahead of the ball (a lane may shift only as far as the ball can steer in that distance).
+class Bot {
+ public:
+  Bot(float reactionSeconds, float viewDistance) : delay_(reactionSeconds), view_(viewDistance) {}
+
+  float axis(Engine& engine) {
+    Scene* scene = engine.scene();
+    Object* player = scene ? scene->find("Player") : nullptr;
+    if (!player || !player->body) return 0.0f;
+    if (scene != scene_) {  // a new level: nothing seen yet
+      scene_ = scene;
+      history_.clear();
+    }
+    const double now = engine.time().gameTime();
+    const glm::vec3 p = player->body->position();
+    history_.push_back(look(*scene, now, p.z));
+    while (history_.size() > 1 && history_[1].time <= now - delay_ + 1e-9) history_.pop_front();
+    const Snapshot& seen = history_.front();
+    return steer(seen, now, p, std::max(player->body->velocity().z, 20.0f));
+  }
+
+ private:
+  struct Seen {
+    glm::vec3 min, max;
+    const game::PathMovement* path;  // null for what stands still
+    double pathTime;                 // the walker's own clock when it was seen
+  };
+  struct Snapshot {
+    double time;
+    std::vector<Seen> seen;
+  };
+
+  static constexpr float kHalfWidth = 6.0f, kMargin = 0.5f + 0.2f, kCell = 0.125f, kStep = 1.0f;
+
+  Snapshot look(Scene& scene, double now, float ballZ) const {
+    Snapshot s{now, {}};
+    for (auto& o : scene.objects()) {
+      if (!o->body || !o->activeInHierarchy() || o->markedForDestroy()) continue;
+      const bool crash = crashTags().count(o->tag()) > 0;
+      if (!crash && o->tag() != "Border") continue;
+      Seen seen;
+      o->body->bounds(seen.min, seen.max);
+      if (seen.max.z < ballZ - 4.0f || seen.min.z > ballZ + view_) continue;
+      // The walls at the road's sides only keep the ball on; dividers and narrowing walls steer it.
+      if (!crash && (seen.min.x >= kHalfWidth - 0.1f || seen.max.x <= -kHalfWidth + 0.1f)) continue;
+      seen.path = o->find<game::PathMovement>();
+      seen.pathTime = seen.path ? seen.path->elapsed() : 0.0;
+      s.seen.push_back(seen);
+    }
+    return s;
+  }
+
+  float steer(const Snapshot& seen, double now, glm::vec3 p, float forward) const {
+    const int steps = std::max(8, static_cast<int>(std::ceil(view_ / kStep)));
+    const int cells = static_cast<int>((2 * (kHalfWidth - kMargin)) / kCell) + 1;
+    // Cells the ball can cross between step k and k + 1, spread so that their sum stays exact.
+    const double perStep = 15.0 * 0.85 * kStep / forward / kCell;
+    auto shiftAt = [&](int k) {
+      return std::max(1, static_cast<int>(std::floor(perStep * (k + 1)) - std::floor(perStep * k)));
+    };
+    auto xOf = [&](int i) { return -kHalfWidth + kMargin + i * kCell; };
+    // free[k][i]: the ball's centre at lane i, k steps ahead, touches nothing.
+    std::vector<std::vector<char>> free(static_cast<size_t>(steps) + 1,
+                                        std::vector<char>(static_cast<size_t>(cells), 1));
+    for (const Seen& o : seen.seen) {
+      for (int k = 0; k <= steps; ++k) {
+        const float z = p.z + k * kStep;
+        glm::vec3 lo = o.min, hi = o.max;
+        if (o.path) {
+          // Where the walker will be when the ball gets there, from where it was last seen, with
+          // the room it covers in a tenth of a second either way.
+          const double ahead = (now - seen.time) + k * kStep / forward;
+          const glm::vec3 from = o.path->positionAt(o.pathTime);
+          glm::vec3 a = o.path->positionAt(o.pathTime + ahead - 0.1) - from;
+          glm::vec3 b = o.path->positionAt(o.pathTime + ahead + 0.1) - from;
+          lo += glm::min(a, b) - 0.1f;
+          hi += glm::max(a, b) + 0.1f;
+        }
+        if (lo.y > 1.02f || hi.y < 0.0f) continue;  // passes over the ball
+        if (z + 0.5f + kStep * 0.5f < lo.z || z - 0.5f - kStep * 0.5f > hi.z) continue;
+        for (int i = 0; i < cells; ++i)
+          if (xOf(i) > lo.x - kMargin && xOf(i) < hi.x + kMargin)
+            free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
+      }
+    }
+    // depth[k][i]: how many steps ahead a free path from lane i at step k reaches (the window's
+    // end when one runs all the way). With no way through, the bot still takes the longest.
+    std::vector<std::vector<int>> depth(static_cast<size_t>(steps) + 1,
+                                        std::vector<int>(static_cast<size_t>(cells), 0));
+    for (int k = steps; k >= 0; --k)
+      for (int i = 0; i < cells; ++i) {
+        int& d = depth[static_cast<size_t>(k)][static_cast<size_t>(i)];
+        if (!free[static_cast<size_t>(k)][static_cast<size_t>(i)]) {
+          d = k - 1;
+          continue;
+        }
+        d = k;
+        if (k == steps) continue;
+        for (int j = std::max(0, i - shiftAt(k)); j <= std::min(cells - 1, i + shiftAt(k)); ++j)
+          d = std::max(d, depth[static_cast<size_t>(k) + 1][static_cast<size_t>(j)]);
+      }
+    int here = std::clamp(static_cast<int>(std::lround((p.x - xOf(0)) / kCell)), 0, cells - 1);
+    // Follow the deepest path greedily: stay in lane when it is as deep as any, else the nearest
+    // lane that is.
+    int lane = here;
+    for (int k = 1; k <= 3; ++k) {
+      const auto& row = depth[static_cast<size_t>(k)];
+      int deepest = -1;
+      for (int j = std::max(0, lane - shiftAt(k - 1)); j <= std::min(cells - 1, lane + shiftAt(k - 1)); ++j)
+        deepest = std::max(deepest, row[static_cast<size_t>(j)]);
+      int best = -1;
+      for (int d = 0; d <= shiftAt(k - 1) && best < 0; ++d)
+        for (int j : {lane - d, lane + d})
+          if (best < 0 && j >= 0 && j < cells && row[static_cast<size_t>(j)] == deepest) best = j;
+      if (best < 0 || deepest < k) break;
+      lane = best;
+    }
+    return std::clamp((xOf(lane) - p.x) / 0.15f, -1.0f, 1.0f);
+  }
+
+  float delay_, view_;
+  Scene* scene_ = nullptr;
+  std::deque<Snapshot> history_;
+};
+
+// The autopilot: an instant reaction and a long view. With no delay the bot keeps nothing from one
+// frame to the next, so a fresh one each frame steers the same.
 inline float autopilotAxis(Engine& engine) {
-  Scene* scene = engine.scene();
-  Object* player = scene ? scene->find("Player") : nullptr;
-  if (!player || !player->body) return 0.0f;
-  const glm::vec3 p = player->body->position();
-  const float forward = std::max(player->body->velocity().z, 20.0f);
-  constexpr float kHalfWidth = 6.0f, kMargin = 0.5f + 0.12f, kCell = 0.125f, kStep = 1.0f;
-  constexpr int kSteps = 24;
-  const int cells = static_cast<int>((2 * (kHalfWidth - kMargin)) / kCell) + 1;
-  const int shift = std::max(1, static_cast<int>(15.0f * 0.85f * kStep / forward / kCell));
-  auto xOf = [&](int i) { return -kHalfWidth + kMargin + i * kCell; };
-  // free[k][i]: the ball's centre at lane i, k steps ahead, touches nothing.
-  std::vector<std::vector<char>> free(kSteps + 1, std::vector<char>(static_cast<size_t>(cells), 1));
-  for (auto& o : scene->objects()) {
-    if (!o->body || !crashTags().count(o->tag()) || !o->activeInHierarchy()) continue;
-    glm::vec3 c = o->body->position(), half = o->transform.scale * 0.5f;
-    for (int k = 0; k <= kSteps; ++k) {
-      float z = p.z + k * kStep;
-      if (z + 0.5f + kStep * 0.5f < c.z - half.z || z - 0.5f - kStep * 0.5f > c.z + half.z) continue;
-      for (int i = 0; i < cells; ++i)
-        if (std::abs(xOf(i) - c.x) < half.x + kMargin)
-          free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
-    }
-  }
-  // ok[k][i]: from lane i at step k a free path runs to the end of the window.
-  auto ok = free;
-  for (int k = kSteps - 1; k >= 0; --k)
-    for (int i = 0; i < cells; ++i) {
-      if (!free[static_cast<size_t>(k)][static_cast<size_t>(i)]) continue;
-      bool any = false;
-      for (int j = std::max(0, i - shift); j <= std::min(cells - 1, i + shift) && !any; ++j)
-        any = ok[static_cast<size_t>(k) + 1][static_cast<size_t>(j)];
-      ok[static_cast<size_t>(k)][static_cast<size_t>(i)] = any;
-    }
-  int here = std::clamp(static_cast<int>(std::lround((p.x - xOf(0)) / kCell)), 0, cells - 1);
-  // Follow the path greedily: stay in lane when it can, else the nearest lane that keeps a path.
-  int lane = here;
-  for (int k = 1; k <= 3; ++k) {
-    int best = -1;
-    for (int d = 0; d <= shift && best < 0; ++d)
-      for (int j : {lane - d, lane + d})
-        if (best < 0 && j >= 0 && j < cells && ok[static_cast<size_t>(k)][static_cast<size_t>(j)]) best = j;
-    if (best < 0) break;
-    lane = best;
-  }
-  return std::clamp((xOf(lane) - p.x) / 0.4f, -1.0f, 1.0f);
+  Bot bot(0.0f, 60.0f);
+  return bot.axis(engine);
 }
 
 }  // namespace kr::test

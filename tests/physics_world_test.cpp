@@ -419,3 +419,82 @@ TEST(PhysicsWorldTest, SameInputsGiveIdenticalWorlds) {
 
 }  // namespace
 }  // namespace kr
+
+namespace kr {
+namespace {
+
+// A ball steered at full stick (15 sideways, 28 forward) past an obstacle standing at the origin,
+// its path passing `miss` from the obstacle's centre: does it touch?
+bool diagonalPassTouches(const BodyDesc& obstacle, float miss) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, thing{"thing"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  BodyDesc o = obstacle;
+  o.user = &thing;
+  world.add(o);
+  const glm::vec2 along = glm::normalize(glm::vec2(15.0f, kSpeed));
+  const glm::vec2 across(along.y, -along.x);
+  const glm::vec2 start = across * miss - along * 8.0f;
+  const BodyId b = world.add(ballDesc(0.5f, {start.x, 0.5f, start.y}, &ball));
+  for (int i = 0; i < 40; ++i) {
+    world.setVelocity(b, {15.0f, 0.0f, kSpeed});
+    world.step(kDt);
+    if (countWith(world.begun(), &thing) > 0) return true;
+  }
+  return false;
+}
+
+TEST(PhysicsWorldTest, ARoundColliderIsTouchedWhereItIsDrawnAndNotAtItsBoundingBoxCorner) {
+  // A sheep-sized sphere of radius 0.55 at the ball's height, and the box around it: a path that
+  // passes 1.2 from the centre misses the sphere (1.05 would touch) but clips the box's corner.
+  BodyDesc sphere;
+  sphere.shape = ShapeKind::Sphere;
+  sphere.radius = 0.55f;
+  sphere.position = {0.0f, 0.5f, 0.0f};
+  BodyDesc box = sphere;
+  box.shape = ShapeKind::Box;
+  box.halfExtents = glm::vec3(0.55f);
+  BodyDesc capsule = sphere;  // a horse: round along its length
+  capsule.shape = ShapeKind::Capsule;
+  capsule.height = 2.3f;
+  capsule.axis = 2;
+  struct Case {
+    const char* what;
+    const BodyDesc* obstacle;
+    float miss;
+    bool touches;
+  } cases[] = {
+      {"sphere, straight through", &sphere, 0.0f, true},
+      {"sphere, grazing", &sphere, 1.0f, true},
+      {"sphere, a near miss", &sphere, 1.12f, false},
+      {"sphere, a clear miss", &sphere, 1.4f, false},
+      {"box, the same near miss clips its corner", &box, 1.12f, true},
+      {"box, a clear miss of its corner", &box, 1.35f, false},
+      {"capsule, beside its flank", &capsule, 1.1f, true},
+      {"capsule, past its rounded end", &capsule, 1.75f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(diagonalPassTouches(*c.obstacle, c.miss), c.touches) << c.what;
+}
+
+TEST(PhysicsWorldTest, AKinematicBodyMovedBeforeTheStepMeetsTheBallInThatStep) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, car{"car"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  BodyDesc c = boxDesc({-6.0f, 0.7f, 5.0f}, {1.9f, 0.7f, 1.0f}, &car);
+  c.kind = BodyKind::Kinematic;
+  const BodyId carId = world.add(c);
+  world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+  int contactStep = -1;
+  for (int i = 0; i < 50 && contactStep < 0; ++i) {
+    // Crossing at 10 a second: its near end reaches the ball (x = -0.5) after 3.6 units, step 18.
+    world.moveKinematic(carId, {-6.0f + 0.2f * (i + 1), 0.7f, 5.0f}, glm::quat(1, 0, 0, 0));
+    world.step(kDt);
+    if (countWith(world.begun(), &car) > 0) contactStep = i;
+  }
+  EXPECT_NEAR(contactStep, 17, 1);
+  EXPECT_NEAR(world.velocity(carId).x, 10.0f, 1e-3) << "Bullet takes the velocity from the move";
+  EXPECT_NEAR(world.previousPosition(carId).x, -6.0f + 0.2f * contactStep, 1e-4);
+}
+
+}  // namespace
+}  // namespace kr

@@ -81,13 +81,15 @@ TEST_F(SoundTest, ButtonsClickAndBuyingUnlockingAndAShortWalletEachHaveTheirSoun
 }
 
 TEST_F(SoundTest, PassingACheckpointPingsOnceAndARespawnOnItStaysQuiet) {
-  run("load Romania\nframes 2\ninvoke Leg.EnablePlayerMovement\nframes 2\nplace Player 0 0.5 238\nframes 20");
+  run("load Romania\nframes 2\ninvoke Leg.EnablePlayerMovement\nframes 2");
+  const float gate = object("CheckPoint1").position().z;
+  run("place Player 0 0.5 " + std::to_string(gate - 7) + "\nframes 20");
   Json sounds = state()["sounds"];
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "checkpoint"), 1) << sounds.dump();
   EXPECT_TRUE(object("CheckpointFlashImage").activeSelf()) << "and the screen flashes";
   run("frames 30");
   EXPECT_FALSE(object("CheckpointFlashImage").activeSelf()) << "briefly";
-  run("place Player 0 0.5 243\nframes 20");
+  run("place Player 0 0.5 " + std::to_string(gate - 2) + "\nframes 20");
   sounds = state()["sounds"];
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "checkpoint"), 0)
       << "the same gate again: " << sounds.dump();

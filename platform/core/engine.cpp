@@ -138,7 +138,7 @@ void Engine::placeBodiesBetweenSteps() {
   if (!scene_) return;
   float a = interpolation_;
   for (auto& o : scene_->objects()) {
-    if (!o->body || o->body->kind() != BodyKind::Dynamic) continue;
+    if (!o->body || o->body->kind() == BodyKind::Static) continue;
     BodyId id = o->body->id();
     o->transform.position = glm::mix(physics_->previousPosition(id), physics_->position(id), a);
     o->transform.rotation = glm::slerp(physics_->previousRotation(id), physics_->rotation(id), a);

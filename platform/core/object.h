@@ -85,6 +85,10 @@ class RigidBody {
   glm::vec3 velocity() const { return world_.velocity(id_); }
   void setVelocity(glm::vec3 v) { world_.setVelocity(id_, v); }
   void addVelocityChange(glm::vec3 dv) { world_.addVelocityChange(id_, dv); }
+  // A kinematic body's pose at the end of the coming physics step (call from a physics-step hook).
+  void moveTo(glm::vec3 p, glm::quat r) { world_.moveKinematic(id_, p, r); }
+  glm::quat rotation() const { return world_.rotation(id_); }
+  void bounds(glm::vec3& min, glm::vec3& max) const { world_.bounds(id_, min, max); }
 
  private:
   PhysicsWorld& world_;

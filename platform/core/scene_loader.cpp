@@ -139,7 +139,7 @@ class Loader {
   void readEnvironment(const Json& e, const Where& w) {
     allowOnly(e, w,
               {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd",
-               "sphereShadows"});
+               "sphereShadows", "gravity"});
     Environment& env = scene_.environment;
     auto vec = [&](const char* k, glm::vec3& out) {
       if (e.contains(k)) out = glm::vec3(readColor(e[k], context(w.at(k))));
@@ -154,6 +154,8 @@ class Loader {
     if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
     if (e.contains("sphereShadows"))
       env.sphereShadows = readBool(e["sphereShadows"], context(w.at("sphereShadows")));
+    // The pull on falling bodies: a level chooses how fast a ball off its edge drops out of play.
+    if (e.contains("gravity")) engine_.physics().setGravity(readVec3(e["gravity"], context(w.at("gravity"))));
   }
 
   void build(const Json& source, const Where& w, Object* parent) {
@@ -259,8 +261,8 @@ class Loader {
 
   void readBody(Object& o, const Json& b, const Where& w) {
     allowOnly(b, w,
-              {"kind", "shape", "size", "radius", "mass", "friction", "restitution", "trigger",
-               "lockRotation", "continuous", "linearDamping", "angularDamping"});
+              {"kind", "shape", "size", "radius", "height", "axis", "mass", "friction", "restitution",
+               "trigger", "lockRotation", "continuous", "linearDamping", "angularDamping"});
     BodyDesc d;
     std::string kind = b.contains("kind") ? readString(b["kind"], context(w.at("kind"))) : "static";
     if (kind == "static")
@@ -276,14 +278,30 @@ class Loader {
       d.shape = ShapeKind::Box;
     else if (shape == "sphere")
       d.shape = ShapeKind::Sphere;
+    else if (shape == "capsule")
+      d.shape = ShapeKind::Capsule;
     else
-      w.at("shape").fail("one of box, sphere");
+      w.at("shape").fail("one of box, sphere, capsule");
     glm::vec3 size = b.contains("size") ? readVec3(b["size"], context(w.at("size"))) : o.transform.scale;
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) w.at("size").fail("a size above 0 on every axis");
     d.halfExtents = size * 0.5f;
     d.radius =
         b.contains("radius") ? readFloat(b["radius"], context(w.at("radius"))) : o.transform.scale.x * 0.5f;
     if (d.radius <= 0) w.at("radius").fail("a radius above 0");
+    if (d.shape == ShapeKind::Capsule) {
+      // A capsule's length defaults to the object's size along its axis.
+      std::string axis = b.contains("axis") ? readString(b["axis"], context(w.at("axis"))) : "y";
+      if (axis == "x")
+        d.axis = 0;
+      else if (axis == "y")
+        d.axis = 1;
+      else if (axis == "z")
+        d.axis = 2;
+      else
+        w.at("axis").fail("one of x, y, z");
+      d.height = b.contains("height") ? readFloat(b["height"], context(w.at("height"))) : size[d.axis];
+      if (!(d.height >= 2 * d.radius)) w.at("height").fail("a height of at least twice the radius");
+    }
     auto num = [&](const char* k, float& out) {
       if (b.contains(k)) out = readFloat(b[k], context(w.at(k)));
     };

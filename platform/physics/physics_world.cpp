@@ -188,6 +188,16 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   if (desc.shape == ShapeKind::Sphere) {
     body->shape = std::make_unique<btSphereShape>(desc.radius);
     sweepRadius = desc.radius;
+  } else if (desc.shape == ShapeKind::Capsule) {
+    // Bullet's height is the distance between the centres of the two caps.
+    const btScalar between = std::max(0.0f, desc.height - 2.0f * desc.radius);
+    if (desc.axis == 0)
+      body->shape = std::make_unique<btCapsuleShapeX>(desc.radius, between);
+    else if (desc.axis == 2)
+      body->shape = std::make_unique<btCapsuleShapeZ>(desc.radius, between);
+    else
+      body->shape = std::make_unique<btCapsuleShape>(desc.radius, between);
+    sweepRadius = desc.radius;
   } else {
     body->shape = std::make_unique<btBoxShape>(toBt(desc.halfExtents));
     sweepRadius = std::min({desc.halfExtents.x, desc.halfExtents.y, desc.halfExtents.z});
@@ -325,6 +335,31 @@ void PhysicsWorld::addVelocityChange(BodyId id, glm::vec3 delta) {
   if (b == nullptr || b->kind != BodyKind::Dynamic) return;
   b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() + toBt(delta));
   b->rigid->activate(true);
+}
+
+void PhysicsWorld::moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->kind != BodyKind::Kinematic) return;
+  // Bullet reads a kinematic body's next pose from its motion state at the start of the step.
+  b->motion->setWorldTransform(btTransform(toBt(rotation).normalized(), toBt(position)));
+}
+
+void PhysicsWorld::bounds(BodyId id, glm::vec3& min, glm::vec3& max) const {
+  const Impl::Body* b = impl_->find(id);
+  if (b == nullptr) {
+    min = max = glm::vec3(0.0f);
+    return;
+  }
+  btVector3 lo, hi;
+  b->shape->getAabb(b->rigid->getWorldTransform(), lo, hi);
+  min = toGlm(lo);
+  max = toGlm(hi);
+}
+
+void PhysicsWorld::setGravity(glm::vec3 gravity) {
+  impl_->world.setGravity(toBt(gravity));
+  for (auto& [id, body] : impl_->bodies)
+    if (body->kind == BodyKind::Dynamic) body->rigid->setGravity(toBt(gravity));
 }
 
 }  // namespace kr

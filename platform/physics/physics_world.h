@@ -14,13 +14,15 @@ using BodyId = uint32_t;
 constexpr BodyId kNoBody = 0;
 
 enum class BodyKind { Static, Dynamic, Kinematic };
-enum class ShapeKind { Box, Sphere };
+enum class ShapeKind { Box, Sphere, Capsule };
 
 struct BodyDesc {
   BodyKind kind = BodyKind::Static;
   ShapeKind shape = ShapeKind::Box;
   glm::vec3 halfExtents{0.5f};  // box
-  float radius = 0.5f;          // sphere
+  float radius = 0.5f;          // sphere, capsule
+  float height = 2.0f;          // capsule: from tip to tip, caps included
+  int axis = 1;                 // capsule: the long axis, 0 x, 1 y, 2 z
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float mass = 1.0f;      // dynamic bodies only
@@ -81,6 +83,13 @@ class PhysicsWorld {
   void setAngularVelocity(BodyId id, glm::vec3 velocity);
   // A change of velocity that ignores mass.
   void addVelocityChange(BodyId id, glm::vec3 delta);
+  // Where a kinematic body will be at the end of the next step. Called before step(): Bullet
+  // derives the body's velocity from the move, so bodies it meets on the way are pushed and
+  // reported exactly. Ignored for other kinds of body.
+  void moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
+  // The world-space box around the body's collider.
+  void bounds(BodyId id, glm::vec3& min, glm::vec3& max) const;
+  void setGravity(glm::vec3 gravity);
 
  private:
   struct Impl;

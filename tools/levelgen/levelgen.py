@@ -1,116 +1,230 @@
 #!/usr/bin/env python3
-"""Writes a country's level scene from its course description: ground, borders, rows of obstacles
-with a gap to steer through, coin lines, checkpoint gates and the finish banner. Deterministic: the
-same description gives the same file, so levels can be regenerated and reviewed as diffs.
+"""Writes each country's level scene from its course description: a sequence of sections (rows with
+a gap, a slalom, lanes split by walls, narrowing walls, a herd crossing, traffic, birds swooping
+low, timed gaps, an open edge), the country's cast, ground, sky, walls and scenery, checkpoint
+posts between sections and a finish line with a long run-out. Deterministic: the same description
+gives the same file, so levels can be regenerated and reviewed as diffs.
 
     python3 tools/levelgen/levelgen.py Romania      # writes assets/scenes/Romania.json
     python3 tools/levelgen/levelgen.py              # writes every level
+    python3 tools/levelgen/levelgen.py --check      # fails if a committed level differs
 """
 import json
+import math
 import random
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-HALF_WIDTH = 6.0       # the course runs along +z between x = -6 and +6
-BALL = 0.5             # the ball's radius
-START_CLEAR = 35.0     # no obstacle this close to the start
-CHECKPOINT_CLEAR = 14  # nor this close to a checkpoint (a continue lands on it)
+HALF_WIDTH = 6.0        # the road runs along +z between x = -6 and +6
+BALL = 0.5              # the ball's radius
+SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
+START_CLEAR = 60.0      # nothing stands this close to the start
+REST = 30.0             # clear road between sections; checkpoints stand in the middle of one
+RUN_OUT = 150.0         # road and walls past the finish: the ball rolls on until the level-end screen
+# Enough grip for the ball to spin up and roll, little enough that under the strong pull below it
+# cannot turn its spin into sideways speed once the stick is let go.
+FRICTION = 0.15
+# Strong pull: the ball's velocity is replaced every step, so only gravity within one step moves
+# it down; at 80 a ball over an open edge is below y = -1 in under a second.
+GRAVITY = [0, -80, 0]
 
-# What each kind of obstacle looks like: its collider size and the pieces it is drawn with.
-# Pieces are (shape, offset, size, colour) in world units from the object's centre.
+# What each kind of obstacle is: its collider, the height of its centre, and the pieces it is drawn
+# with, (shape, offset from the centre, size, colour). Round animals have round colliders so that a
+# ball passing the corner of their bounding box does not crash where no contact shows.
 KINDS = {
-    "Obstacle": ([3.0, 1.4, 0.9], [
-        ("cube", [0, 0, 0], [3.0, 1.4, 0.9], "#f4a261"),
-        ("cube", [-1.0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff"),
-        ("cube", [0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff"),
-        ("cube", [1.0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff")]),
-    "Horse": ([0.9, 2.0, 2.3], [
-        ("cube", [0, 0.25, 0], [0.8, 0.8, 1.9], "#8b5a2b"),
-        ("cube", [0, 0.9, -1.05], [0.45, 0.9, 0.45], "#8b5a2b"),
-        ("cube", [0, 1.25, -1.35], [0.4, 0.35, 0.7], "#7a4d24"),
-        ("cube", [0, 0.95, -0.85], [0.12, 0.6, 0.5], "#2b1a0c"),
-        ("cube", [-0.28, -0.6, -0.7], [0.18, 0.8, 0.18], "#5a3a1a"),
-        ("cube", [0.28, -0.6, -0.7], [0.18, 0.8, 0.18], "#5a3a1a"),
-        ("cube", [-0.28, -0.6, 0.7], [0.18, 0.8, 0.18], "#5a3a1a"),
-        ("cube", [0.28, -0.6, 0.7], [0.18, 0.8, 0.18], "#5a3a1a")]),
-    "Sheep": ([1.1, 1.1, 1.5], [
-        ("sphere", [0, 0.1, 0.1], [1.1, 0.85, 1.4], "#f5f5f0"),
-        ("cube", [0, 0.25, -0.75], [0.4, 0.45, 0.45], "#2b2b2b"),
-        ("cube", [-0.3, -0.4, -0.35], [0.14, 0.35, 0.14], "#2b2b2b"),
-        ("cube", [0.3, -0.4, -0.35], [0.14, 0.35, 0.14], "#2b2b2b"),
-        ("cube", [-0.3, -0.4, 0.45], [0.14, 0.35, 0.14], "#2b2b2b"),
-        ("cube", [0.3, -0.4, 0.45], [0.14, 0.35, 0.14], "#2b2b2b")]),
-    "Man": ([0.8, 1.9, 0.6], [
-        ("cube", [0, -0.5, 0], [0.5, 0.9, 0.3], "#264653"),
-        ("cube", [0, 0.3, 0], [0.7, 0.75, 0.35], "#3a86ff"),
-        ("sphere", [0, 0.85, 0], [0.42, 0.45, 0.42], "#e0ac69"),
-        ("cube", [0, 1.05, 0], [0.44, 0.12, 0.44], "#3d2b1f")]),
-    "Car": ([2.0, 1.4, 3.8], [
-        ("cube", [0, -0.15, 0], [2.0, 0.7, 3.8], "#e63946"),
-        ("cube", [0, 0.45, 0.2], [1.7, 0.55, 2.0], "#d62839"),
+    "Obstacle": {"size": [3.0, 1.4, 0.9], "y": 0.7, "body": {"shape": "box"}},
+    "Horse": {"size": [0.9, 2.0, 2.3], "y": 0.95,
+              "body": {"shape": "capsule", "radius": 0.45, "height": 2.3, "axis": "z"}, "pieces": [
+                  ("cube", [0, 0.3, 0], [0.8, 0.8, 1.9], "coat"),
+                  ("cube", [0, 0.95, -1.05], [0.45, 0.9, 0.45], "coat"),
+                  ("cube", [0, 1.3, -1.35], [0.4, 0.35, 0.7], "coat"),
+                  ("cube", [0, 1.0, -0.85], [0.12, 0.6, 0.5], "#2b1a0c"),
+                  ("cube", [-0.28, -0.55, -0.7], [0.18, 0.8, 0.18], "#3d2812"),
+                  ("cube", [0.28, -0.55, -0.7], [0.18, 0.8, 0.18], "#3d2812"),
+                  ("cube", [-0.28, -0.55, 0.7], [0.18, 0.8, 0.18], "#3d2812"),
+                  ("cube", [0.28, -0.55, 0.7], [0.18, 0.8, 0.18], "#3d2812")]},
+    "Sheep": {"size": [1.1, 1.1, 1.5], "y": 0.6,
+              "body": {"shape": "capsule", "radius": 0.5, "height": 1.5, "axis": "z"}, "pieces": [
+                  ("sphere", [0, 0.05, 0.1], [1.1, 0.85, 1.4], "coat"),
+                  ("cube", [0, 0.2, -0.75], [0.4, 0.45, 0.45], "#2b2b2b"),
+                  ("cube", [-0.3, -0.45, -0.35], [0.14, 0.35, 0.14], "#2b2b2b"),
+                  ("cube", [0.3, -0.45, -0.35], [0.14, 0.35, 0.14], "#2b2b2b"),
+                  ("cube", [-0.3, -0.45, 0.45], [0.14, 0.35, 0.14], "#2b2b2b"),
+                  ("cube", [0.3, -0.45, 0.45], [0.14, 0.35, 0.14], "#2b2b2b")]},
+    "Man": {"size": [0.8, 1.9, 0.6], "y": 0.95,
+            "body": {"shape": "capsule", "radius": 0.36, "height": 1.9, "axis": "y"}, "pieces": [
+                ("cube", [-0.13, -0.5, 0], [0.22, 0.9, 0.28], "trousers"),
+                ("cube", [0.13, -0.5, 0], [0.22, 0.9, 0.28], "trousers"),
+                ("cube", [0, 0.3, 0], [0.7, 0.75, 0.35], "shirt"),
+                ("sphere", [0, 0.85, 0], [0.42, 0.45, 0.42], "skin"),
+                ("cube", [0, 1.05, 0], [0.44, 0.12, 0.44], "hair")]},
+    "Car": {"size": [2.0, 1.4, 3.8], "y": 0.7, "body": {"shape": "box"}, "pieces": [
+        ("cube", [0, -0.15, 0], [2.0, 0.7, 3.8], "paint"),
+        ("cube", [0, 0.45, 0.2], [1.7, 0.55, 2.0], "roof"),
         ("cube", [0, 0.45, -0.82], [1.6, 0.45, 0.04], "#a8dadc"),
+        ("cube", [-0.6, -0.05, -1.91], [0.4, 0.18, 0.02], "#fff3b0"),
+        ("cube", [0.6, -0.05, -1.91], [0.4, 0.18, 0.02], "#fff3b0"),
         ("cylinder", [-1.0, -0.45, -1.2], [0.6, 0.25, 0.6], "#1b1b1b"),
         ("cylinder", [1.0, -0.45, -1.2], [0.6, 0.25, 0.6], "#1b1b1b"),
         ("cylinder", [-1.0, -0.45, 1.2], [0.6, 0.25, 0.6], "#1b1b1b"),
-        ("cylinder", [1.0, -0.45, 1.2], [0.6, 0.25, 0.6], "#1b1b1b")]),
-    "Lion": ([1.0, 1.3, 2.0], [
-        ("cube", [0, 0.05, 0.15], [0.85, 0.7, 1.6], "#d4a04c"),
-        ("sphere", [0, 0.35, -0.75], [1.0, 1.0, 0.7], "#8a4b1f"),
-        ("cube", [0, 0.3, -1.0], [0.45, 0.45, 0.35], "#d4a04c"),
-        ("cube", [-0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
-        ("cube", [0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
-        ("cube", [-0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e"),
-        ("cube", [0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e")]),
-    "Bird": ([1.4, 1.0, 0.9], [
-        ("sphere", [0, 0, 0], [0.7, 0.6, 0.9], "#48cae4"),
-        ("sphere", [0, 0.3, -0.4], [0.4, 0.4, 0.4], "#48cae4"),
+        ("cylinder", [1.0, -0.45, 1.2], [0.6, 0.25, 0.6], "#1b1b1b")]},
+    "Lion": {"size": [1.0, 1.3, 2.0], "y": 0.65,
+             "body": {"shape": "capsule", "radius": 0.5, "height": 2.0, "axis": "z"}, "pieces": [
+                 ("cube", [0, 0.05, 0.15], [0.85, 0.7, 1.6], "#d4a04c"),
+                 ("sphere", [0, 0.35, -0.75], [1.0, 1.0, 0.7], "#8a4b1f"),
+                 ("cube", [0, 0.3, -1.0], [0.45, 0.45, 0.35], "#d4a04c"),
+                 ("cube", [-0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
+                 ("cube", [0.28, -0.45, -0.5], [0.2, 0.4, 0.2], "#c08d3e"),
+                 ("cube", [-0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e"),
+                 ("cube", [0.28, -0.45, 0.7], [0.2, 0.4, 0.2], "#c08d3e")]},
+    "Bird": {"size": [1.1, 1.1, 1.1], "y": 0.75, "body": {"shape": "sphere", "radius": 0.55}, "pieces": [
+        ("sphere", [0, 0, 0], [0.7, 0.6, 0.9], "feather"),
+        ("sphere", [0, 0.3, -0.4], [0.4, 0.4, 0.4], "feather"),
         ("cone", [0, 0.28, -0.68], [0.16, 0.25, 0.16], "#f8961e"),
-        ("cube", [-0.5, 0.1, 0], [0.55, 0.06, 0.5], "#0096c7"),
-        ("cube", [0.5, 0.1, 0], [0.55, 0.06, 0.5], "#0096c7"),
-        ("cube", [0, -0.42, 0], [0.08, 0.2, 0.08], "#f8961e")]),
-    "Elephant": ([2.0, 2.6, 3.0], [
-        ("cube", [0, 0.3, 0.2], [1.9, 1.5, 2.4], "#8d99ae"),
-        ("cube", [0, 0.6, -1.25], [1.2, 1.1, 0.9], "#8d99ae"),
-        ("cube", [0, -0.1, -1.75], [0.3, 1.3, 0.3], "#7d8597"),
-        ("cube", [-0.8, 0.7, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
-        ("cube", [0.8, 0.7, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
-        ("cube", [-0.6, -0.85, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
-        ("cube", [0.6, -0.85, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
-        ("cube", [-0.6, -0.85, 0.9], [0.45, 0.9, 0.45], "#7d8597"),
-        ("cube", [0.6, -0.85, 0.9], [0.45, 0.9, 0.45], "#7d8597")]),
-    "Penguin": ([0.7, 1.2, 0.6], [
-        ("sphere", [0, -0.05, 0], [0.65, 1.05, 0.55], "#1b1b1b"),
-        ("sphere", [0, -0.1, -0.12], [0.45, 0.8, 0.35], "#f8f9fa"),
-        ("sphere", [0, 0.42, -0.02], [0.42, 0.4, 0.4], "#1b1b1b"),
-        ("cone", [0, 0.4, -0.28], [0.12, 0.2, 0.12], "#f8961e"),
-        ("cube", [0, -0.57, -0.1], [0.4, 0.06, 0.3], "#f8961e")]),
+        ("cube", [-0.6, 0.1, 0], [0.75, 0.06, 0.5], "wing"),
+        ("cube", [0.6, 0.1, 0], [0.75, 0.06, 0.5], "wing")]},
+    "Elephant": {"size": [2.0, 2.6, 3.2], "y": 1.2,
+                 "body": {"shape": "capsule", "radius": 1.0, "height": 3.2, "axis": "z"}, "pieces": [
+                     ("cube", [0, 0.4, 0.2], [1.9, 1.5, 2.4], "#8d99ae"),
+                     ("cube", [0, 0.7, -1.25], [1.2, 1.1, 0.9], "#8d99ae"),
+                     ("cube", [0, 0.0, -1.75], [0.3, 1.3, 0.3], "#7d8597"),
+                     ("cube", [-0.8, 0.8, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
+                     ("cube", [0.8, 0.8, -1.2], [0.5, 0.9, 0.1], "#adb5bd"),
+                     ("cube", [-0.6, -0.75, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
+                     ("cube", [0.6, -0.75, -0.6], [0.45, 0.9, 0.45], "#7d8597"),
+                     ("cube", [-0.6, -0.75, 0.9], [0.45, 0.9, 0.45], "#7d8597"),
+                     ("cube", [0.6, -0.75, 0.9], [0.45, 0.9, 0.45], "#7d8597")]},
+    "Penguin": {"size": [0.7, 1.2, 0.6], "y": 0.6,
+                "body": {"shape": "capsule", "radius": 0.33, "height": 1.2, "axis": "y"}, "pieces": [
+                    ("sphere", [0, -0.05, 0], [0.65, 1.05, 0.55], "#1b1b1b"),
+                    ("sphere", [0, -0.1, -0.12], [0.45, 0.8, 0.35], "#f8f9fa"),
+                    ("sphere", [0, 0.42, -0.02], [0.42, 0.4, 0.4], "#1b1b1b"),
+                    ("cone", [0, 0.4, -0.28], [0.12, 0.2, 0.12], "#f8961e"),
+                    ("cube", [0, -0.57, -0.1], [0.4, 0.06, 0.3], "#f8961e")]},
 }
 WHEEL = [0, 0, 90]  # wheels stand on their edge
 
-# Each country in play order: what stands on its road, its colours and its scenery. Later
-# countries run longer with rows closer together and narrower gaps.
-THEMES = [
-    ("Romania", ["Obstacle", "Horse", "Sheep", "Man", "Car"], "#7cc25b", "#3a7bd5", "#cfe8ff", "trees"),
-    ("Russia", ["Obstacle", "Horse", "Man", "Car"], "#e9eff3", "#6c8ebf", "#e3ecf5", "firs"),
-    ("Germany", ["Obstacle", "Car", "Man", "Sheep"], "#6dbb4f", "#4a7fd1", "#d5e6fa", "trees"),
-    ("Colorado", ["Obstacle", "Horse", "Man", "Car"], "#8fb55a", "#2f6fd1", "#cde2ff", "firs"),
-    ("Norway", ["Penguin", "Sheep", "Man", "Obstacle"], "#f1f5f8", "#5a84c7", "#e8f0f8", "firs"),
-    ("Thailand", ["Elephant", "Man", "Car", "Bird"], "#5fbf6a", "#2a9df4", "#d2f0ff", "palms"),
-    ("Utah", ["Horse", "Car", "Obstacle", "Bird"], "#d99a5b", "#3b7ddd", "#ffe2c4", "cacti"),
-    ("Peru", ["Sheep", "Man", "Bird", "Obstacle"], "#9cbf63", "#3d7be0", "#dceaff", "rocks"),
-    ("Morocco", ["Horse", "Man", "Car", "Obstacle"], "#e3c07e", "#3f8ee8", "#fff0cf", "palms"),
-    ("Indonesia", ["Elephant", "Bird", "Man", "Obstacle"], "#4fae5a", "#2496e8", "#d0f4ff", "palms"),
-    ("Canada", ["Horse", "Man", "Car", "Bird"], "#78b85a", "#4079cf", "#dbe9fb", "firs"),
-    ("Madagascar", ["Lion", "Bird", "Elephant", "Man"], "#a9c45c", "#2f8be0", "#e3f3ff", "palms"),
-    ("Hawaii", ["Bird", "Man", "Car", "Obstacle"], "#f0dca0", "#1f9bf0", "#c9f1ff", "palms"),
-    ("Japan", ["Car", "Man", "Obstacle", "Bird"], "#86c26a", "#5a8fe0", "#ffe4ef", "blossoms"),
-    ("Philippines", ["Bird", "Man", "Car", "Elephant"], "#5cb86a", "#1e90ff", "#d6f3ff", "palms"),
-    ("NewYork", ["Car", "Man", "Obstacle"], "#9aa5ad", "#557fc0", "#dde6ef", "towers"),
-    ("Florida", ["Bird", "Man", "Car", "Lion"], "#8fcf7a", "#1f94f0", "#d9f5ff", "palms"),
-    ("California", ["Car", "Man", "Obstacle", "Lion"], "#c9b36b", "#2d86e8", "#ffe9c9", "palms"),
-    ("Nevada", ["Car", "Obstacle", "Horse", "Bird"], "#d8a067", "#3a7ad6", "#ffdcb8", "cacti"),
+# The plain obstacle of each country: a 3-wide, 1.4-high, 0.9-deep box drawn in the local manner.
+OBSTACLE_LOOKS = {
+    "barrier": [("cube", [0, 0, 0], [3.0, 1.4, 0.9], "#f4a261"),
+                ("cube", [-1.0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff"),
+                ("cube", [0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff"),
+                ("cube", [1.0, 0, -0.46], [0.5, 1.42, 0.02], "#ffffff")],
+    "hay": [("cylinder", [-0.75, 0, 0], [1.4, 1.5, 0.9], "#e9c46a", [0, 0, 90]),
+            ("cylinder", [0.75, 0, 0], [1.4, 1.5, 0.9], "#dab25a", [0, 0, 90])],
+    "crates": [("cube", [-0.76, 0, 0], [1.48, 1.4, 0.9], "#a47148"),
+               ("cube", [0.76, 0, 0], [1.48, 1.4, 0.9], "#8b5e3c"),
+               ("cube", [0, 0, -0.46], [3.0, 0.16, 0.02], "#5c3d24")],
+    "snow": [("cube", [0, 0, 0], [3.0, 1.4, 0.9], "#dbe7f0"),
+             ("cube", [0, 0.62, 0], [3.05, 0.16, 0.95], "#b7c9d6"),
+             ("cube", [0, -0.3, -0.46], [3.0, 0.12, 0.02], "#c0392b")],
+    "rocks": [("sphere", [-0.8, -0.05, 0], [1.5, 1.3, 0.9], "#8d8579"),
+              ("sphere", [0.7, 0.0, 0], [1.7, 1.4, 0.9], "#7a7267")],
+    "cones": [("cube", [0, -0.62, 0], [3.0, 0.16, 0.9], "#333333"),
+              ("cone", [-1.0, 0.05, 0], [0.8, 1.3, 0.8], "#ff6d00"),
+              ("cone", [0, 0.05, 0], [0.8, 1.3, 0.8], "#ff6d00"),
+              ("cone", [1.0, 0.05, 0], [0.8, 1.3, 0.8], "#ff6d00"),
+              ("cube", [0, 0.1, 0], [3.0, 0.18, 0.2], "#ffffff")],
+    "lanterns": [("cube", [0, -0.1, 0], [3.0, 1.2, 0.9], "#b23a48"),
+                 ("sphere", [-1.0, 0.55, 0], [0.7, 0.7, 0.7], "#ffd166"),
+                 ("sphere", [1.0, 0.55, 0], [0.7, 0.7, 0.7], "#ffd166")],
+}
+
+# Scenery beside the road: (shape, offset, size, colour) pieces of one prop, placed at random.
+PROPS = {
+    "trees": [("cylinder", [0, 1.0, 0], [0.4, 2.0, 0.4], "#6b4226"), ("sphere", [0, 2.8, 0], [2.2, 2.2, 2.2], "#3f8f3a")],
+    "birches": [("cylinder", [0, 1.6, 0], [0.3, 3.2, 0.3], "#f1f1ee"), ("sphere", [0, 3.6, 0], [1.6, 2.2, 1.6], "#d9c24a")],
+    "firs": [("cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], "#5b3a21"), ("cone", [0, 2.6, 0], [2.0, 3.4, 2.0], "#2d6a4f")],
+    "snowfirs": [("cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], "#5b3a21"), ("cone", [0, 2.4, 0], [2.2, 3.0, 2.2], "#2d6a4f"),
+                 ("cone", [0, 3.5, 0], [1.3, 1.6, 1.3], "#f4f8fb")],
+    "palms": [("cylinder", [0, 2.0, 0], [0.3, 4.0, 0.3], "#8d6e4a"), ("sphere", [0, 4.2, 0], [2.6, 0.8, 2.6], "#40916c")],
+    "cacti": [("cylinder", [0, 1.2, 0], [0.5, 2.4, 0.5], "#52a447"), ("cylinder", [0.45, 1.4, 0], [0.3, 1.0, 0.3], "#52a447")],
+    "mesas": [("cube", [0, 2.5, 0], [6.0, 5.0, 4.0], "#a0452a"), ("cube", [0, 5.2, 0], [6.4, 0.5, 4.4], "#c25a34")],
+    "rocks": [("sphere", [0, 0.6, 0], [2.2, 1.4, 1.8], "#8d8d8d")],
+    "blossoms": [("cylinder", [0, 1.0, 0], [0.35, 2.0, 0.35], "#5b3a21"), ("sphere", [0, 2.7, 0], [2.2, 1.8, 2.2], "#f7a1c4")],
+    "maples": [("cylinder", [0, 1.0, 0], [0.4, 2.0, 0.4], "#5b3a21"), ("sphere", [0, 2.8, 0], [2.4, 2.0, 2.4], "#d1495b")],
+    "baobabs": [("cylinder", [0, 2.0, 0], [1.2, 4.0, 1.2], "#8c6a4f"), ("sphere", [0, 4.3, 0], [3.2, 0.9, 3.2], "#5a8f3c")],
+    "jungle": [("cylinder", [0, 2.5, 0], [0.5, 5.0, 0.5], "#4b3621"), ("sphere", [0, 5.0, 0], [3.4, 2.4, 3.4], "#1e6b35"),
+               ("sphere", [1.2, 0.8, 0.6], [1.8, 1.6, 1.8], "#2e8b45")],
+    "towers": [("cube", [0, 6.0, 0], [5.0, 12.0, 5.0], "#7d8fa3"), ("cube", [0, 12.2, 0], [5.2, 0.4, 5.2], "#5c6b7a"),
+               ("cube", [0, 6.0, -2.52], [4.0, 10.0, 0.05], "#b9d6f2")],
+    "reeds": [("cylinder", [0, 0.8, 0], [0.25, 1.6, 0.25], "#8aa05a"), ("cylinder", [0.5, 0.6, 0.3], [0.2, 1.2, 0.2], "#9bb36a"),
+              ("sphere", [0, 0.05, 0], [2.4, 0.1, 2.0], "#3f6b5a")],
+    "lavas": [("cone", [0, 1.5, 0], [3.4, 3.0, 3.4], "#2b2b2e"), ("sphere", [0, 3.1, 0], [0.8, 0.3, 0.8], "#ff5a1f")],
+}
+
+# Each country in play order. `sections` is the course, in order; `cast` stands on the road;
+# `coins` is where coin lines lie: "gap" leads into the safe gap, "risk" hugs obstacles and edges.
+# Difficulty rises with the order: speed, rows closer together, narrower gaps, more movers.
+COUNTRIES = [
+    {"name": "Romania", "speed": 28, "cast": ["Sheep", "Horse", "Man", "Car", "Obstacle"], "obstacle": "barrier",
+     "ground": "#7cc25b", "wall": "#fafafa", "sky": ("#3a7bd5", "#cfe8ff"), "terrain": "#5f9c45", "scenery": "trees",
+     "coins": "gap", "sections": ["rows", "slalom", "herd", "rows", "lanes", "rows"]},
+    {"name": "Russia", "speed": 28.2, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "snow",
+     "ground": "#e4ebf0", "wall": "#c0392b", "sky": ("#4d6fa8", "#e3ecf5"), "terrain": "#cfd9e2", "scenery": "birches",
+     "coins": "gap", "sections": ["rows", "herd", "slalom", "narrows", "rows", "traffic"]},
+    {"name": "Germany", "speed": 28.4, "cast": ["Car", "Man", "Sheep", "Obstacle"], "obstacle": "crates",
+     "ground": "#8a9a5b", "wall": "#2b2d42", "sky": ("#5b7db8", "#dfe7f2"), "terrain": "#6f7d48", "scenery": "trees",
+     "coins": "gap", "sections": ["slalom", "traffic", "rows", "lanes", "herd", "rows"]},
+    {"name": "Colorado", "speed": 28.6, "cast": ["Horse", "Man", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
+     "ground": "#b5a88a", "wall": "#6d4c41", "sky": ("#1f5fbf", "#cde2ff"), "terrain": "#8f8468", "scenery": "firs",
+     "coins": "gap", "sections": ["rows", "narrows", "herd", "birds", "slalom", "rows", "lanes"]},
+    {"name": "Norway", "speed": 28.8, "cast": ["Penguin", "Sheep", "Man", "Obstacle"], "obstacle": "snow",
+     "ground": "#dfe9f2", "wall": "#1d3557", "sky": ("#23395d", "#b8cde0"), "terrain": "#c5d4e0", "scenery": "snowfirs",
+     "coins": "risk", "sections": ["herd", "rows", "edge", "slalom", "herd", "gaps", "rows"]},
+    {"name": "Thailand", "speed": 28.5, "cast": ["Elephant", "Man", "Car", "Bird"], "obstacle": "lanterns",
+     "ground": "#4fbf5a", "wall": "#ffd166", "sky": ("#2a9df4", "#d2f0ff"), "terrain": "#3f9a4a", "scenery": "palms",
+     "coins": "gap", "sections": ["herd", "traffic", "lanes", "birds", "rows", "herd", "slalom"]},
+    {"name": "Utah", "speed": 29, "cast": ["Horse", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
+     "ground": "#c8643c", "wall": "#f2cc8f", "sky": ("#3b7ddd", "#ffe2c4"), "terrain": "#a24f2d", "scenery": "mesas",
+     "coins": "risk", "sections": ["edge", "rows", "birds", "narrows", "traffic", "rows", "gaps"]},
+    {"name": "Peru", "speed": 29.5, "cast": ["Sheep", "Man", "Bird", "Obstacle"], "obstacle": "rocks",
+     "ground": "#b9a36b", "wall": "#7b2cbf", "sky": ("#3d7be0", "#e9eefc"), "terrain": "#95834f", "scenery": "rocks",
+     "coins": "risk", "sections": ["slalom", "herd", "birds", "edge", "lanes", "herd", "rows"]},
+    {"name": "Morocco", "speed": 30, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "crates",
+     "ground": "#e3c07e", "wall": "#c1440e", "sky": ("#3f8ee8", "#fff0cf"), "terrain": "#caa564", "scenery": "palms",
+     "coins": "risk", "sections": ["rows", "traffic", "narrows", "herd", "gaps", "slalom", "traffic"]},
+    {"name": "Indonesia", "speed": 30.5, "cast": ["Elephant", "Bird", "Man", "Obstacle"], "obstacle": "lanterns",
+     "ground": "#2f7d3a", "wall": "#e76f51", "sky": ("#1f86d4", "#c9f0e8"), "terrain": "#245f2d", "scenery": "jungle",
+     "coins": "risk", "sections": ["birds", "herd", "lanes", "rows", "birds", "gaps", "herd", "slalom"]},
+    {"name": "Canada", "speed": 31, "cast": ["Horse", "Man", "Car", "Bird"], "obstacle": "hay",
+     "ground": "#a8743a", "wall": "#d62828", "sky": ("#4079cf", "#f2e3c9"), "terrain": "#8a5d2c", "scenery": "maples",
+     "coins": "risk", "sections": ["traffic", "slalom", "herd", "edge", "birds", "lanes", "rows", "gaps"]},
+    {"name": "Madagascar", "speed": 31.5, "cast": ["Lion", "Bird", "Elephant", "Man"], "obstacle": "rocks",
+     "ground": "#b5542d", "wall": "#f4e285", "sky": ("#2f8be0", "#ffe8c2"), "terrain": "#8f4224", "scenery": "baobabs",
+     "coins": "risk", "sections": ["herd", "birds", "rows", "narrows", "herd", "gaps", "slalom", "herd"]},
+    {"name": "Hawaii", "speed": 32, "cast": ["Bird", "Man", "Car", "Obstacle"], "obstacle": "lanterns",
+     "ground": "#4a4a4f", "wall": "#06d6a0", "sky": ("#1f9bf0", "#c9f1ff"), "terrain": "#333336", "scenery": "lavas",
+     "coins": "risk", "sections": ["birds", "edge", "traffic", "slalom", "birds", "gaps", "lanes", "rows"]},
+    {"name": "Japan", "speed": 32.5, "cast": ["Car", "Man", "Bird", "Obstacle"], "obstacle": "lanterns",
+     "ground": "#cfc6b8", "wall": "#bc002d", "sky": ("#5a8fe0", "#ffe4ef"), "terrain": "#a9a091", "scenery": "blossoms",
+     "coins": "risk", "sections": ["lanes", "traffic", "gaps", "herd", "narrows", "birds", "traffic", "slalom"]},
+    {"name": "Philippines", "speed": 33, "cast": ["Bird", "Man", "Car", "Elephant"], "obstacle": "crates",
+     "ground": "#7ecf9a", "wall": "#0038a8", "sky": ("#1e90ff", "#d6f3ff"), "terrain": "#5eae7a", "scenery": "jungle",
+     "coins": "risk", "sections": ["birds", "traffic", "herd", "edge", "gaps", "birds", "lanes", "traffic", "rows"]},
+    {"name": "NewYork", "speed": 34, "cast": ["Car", "Man", "Obstacle"], "obstacle": "cones",
+     "ground": "#55595e", "wall": "#ffbe0b", "sky": ("#557fc0", "#dde6ef"), "terrain": "#3b3f44", "scenery": "towers",
+     "coins": "risk", "sections": ["traffic", "lanes", "traffic", "gaps", "narrows", "traffic", "slalom", "gaps", "rows"]},
+    {"name": "Florida", "speed": 34.5, "cast": ["Bird", "Man", "Car", "Lion"], "obstacle": "hay",
+     "ground": "#6a8f4e", "wall": "#ff8fab", "sky": ("#1f94f0", "#fff1d6"), "terrain": "#4f6e3a", "scenery": "reeds",
+     "coins": "risk", "sections": ["birds", "herd", "edge", "traffic", "birds", "gaps", "slalom", "herd", "lanes"]},
+    {"name": "California", "speed": 35, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
+     "ground": "#d8b45a", "wall": "#3a86ff", "sky": ("#2d86e8", "#ffe9c9"), "terrain": "#b8953f", "scenery": "palms",
+     "coins": "risk", "sections": ["traffic", "gaps", "herd", "lanes", "traffic", "edge", "gaps", "slalom", "traffic"]},
+    {"name": "Nevada", "speed": 36, "cast": ["Car", "Obstacle", "Horse", "Bird"], "obstacle": "barrier",
+     "ground": "#b07a4f", "wall": "#ff006e", "sky": ("#2b2d6e", "#ff9e6d"), "terrain": "#8a5d3a", "scenery": "cacti",
+     "coins": "risk", "sections": ["gaps", "traffic", "birds", "narrows", "gaps", "traffic", "edge", "lanes", "gaps", "rows"]},
 ]
+BY_NAME = {c["name"]: c for c in COUNTRIES}
+
+SHIRTS = ["#3a86ff", "#e63946", "#2a9d8f", "#f4a261", "#8338ec", "#ffbe0b", "#06d6a0", "#ef476f", "#118ab2"]
+TROUSERS = ["#264653", "#1d3557", "#3d405b", "#5a4634", "#2b2d42", "#6c757d"]
+SKINS = ["#e0ac69", "#f1c27d", "#c68642", "#8d5524", "#ffdbac"]
+HAIR = ["#3d2b1f", "#1b1b1b", "#b5651d", "#e6cc80", "#6b4226"]
+PAINTS = ["#e63946", "#457b9d", "#f1faee", "#ffb703", "#2a9d8f", "#8338ec", "#1b1b1b", "#fb8500"]
+COATS = {"Horse": ["#8b5a2b", "#3b2416", "#c9a37a", "#f0e6d8"], "Sheep": ["#f5f5f0", "#e8e1d4", "#3a3a3a"]}
+FEATHERS = [("#48cae4", "#0096c7"), ("#ef476f", "#b5179e"), ("#ffd166", "#f77f00"), ("#1b1b1b", "#444444")]
 
 
 def shade(colour, factor):
@@ -118,157 +232,474 @@ def shade(colour, factor):
     return "#" + "".join(f"{max(0, min(255, int(c * factor))):02x}" for c in (r, g, b))
 
 
-COUNTRIES = {}
-for order, (name, kinds, ground, sky_top, sky_horizon, scenery) in enumerate(THEMES):
-    hard = order / (len(THEMES) - 1)  # 0 for the first country, 1 for the last
-    COUNTRIES[name] = {
-        "seed": 13 + order, "length": round(980 + 420 * hard), "rowGap": (22 - 6 * hard, 32 - 8 * hard),
-        "gapWidth": (3.6 - 0.5 * hard, 5.0 - 0.8 * hard), "forwardForce": round(28 + 4 * hard, 1),
-        "kinds": kinds, "ground": ground, "stripe": shade(ground, 0.93), "border": "#fafafa",
-        "scenery": scenery, "terrain": shade(ground, 0.8),
-        # The ball's shadow is a blob in the level rig: cheaper than shading the whole ground.
-        "environment": {"skyTop": sky_top, "skyHorizon": sky_horizon, "fogStart": 90, "fogEnd": 320,
-                        "sphereShadows": False},
-    }
-
-# Scenery beside the road: (shape, offset, size, colour) pieces of one prop, placed at random.
-PROPS = {
-    "trees": [("cylinder", [0, 1.0, 0], [0.4, 2.0, 0.4], "#6b4226"), ("sphere", [0, 2.8, 0], [2.2, 2.2, 2.2], "#3f8f3a")],
-    "firs": [("cylinder", [0, 0.6, 0], [0.35, 1.2, 0.35], "#5b3a21"), ("cone", [0, 2.6, 0], [2.0, 3.4, 2.0], "#2d6a4f")],
-    "palms": [("cylinder", [0, 2.0, 0], [0.3, 4.0, 0.3], "#8d6e4a"), ("sphere", [0, 4.2, 0], [2.6, 0.8, 2.6], "#40916c")],
-    "cacti": [("cylinder", [0, 1.2, 0], [0.5, 2.4, 0.5], "#52a447"), ("cylinder", [0.45, 1.4, 0], [0.3, 1.0, 0.3], "#52a447")],
-    "rocks": [("sphere", [0, 0.6, 0], [2.2, 1.4, 1.8], "#8d8d8d")],
-    "blossoms": [("cylinder", [0, 1.0, 0], [0.35, 2.0, 0.35], "#5b3a21"), ("sphere", [0, 2.7, 0], [2.2, 1.8, 2.2], "#f7a1c4")],
-    "towers": [("cube", [0, 6.0, 0], [5.0, 12.0, 5.0], "#7d8fa3"), ("cube", [0, 12.2, 0], [5.2, 0.4, 5.2], "#5c6b7a")],
-}
+def r2(v):
+    return round(v, 2)
 
 
 def piece(shape, offset, size, colour, rotation=None):
-    p = {"shape": shape, "offset": offset, "size": size, "color": colour}
+    p = {"shape": shape, "offset": [r2(o) for o in offset], "size": size, "color": colour}
     if rotation:
         p["rotation"] = rotation
     return p
 
 
-def solid(name, position, scale, pieces, tag=None):
-    o = {"name": name, "position": position, "scale": scale,
-         "mesh": {"visible": False, "pieces": pieces}, "body": {"kind": "static"}}
-    if tag:
-        o["tag"] = tag
-    return o
+class Course:
+    """One level being laid out: the objects, counters for names, and what each z holds."""
 
+    def __init__(self, country, order):
+        self.c = country
+        self.order = order
+        self.hard = order / (len(COUNTRIES) - 1)  # 0 for the first country, 1 for the last
+        self.rng = random.Random(1009 + order * 31)
+        self.speed = country["speed"]
+        self.objects = []
+        self.counts = {}
+        self.coins = 0
+        self.walls = []  # (side, z0, z1): stretches where a side has no wall
+        self.dividers = []
 
-def obstacle(kind, index, x, z):
-    size, parts = KINDS[kind]
-    y = size[1] / 2
-    pieces = [piece(s, o, sz, c, WHEEL if s == "cylinder" else None) for s, o, sz, c in parts]
-    return solid(f"{kind}{index}", [x, y, z], size, pieces, kind)
+    # -- pieces of the road ------------------------------------------------------------------------
+    def name(self, kind):
+        self.counts[kind] = self.counts.get(kind, 0) + 1
+        return f"{kind}{self.counts[kind]}"
 
+    def look(self, kind):
+        """The pieces of one member of the cast, with its own colours."""
+        rng = self.rng
+        if kind == "Obstacle":
+            parts = OBSTACLE_LOOKS[self.c["obstacle"]]
+        else:
+            parts = KINDS[kind]["pieces"]
+        colours = {"shirt": rng.choice(SHIRTS), "trousers": rng.choice(TROUSERS), "skin": rng.choice(SKINS),
+                   "hair": rng.choice(HAIR)}
+        paint = rng.choice(PAINTS)
+        colours["paint"], colours["roof"] = paint, shade(paint, 0.85)
+        colours["coat"] = rng.choice(COATS.get(kind, ["#888888"]))
+        colours["feather"], colours["wing"] = rng.choice(FEATHERS)
+        out = []
+        for p in parts:
+            shape, offset, size, colour = p[:4]
+            rotation = p[4] if len(p) > 4 else (WHEEL if shape == "cylinder" and kind == "Car" else None)
+            out.append(piece(shape, offset, size, colours.get(colour, colour), rotation))
+        return out
 
-def coin(index, x, z):
-    return {"name": f"Coin{index}", "position": [x, 0.9, z], "scale": [0.9, 0.9, 0.9],
+    def put(self, kind, x, z, y=None, path=None, yaw=0):
+        """A member of the cast centred at (x, z); with a path it moves (a kinematic body)."""
+        k = KINDS[kind]
+        o = {"name": self.name(kind), "tag": kind, "position": [r2(x), r2(k["y"] if y is None else y), r2(z)],
+             "scale": k["size"]}
+        if yaw:
+            o["rotation"] = [0, yaw, 0]
+        o["mesh"] = {"visible": False, "pieces": self.look(kind)}
+        body = {"kind": "kinematic" if path else "static"}
+        body.update(k["body"])
+        if body["shape"] == "box":
+            del body["shape"]
+        o["body"] = body
+        if path:
+            o["behaviours"] = {"PathMovement": path}
+        self.objects.append(o)
+        return o
+
+    def coin(self, x, z, y=0.9):
+        self.coins += 1
+        self.objects.append({
+            "name": f"Coin{self.coins}", "position": [r2(x), y, r2(z)], "scale": [0.9, 0.9, 0.9],
             "mesh": {"visible": False, "pieces": [
                 piece("cylinder", [0, 0, 0], [0.8, 0.14, 0.8], "#ffd23f", [90, 0, 0]),
                 piece("cylinder", [0, 0, 0], [0.5, 0.16, 0.5], "#f4b400", [90, 0, 0])]},
             "body": {"kind": "static", "trigger": True},
-            "behaviours": {"CoinPickup": {"playerCollision": "Player"}, "Spin": {"degreesPerSecond": 200}}}
+            "behaviours": {"CoinPickup": {"playerCollision": "Player"}, "Spin": {"degreesPerSecond": 200}}})
 
+    def coin_line(self, x0, z0, x1, z1, n):
+        for i in range(n):
+            t = i / max(1, n - 1)
+            self.coin(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t)
 
-def gate(name, z, colour, behaviours, banner=None):
-    pieces = [piece("cube", [-HALF_WIDTH + 0.2, 1.5, 0], [0.35, 3.6, 0.35], colour),
-              piece("cube", [HALF_WIDTH - 0.2, 1.5, 0], [0.35, 3.6, 0.35], colour),
-              piece("cube", [0, 3.2, 0], [2 * HALF_WIDTH, 0.5, 0.3], colour)]
-    if banner:
-        for i in range(12):
-            for row in range(2):
-                c = "#111111" if (i + row) % 2 else "#ffffff"
-                pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, 2.75 - row * 0.45, 0.0], [1.0, 0.45, 0.2], c))
-    return {"name": name, "position": [0, BALL, z], "scale": [2 * HALF_WIDTH, 3.0, 1.0],
-            "mesh": {"visible": False, "pieces": pieces},
-            "body": {"kind": "static", "trigger": True}, "behaviours": behaviours}
+    def wall(self, name, x, z0, z1, width=0.5, yaw=0, height=1.0):
+        length = z1 - z0
+        o = {"name": name, "tag": "Border", "position": [r2(x), height / 2, r2((z0 + z1) / 2)],
+             "scale": [width, height, r2(length)], "mesh": {"shape": "cube", "color": self.c["wall"]},
+             "body": {"kind": "static"}}
+        if yaw:
+            o["rotation"] = [0, r2(yaw), 0]
+        self.objects.append(o)
 
+    def parked(self, kinds=None):
+        kinds = [k for k in (kinds or self.c["cast"]) if k != "Bird"]
+        return self.rng.choice(kinds)
 
-def course(country):
-    c = COUNTRIES[country]
-    rng = random.Random(c["seed"])
-    length = c["length"]
-    total = length + 60
-    objects = [{"prefab": "LevelRig"}]
-    if c["forwardForce"] != 28:
-        objects[0]["overrides"] = {"Player": {"behaviours": {"PlayerMovement": {"forwardForce": c["forwardForce"]}}}}
-    # Land around the raised road, low enough that a ball that falls off drops below the course.
-    objects.append({"name": "Terrain", "position": [0, -3, total / 2 - 20],
-                    "mesh": {"visible": False, "pieces": [piece("plane", [0, 0, 0], [400, 1, total + 400], c["terrain"])]}})
-    props = []
-    for z in range(-10, int(total) + 60, 9):
-        for side in (-1, 1):
-            if rng.random() < 0.7:
-                x = side * rng.uniform(HALF_WIDTH + 3, HALF_WIDTH + 30)
-                for shape, offset, size, colour in PROPS[c["scenery"]]:
-                    props.append(piece(shape, [round(x + offset[0], 2), offset[1] - 3, z - total / 2 + 20 + offset[2]], size, colour))
-    objects.append({"name": "Scenery", "position": [0, 0, total / 2 - 20], "mesh": {"visible": False, "pieces": props}})
-    objects.append({"name": "Ground", "position": [0, -0.5, total / 2 - 20], "scale": [2 * HALF_WIDTH, 1, total],
-                    "mesh": {"shape": "cube", "color": c["ground"]}, "body": {"kind": "static", "friction": 1.0}})
-    # Mown stripes across the road tell the player how fast the ball runs.
-    stripes = [piece("plane", [0, 0.01, z - total / 2 + 20], [2 * HALF_WIDTH, 1, 4], c["stripe"])
-               for z in range(0, int(total) - 20, 8)]
-    objects.append({"name": "Stripes", "position": [0, 0, total / 2 - 20], "mesh": {"visible": False, "pieces": stripes}})
-    for side, x in (("Left", -HALF_WIDTH - 0.25), ("Right", HALF_WIDTH + 0.25)):
-        objects.append({"name": f"Border{side}", "tag": "Border", "position": [x, 0.5, total / 2 - 20],
-                        "scale": [0.5, 1, total], "mesh": {"shape": "cube", "color": c["border"]},
-                        "body": {"kind": "static"}})
-    checkpoints = [round(length * f / 4) for f in (1, 2, 3)]
-    counts = {}
-    coins = 0
-    z = START_CLEAR
-    previous_centre, previous_z = 0.0, 0.0
-    while z < length - 25:
-        if any(abs(z - cp) < CHECKPOINT_CLEAR for cp in checkpoints):
-            z += CHECKPOINT_CLEAR
-            continue
-        # A row blocks the road but for one gap wide enough for the ball with room to spare.
-        gap_width = rng.uniform(*c["gapWidth"])
-        # The next gap must be reachable: sideways speed is 15 a second at full stick, with room to spare.
-        reach = 15.0 * (z - previous_z) / c["forwardForce"] * 0.55
-        low = max(-HALF_WIDTH + gap_width / 2, previous_centre - reach)
-        high = min(HALF_WIDTH - gap_width / 2, previous_centre + reach)
-        gap_centre = rng.uniform(low, high)
-        previous_centre, previous_z = gap_centre, z
-        x = -HALF_WIDTH
-        while x < HALF_WIDTH:
-            kind = rng.choice(c["kinds"])
-            width = KINDS[kind][0][0]
-            left, right = x, x + width
-            if right > HALF_WIDTH:
-                break
-            if right <= gap_centre - gap_width / 2 or left >= gap_centre + gap_width / 2:
-                counts[kind] = counts.get(kind, 0) + 1
-                objects.append(obstacle(kind, counts[kind], round(x + width / 2, 2), round(z + rng.uniform(-1, 1), 2)))
-                x = right + rng.uniform(0.1, 0.6)
+    def reach(self, dz):
+        """How far sideways the ball can get in dz of road, with room to spare."""
+        return SIDE_SPEED * dz / self.speed * 0.55
+
+    # -- sections ----------------------------------------------------------------------------------
+    def row(self, z, gap_centre, gap_width, left=-HALF_WIDTH, right=HALF_WIDTH, kinds=None):
+        """Parked obstacles from wall to wall but for one gap."""
+        x = left
+        while x < right:
+            kind = self.parked(kinds)
+            width = KINDS[kind]["size"][0]
+            if x + width > right:
+                # Fill the last stretch with something narrow if it would leave a hole the ball fits.
+                if right - x > 2 * BALL + 0.2:
+                    kind = min(("Man", "Penguin", "Sheep"), key=lambda k: 0 if k in self.c["cast"] else 1)
+                    width = KINDS[kind]["size"][0]
+                    if x + width > right:
+                        break
+                else:
+                    break
+            if x + width <= gap_centre - gap_width / 2 or x >= gap_centre + gap_width / 2:
+                self.put(kind, x + width / 2, z + self.rng.uniform(-0.8, 0.8))
+                x += width + self.rng.uniform(0.1, 0.5)
             else:
                 x = gap_centre + gap_width / 2 + 0.05
-        # Coins lead the eye into the gap and sit in it.
-        for k in range(4):
-            coins += 1
-            objects.append(coin(coins, round(gap_centre, 2), round(z - 9 + k * 3, 2)))
-        z += rng.uniform(*c["rowGap"])
-    for i, cz in enumerate(checkpoints, 1):
-        objects.append(gate(f"CheckPoint{i}", cz, "#ffb703", {"CheckPoint": {}}))
-    objects.append(gate("Finish", length, "#e63946",
-                        {"EndTrigger": {"gameManager": "GameManager", "playerCollision": "Player"}}, banner=True))
-    return {"environment": c["environment"], "objects": objects}
+
+    def rows(self, z, previous):
+        n = 4 + round(3 * self.hard)
+        spacing = (24 - 7 * self.hard, 32 - 8 * self.hard)
+        width = (3.7 - 0.8 * self.hard, 5.0 - 1.0 * self.hard)
+        centre = previous
+        for i in range(n):
+            gap = self.rng.uniform(*width)
+            dz = self.rng.uniform(*spacing) if i else 18
+            low = max(-HALF_WIDTH + gap / 2, centre - self.reach(dz))
+            high = min(HALF_WIDTH - gap / 2, centre + self.reach(dz))
+            centre = self.rng.uniform(low, high)
+            z += dz
+            self.row(z, centre, gap)
+            if self.c["coins"] == "gap":
+                self.coin_line(centre, z - 9, centre, z, 4)
+            else:
+                # Risky coins sit close beside the gap's edge, not on the easy line through it.
+                edge = centre + (gap / 2 - 0.6) * self.rng.choice((-1, 1))
+                self.coin_line(edge, z - 4, edge, z, 3)
+        return z + 6, centre
+
+    def slalom(self, z, previous):
+        """Blocks from alternate walls past the middle: the ball weaves."""
+        n = 5 + round(3 * self.hard)
+        reach_in = 1.0 + 1.5 * self.hard  # how far past the middle each block reaches
+        # From clearing one block's tip to clearing the next one's on the other side, at 0.6 of
+        # full stick, plus the depth of a block.
+        shift = 2 * reach_in + 2 * BALL + 0.4
+        spacing = max(24 - 6 * self.hard, shift / SIDE_SPEED * self.speed / 0.6 + 4)
+        side = 1 if previous < 0 else -1
+        for i in range(n):
+            z += spacing
+            if side < 0:
+                left, right = -HALF_WIDTH, reach_in
+            else:
+                left, right = -reach_in, HALF_WIDTH
+            x = left
+            while x < right - 0.5:
+                kind = self.parked([k for k in self.c["cast"] if k != "Car"])
+                w = KINDS[kind]["size"][0]
+                w = min(w, right - x)
+                if kind in ("Obstacle", "Car") and w < KINDS[kind]["size"][0]:
+                    kind = "Man" if "Man" in self.c["cast"] else "Sheep"
+                    w = KINDS[kind]["size"][0]
+                self.put(kind, x + w / 2, z)
+                x += w + 0.15
+            free = (reach_in + HALF_WIDTH) / 2 * -side
+            if self.c["coins"] == "gap":
+                self.coin_line(free, z - 3, free, z + 3, 3)
+            else:
+                self.coin(-side * (reach_in + 0.8), z - 1.2)
+            side = -side
+        return z + 10, -side * (reach_in + HALF_WIDTH) / 2
+
+    def lanes(self, z, previous):
+        """Walls split the road into lanes; a bollard heads each wall. In harder countries a lane is
+        blocked further on, so the player must look ahead to choose."""
+        length = 90 + 40 * self.hard
+        count = 1 if self.hard < 0.45 else 2
+        xs = [0.0] if count == 1 else [-2.0, 2.0]
+        z0 = z + 14
+        edges = [-HALF_WIDTH] + xs + [HALF_WIDTH]
+        lanes = [(edges[i] + (0.25 if i else 0), edges[i + 1] - (0.25 if i + 1 < len(edges) - 1 else 0))
+                 for i in range(len(edges) - 1)]
+        for x in xs:
+            self.wall(f"Divider{len(self.dividers) + 1}", x, z0, z0 + length, width=0.4)
+            self.dividers.append(x)
+            o = self.put("Obstacle", x, z0 - 0.2)
+            o["scale"] = [0.6, 1.4, 0.6]
+            o["body"]["size"] = [0.6, 1.4, 0.6]
+            o["mesh"]["pieces"] = [piece("cylinder", [0, 0, 0], [0.6, 1.4, 0.6], "#ff6d00"),
+                                   piece("cylinder", [0, 0.3, 0], [0.64, 0.2, 0.64], "#ffffff")]
+        blocked = self.rng.randrange(len(lanes)) if self.hard > 0.3 else -1
+        best = None
+        for i, (a, b) in enumerate(lanes):
+            zz = z0 + 12
+            side = self.rng.choice((-1, 1))
+            width = b - a
+            while zz < z0 + length - 12:
+                # One narrow obstacle against one side of the lane: the ball slips past it.
+                kind = "Man" if "Man" in self.c["cast"] else ("Penguin" if "Penguin" in self.c["cast"] else "Sheep")
+                w = KINDS[kind]["size"][0]
+                x = a + w / 2 + 0.1 if side < 0 else b - w / 2 - 0.1
+                if width - w > 2 * BALL + 1.2:
+                    self.put(kind, x, zz)
+                side = -side
+                zz += 16 - 4 * self.hard
+            if i == blocked:
+                # Blocked where a player who looks well ahead sees it before choosing a lane.
+                self.row(z0 + 24 + 8 * self.hard, 99, 0, a, b)
+            elif best is None or abs((a + b) / 2 - previous) < abs(best - previous):
+                best = (a + b) / 2
+            if i != blocked:
+                self.coin_line((a + b) / 2, z0 + 6, (a + b) / 2, z0 + 14, 3)
+        return z0 + length + 4, best if best is not None else 0.0
+
+    def narrows(self, z, previous):
+        """The walls close in to a narrow road and open out again."""
+        inner = 3.2 - 0.6 * self.hard
+        funnel = 22.0
+        straight = 60 + 30 * self.hard
+        z0 = z + 10
+        for side in (-1, 1):
+            dx = HALF_WIDTH - inner
+            yaw = math.degrees(math.atan2(dx, funnel)) * side
+            length = math.hypot(dx, funnel)
+            x = side * (HALF_WIDTH + inner) / 2 + side * 0.25
+            n = self.name("Narrows")
+            self.wall(n + "In", x, z0 + funnel / 2 - length / 2, z0 + funnel / 2 + length / 2, yaw=yaw)
+            self.wall(n, side * (inner + 0.25), z0 + funnel, z0 + funnel + straight)
+            self.wall(n + "Out", x, z0 + funnel + straight + funnel / 2 - length / 2,
+                      z0 + funnel + straight + funnel / 2 + length / 2, yaw=-yaw)
+        zz = z0 + funnel + 12
+        side = self.rng.choice((-1, 1))
+        kind = "Man" if "Man" in self.c["cast"] else "Penguin"
+        while zz < z0 + funnel + straight - 8:
+            x = side * (inner - 0.6)
+            self.put(kind, x, zz)
+            if self.c["coins"] == "risk":
+                self.coin(x - side * 1.3, zz - 0.4)
+            side = -side
+            zz += 14 - 3 * self.hard
+        if self.c["coins"] == "gap":
+            self.coin_line(0, z0 + 4, 0, z0 + funnel, 5)
+        return z0 + 2 * funnel + straight + 4, 0.0
+
+    def movers_of(self, wanted):
+        kinds = [k for k in self.c["cast"] if k in wanted]
+        return kinds or [k for k in wanted if k in KINDS][:1]
+
+    def herd(self, z, previous):
+        """Animals (or people) walking across the road and back."""
+        kinds = self.movers_of(["Sheep", "Horse", "Elephant", "Penguin", "Lion", "Man"])
+        n = 5 + round(5 * self.hard)
+        zz = z + 16
+        for i in range(n):
+            kind = self.rng.choice(kinds)
+            speed = self.rng.uniform(2.5, 3.5 + 2 * self.hard)
+            span = 2 * HALF_WIDTH + 4
+            start = -span / 2 if self.rng.random() < 0.5 else span / 2
+            self.put(kind, start, zz, path={"points": [[r2(-2 * start), 0, 0]], "period": r2(2 * span / speed),
+                                            "phase": r2(self.rng.random())})
+            zz += self.rng.uniform(9 - 2 * self.hard, 13 - 3 * self.hard)
+        if self.c["coins"] == "risk":
+            self.coin_line(0, z + 14, 0, zz - 6, 5)
+        else:
+            self.coin_line(previous, z + 4, previous, z + 12, 3)
+        return zz + 4, previous
+
+    def traffic(self, z, previous):
+        """Cars crossing the road, one way per lane, coming back round off the road."""
+        lanes = 3 + round(2 * self.hard)
+        zz = z + 18
+        for i in range(lanes):
+            direction = 1 if i % 2 == 0 else -1
+            speed = self.rng.uniform(6 + 3 * self.hard, 8 + 4 * self.hard)
+            span = 44.0
+            cars = 1
+            for k in range(cars):
+                self.put("Car", -direction * span / 2, zz,
+                         path={"points": [[direction * span, 0, 0]], "period": r2(span / speed),
+                               "phase": r2((self.rng.random() + k / cars) % 1), "wrap": True})
+            if self.c["coins"] == "risk":
+                self.coin(self.rng.uniform(-4, 4), zz)
+            zz += self.rng.uniform(24 - 3 * self.hard, 30 - 4 * self.hard)
+        return zz, previous
+
+    def birds(self, z, previous):
+        """Birds swooping down across the road to ball height and up again."""
+        n = 5 + round(5 * self.hard)
+        zz = z + 16
+        for i in range(n):
+            direction = self.rng.choice((-1, 1))
+            speed = self.rng.uniform(7 + 3 * self.hard, 9 + 5 * self.hard)
+            span = 30.0
+            high = 6.0
+            start = [-direction * span / 2, high]
+            self.put("Bird", start[0], zz, y=high,
+                     path={"points": [[r2(direction * span / 2), -high + 0.75, 0], [r2(direction * span), 0, 0]],
+                           "period": r2(span / speed * 1.1), "phase": r2(self.rng.random()), "wrap": True})
+            zz += self.rng.uniform(12 - 3 * self.hard, 16 - 4 * self.hard)
+        if self.c["coins"] == "risk":
+            self.coin_line(-3, z + 20, 3, zz - 8, 5)
+        return zz, previous
+
+    def gaps(self, z, previous):
+        """Rows with a block sliding to and fro in their gap: go through when it opens."""
+        n = 3 + round(3 * self.hard)
+        spacing = 28 - 6 * self.hard
+        for i in range(n):
+            z += spacing
+            opening = 6.6 - 0.4 * self.hard
+            centre = self.rng.uniform(-HALF_WIDTH + opening / 2 + 0.5, HALF_WIDTH - opening / 2 - 0.5)
+            self.row(z, centre, opening, kinds=["Obstacle"] if "Obstacle" in self.c["cast"] else None)
+            block = 2.4
+            travel = opening - block
+            o = self.put("Obstacle", centre - travel / 2, z,
+                         path={"points": [[r2(travel), 0, 0]], "period": r2(3.4 - 0.6 * self.hard),
+                               "phase": r2(self.rng.random()), "turn": False})
+            o["scale"] = [block, 1.4, 0.9]
+            o["body"]["size"] = [block, 1.4, 0.9]
+            o["mesh"]["pieces"] = [piece("cube", [0, 0, 0], [block, 1.4, 0.9], "#e63946"),
+                                   piece("cube", [0, 0.3, -0.46], [block, 0.25, 0.02], "#ffffff")]
+            if self.c["coins"] == "risk":
+                self.coin(centre, z - 1.5)
+        return z + 8, 0.0
+
+    def edge(self, z, previous):
+        """A stretch with no wall on one side: obstacles push the ball towards the drop, and coins
+        line the very edge."""
+        side = self.rng.choice((-1, 1))
+        length = 100 + 40 * self.hard
+        z0 = z + 8
+        self.walls.append((side, z0, z0 + length))
+        zz = z0 + 16
+        while zz < z0 + length - 10:
+            # A block from the walled side leaves a lane of ~4 by the open edge.
+            lane = 4.2 - 1.0 * self.hard
+            left, right = (-HALF_WIDTH, HALF_WIDTH - lane) if side > 0 else (-HALF_WIDTH + lane, HALF_WIDTH)
+            self.row(zz, 99, 0, left, right)
+            self.coin(side * (HALF_WIDTH - 0.6), zz - 2)
+            zz += 22 - 6 * self.hard
+        return z0 + length, side * (HALF_WIDTH - 2)
+
+    # -- the whole level ---------------------------------------------------------------------------
+    def build(self):
+        c = self.c
+        objects = self.objects
+        rig = {"prefab": "LevelRig"}
+        if c["speed"] != 28:
+            rig["overrides"] = {"Player": {"behaviours": {"PlayerMovement": {"forwardForce": c["speed"]}}}}
+        objects.append(rig)
+        z, centre = START_CLEAR - 18, 0.0
+        rests = []
+        for i, section in enumerate(c["sections"]):
+            z, centre = getattr(self, section)(z, centre)
+            rests.append(z + REST / 2)
+            if i == 0:  # a line of coins across the road after the first section: a first reward
+                for k in range(7):
+                    self.coin(-5.7 + 1.9 * k, z + REST / 2 - 6)
+            z += REST
+        length = round(z)
+        rests.pop()  # the last rest is the finish's approach
+        checkpoints = [min(rests, key=lambda r: abs(r - length * f / 4)) for f in (1, 2, 3)]
+        assert len(set(checkpoints)) == 3, f"{c['name']}: too few sections for three checkpoints"
+        total = length + RUN_OUT
+        middle = (total - 20) / 2
+
+        head = []
+        head.append({"name": "Terrain", "position": [0, -3, middle], "mesh": {"visible": False, "pieces": [
+            piece("plane", [0, 0, 0], [400, 1, total + 420], c["terrain"])]}})
+        rng = random.Random(7 + self.order)
+        props = []
+        for pz in range(-10, int(total) + 60, 9):
+            for side in (-1, 1):
+                if rng.random() < 0.7:
+                    x = side * rng.uniform(HALF_WIDTH + 4, HALF_WIDTH + 30)
+                    for shape, offset, size, colour in PROPS[c["scenery"]]:
+                        props.append(piece(shape, [x + offset[0], offset[1] - 3, pz - middle + offset[2]], size, colour))
+        head.append({"name": "Scenery", "position": [0, 0, middle], "mesh": {"visible": False, "pieces": props}})
+        head.append({"name": "Ground", "position": [0, -0.5, r2(middle)], "scale": [2 * HALF_WIDTH, 1, total + 20],
+                     "mesh": {"shape": "cube", "color": c["ground"]}, "body": {"kind": "static", "friction": FRICTION}})
+        stripes = [piece("plane", [0, 0.01, sz - middle], [2 * HALF_WIDTH, 1, 4], shade(c["ground"], 0.93))
+                   for sz in range(0, int(total) - 20, 8)]
+        head.append({"name": "Stripes", "position": [0, 0, middle], "mesh": {"visible": False, "pieces": stripes}})
+        # The walls run the whole road but for the open stretches of an edge section.
+        for side, label in ((-1, "Left"), (1, "Right")):
+            start, n = -20.0, 0
+            for s, z0, z1 in sorted(self.walls, key=lambda w: w[1]):
+                if s != side:
+                    continue
+                n += 1
+                self.wall(f"Border{label}{n}", side * (HALF_WIDTH + 0.25), start, z0)
+                start = z1
+            n += 1
+            self.wall(f"Border{label}{n}" if n > 1 else f"Border{label}", side * (HALF_WIDTH + 0.25), start, total)
+        for i, cz in enumerate(checkpoints, 1):
+            objects.append(self.marker(f"CheckPoint{i}", cz, "#ffb703", {"CheckPoint": {}}))
+        objects.append(self.marker("Finish", length, "#e63946",
+                                   {"EndTrigger": {"gameManager": "GameManager", "playerCollision": "Player"}},
+                                   banner=True))
+        environment = {"skyTop": c["sky"][0], "skyHorizon": c["sky"][1], "fogStart": 90, "fogEnd": 320,
+                       "sphereShadows": False, "gravity": GRAVITY}
+        # The rig first, then the land: objects keep the order the eye builds the scene in.
+        return {"environment": environment, "objects": [objects[0]] + head + objects[1:]}, length
+
+    def marker(self, name, z, colour, behaviours, banner=False):
+        """A trigger across the road, marked by posts and flags at its sides; only the finish has a
+        banner overhead."""
+        pieces = []
+        for side in (-1, 1):
+            x = side * (HALF_WIDTH + 0.6)
+            pieces.append(piece("cylinder", [x, 1.3, 0], [0.3, 3.6, 0.3], "#f8f9fa"))
+            pieces.append(piece("cube", [x - side * 0.55, 2.7, 0], [0.9, 0.6, 0.06], colour))
+            pieces.append(piece("sphere", [x, 3.15, 0], [0.4, 0.4, 0.4], colour))
+            pieces.append(piece("cube", [side * (HALF_WIDTH - 0.4), -0.49, 0], [0.8, 0.02, 0.5], colour))
+        if banner:
+            pieces.append(piece("cube", [0, 3.2, 0], [2 * HALF_WIDTH + 1.5, 0.5, 0.3], colour))
+            for i in range(12):
+                for row in range(2):
+                    c = "#111111" if (i + row) % 2 else "#ffffff"
+                    pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, 2.75 - row * 0.45, 0.0], [1.0, 0.45, 0.2], c))
+        return {"name": name, "position": [0, BALL, r2(z)], "scale": [2 * HALF_WIDTH, 3.0, 1.0],
+                "mesh": {"visible": False, "pieces": pieces},
+                "body": {"kind": "static", "trigger": True}, "behaviours": behaviours}
 
 
-def main(names):
-    for name in names or COUNTRIES:
-        if name not in COUNTRIES:
+def render(name):
+    order = next(i for i, c in enumerate(COUNTRIES) if c["name"] == name)
+    scene, length = Course(BY_NAME[name], order).build()
+    seconds = length / BY_NAME[name]["speed"]
+    assert 30 <= seconds <= 90, f"{name} lasts {seconds:.0f} s"
+    # One object a line: small files that still read and diff well.
+    lines = ",\n  ".join(json.dumps(o, separators=(",", ":")) for o in scene["objects"])
+    return '{"environment": ' + json.dumps(scene["environment"]) + ',\n "objects": [\n  ' + lines + "\n]}\n"
+
+
+def check_variety():
+    """No two countries share a look or a course."""
+    for key in ("ground", "sky", "sections"):
+        seen = [json.dumps(c[key]) for c in COUNTRIES]
+        assert len(set(seen)) == len(seen), f"two countries share a {key}"
+    looks = [(c["ground"], c["wall"], c["sky"], c["scenery"]) for c in COUNTRIES]
+    assert len(set(looks)) == len(looks)
+
+
+def main(args):
+    check_variety()
+    check = "--check" in args
+    names = [a for a in args if a != "--check"]
+    stale = []
+    for name in names or BY_NAME:
+        if name not in BY_NAME:
             sys.exit(f"levelgen: no course description for \"{name}\"")
         out = ROOT / "assets" / "scenes" / f"{name}.json"
-        scene = course(name)
-        # One object a line: small files that still read and diff well.
-        lines = ",\n  ".join(json.dumps(o, separators=(",", ":")) for o in scene["objects"])
-        out.write_text('{"environment": ' + json.dumps(scene["environment"]) + ',\n "objects": [\n  ' + lines + "\n]}\n")
+        text = render(name)
+        if check:
+            if not out.exists() or out.read_text() != text:
+                stale.append(name)
+            continue
+        out.write_text(text)
         print(f"wrote {out}")
+    if stale:
+        sys.exit("levelgen: these levels differ from their course descriptions (rerun the generator): "
+                 + ", ".join(stale))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,49 @@
+// PathMovement: walks, drives or flies an obstacle along a path of points (a car across the road,
+// a man back and forth, a bird swooping low). The pose comes from the steps the scene's physics
+// has run, so the motion replays exactly whatever the frame rate and stands still while paused.
+#pragma once
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/core/type_registry.h"
+
+namespace kr::game {
+
+class PathMovement : public Behaviour {
+ public:
+  static void describe(TypeBuilder<PathMovement>& t) {
+    t.field("points", &PathMovement::points);
+    t.field("period", &PathMovement::period);
+    t.field("phase", &PathMovement::phase);
+    t.field("wrap", &PathMovement::wrap);
+    t.field("turn", &PathMovement::turn);
+  }
+  void onActivate() override;
+  void fixedUpdate() override;
+
+  // The pose `seconds` of game time after the scene started (origin, the object's start position).
+  glm::vec3 positionAt(double seconds) const;
+  glm::quat rotationAt(double seconds) const;
+  // Game time the walker has been moving (its physics steps so far).
+  double elapsed() const { return steps_ * static_cast<double>(Time::kPhysicsStep); }
+
+  // Offsets from the object's start position; the path runs from the start through each of them.
+  std::vector<glm::vec3> points;
+  float period = 4.0f;  // seconds for one way and back (or once along the path when it wraps)
+  float phase = 0.0f;   // share of the period already gone when the scene starts
+  bool wrap = false;    // at the end, start again from the first point instead of turning back
+  bool turn = true;     // face the way it goes (the models look along -z)
+
+ private:
+  // Distance along the path, 0 to 1, at a time; and whether it is on the way back.
+  double along(double seconds, bool& back) const;
+  glm::vec3 pointAlong(double u) const;
+
+  glm::vec3 origin_{0.0f};
+  glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  long steps_ = 0;
+  double lastU_ = 0;
+};
+
+}  // namespace kr::game
