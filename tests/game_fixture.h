@@ -38,6 +38,8 @@ class GameTest : public ::testing::Test {
     o.headless = true;
     o.firstScene = scene;
     o.prefsFile = folder_ + "/prefs.db";
+    o.width = width_;
+    o.height = height_;
     std::string error;
     session_ = Session::open(o, game::install, error, /*echoLog=*/false);
     ASSERT_TRUE(session_) << error;
@@ -72,6 +74,7 @@ class GameTest : public ::testing::Test {
   std::string sceneName() { return engine().activeSceneName(); }
   float faderAlpha() { return object("SceneFader").uiAs<Image>()->color.a; }
 
+  int width_ = 540, height_ = 960;  // the screen in pixels, for the next start()
   std::string folder_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Harness> harness_;

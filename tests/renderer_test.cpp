@@ -316,16 +316,16 @@ TEST_F(RendererTest, SkyGoesFromTheHorizonColourUpToTheTopColour) {
   f.camera.position = {0, 2, 0};
   f.camera.fovDegrees = 90;
   f.camera.rotation = glm::angleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0));  // pitch up
-  Image img = shot(f, 100, 200);
-  Rgb top = img.at(50, 0), low = img.at(50, 199);
+  Image img = shot(f, 108, 192);  // 9:16, where the field of view is the camera's own
+  Rgb top = img.at(54, 0), low = img.at(54, 191);
   EXPECT_LT(top.r, low.r);
   EXPECT_GT(top.b - top.r, low.b - low.r);
   // Looking straight ahead, the lower half (below the horizon) is the horizon colour.
   Frame level = f;
   level.camera.rotation = glm::quat(1, 0, 0, 0);
-  Image flat = shot(level, 100, 200);
-  EXPECT_TRUE(looksLike(flat.at(50, 190), f.environment.skyHorizon));
-  EXPECT_TRUE(looksLike(flat.at(50, 101), f.environment.skyHorizon, 6));
+  Image flat = shot(level, 108, 192);
+  EXPECT_TRUE(looksLike(flat.at(54, 182), f.environment.skyHorizon));
+  EXPECT_TRUE(looksLike(flat.at(54, 97), f.environment.skyHorizon, 6));
 }
 
 TEST_F(RendererTest, PlusXIsOnTheRightWhenLookingDownPlusZ) {
@@ -447,29 +447,28 @@ TEST_F(RendererTest, EightHundredCubesTakeOneDrawCall) {
   EXPECT_GT(covered, img.w * img.h / 5);
 }
 
-TEST_F(RendererTest, UiQuadColoursExactlyItsRectInALetterboxedLandscapeTarget) {
-  // 1920x1080: scale 0.5625, the canvas column spans x 656.25..1263.75. The side bars show the
-  // 3D view (here the flat sky). Canvas rect (300, 800, 480, 320) maps to pixels
-  // [825, 1095) x [450, 630).
+TEST_F(RendererTest, UiQuadColoursExactlyItsRectOnALandscapeTarget) {
+  // 1920x1080: scale 0.5625, the canvas starts at the target's top left and spans 3413 units
+  // across. Canvas rect (320, 800, 480, 320) maps to pixels [180, 450) x [450, 630).
   Frame f = flatSkyFrame();
   f.draw3d = false;
   UiDraw q;
   q.kind = UiDraw::Kind::Quad;
-  q.rect = {300, 800, 480, 320};
+  q.rect = {320, 800, 480, 320};
   q.color = {1, 0.5f, 0, 1};
   f.ui.push_back(q);
   Image img = shot(f, 1920, 1080);
   const glm::vec3 orange(1, 0.5f, 0);
   for (int y : {450, 500, 629})
-    for (int x : {825, 900, 1094}) EXPECT_TRUE(looksLike(img.at(x, y), orange, 1)) << x << "," << y;
-  for (auto [x, y] : {std::pair{824, 500}, {1095, 500}, {900, 449}, {900, 630}, {824, 449}, {1095, 630}})
+    for (int x : {180, 300, 449}) EXPECT_TRUE(looksLike(img.at(x, y), orange, 1)) << x << "," << y;
+  for (auto [x, y] : {std::pair{179, 500}, {450, 500}, {300, 449}, {300, 630}, {179, 449}, {450, 630}})
     EXPECT_TRUE(looksLike(img.at(x, y), kSky)) << x << "," << y;
   int inside = 0;
   for (int y = 0; y < 1080; ++y)
     for (int x = 0; x < 1920; ++x) inside += near(img.at(x, y), orange, 1);
   EXPECT_EQ(inside, 270 * 180);
-  EXPECT_TRUE(looksLike(img.at(100, 540), kSky));   // left bar
-  EXPECT_TRUE(looksLike(img.at(1800, 540), kSky));  // right bar
+  EXPECT_TRUE(looksLike(img.at(100, 540), kSky));
+  EXPECT_TRUE(looksLike(img.at(1800, 540), kSky));
   EXPECT_EQ(renderer_->lastDrawCalls(), 2);
 }
 

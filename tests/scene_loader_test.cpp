@@ -45,6 +45,10 @@ const BadScene kBadScenes[] = {
      "/objects/0/overrides/Ghost", "prefab \"Fader\""},
     {"bad body", R"({"objects": [{"name": "A", "body": {"kind": "dynamic", "mass": 0}}]})",
      "/objects/0/body/mass", "a mass above 0"},
+    {"unknown anchor", R"({"objects": [{"name": "A", "ui": {"type": "image", "rect": [0,0,1,1,"upward"]}}]})",
+     "/objects/0/ui/rect/4", "an anchor"},
+    {"rect too long", R"({"objects": [{"name": "A", "ui": {"type": "image", "rect": [0,0,1,1,"top",2]}}]})",
+     "/objects/0/ui/rect", "with an optional anchor"},
 };
 
 TEST_F(SceneLoaderTest, BrokenFilesNameTheFileThePathAndWhatWasExpected) {

@@ -25,11 +25,14 @@ void JoystickSide::onActivate() {
   switch (readOptions(engine().prefs()).joystick) {
     case JoystickPlace::AsLaidOut:
       break;
+    // Pinned to that side too, so a wider screen keeps it at the margin from its edge.
     case JoystickPlace::Left:
       shift(*joystick, margin - r.x);
+      joystick->ui->anchor.x = Pin::Start;
       break;
     case JoystickPlace::Right:
       shift(*joystick, kCanvasWidth - margin - r.w - r.x);
+      joystick->ui->anchor.x = Pin::End;
       break;
   }
 }

@@ -8,18 +8,19 @@
 namespace kr::ads {
 namespace {
 
-constexpr float kFar = 4000.0f;  // reaches past the canvas on any window shape
-
 glm::vec4 hex(unsigned rgb, float alpha = 1.0f) {
   return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
 }
 
+// Paints in design-frame units moved by (dx, dy) onto the screen's canvas.
 struct Painter {
   std::vector<UiDraw>& ui;
+  float dx = 0, dy = 0;
 
+  UiRect at(UiRect r) const { return {r.x + dx, r.y + dy, r.w, r.h}; }
   void quad(UiRect r, glm::vec4 color, float radius = 0, glm::vec4 shadow = glm::vec4(0.0f)) {
     UiDraw d;
-    d.rect = r;
+    d.rect = at(r);
     d.color = color;
     d.cornerRadius = radius;
     d.shadowColor = shadow;
@@ -28,7 +29,7 @@ struct Painter {
   void disc(UiRect r, glm::vec4 color, float stroke = 0) {
     UiDraw d;
     d.kind = UiDraw::Kind::Circle;
-    d.rect = r;
+    d.rect = at(r);
     d.color = color;
     d.cornerRadius = stroke;
     ui.push_back(d);
@@ -36,22 +37,20 @@ struct Painter {
   void text(UiRect r, const std::string& s, float size, glm::vec4 color, glm::vec4 shadow = glm::vec4(0.0f)) {
     UiDraw d;
     d.kind = UiDraw::Kind::Text;
-    d.rect = r;
+    d.rect = at(r);
     d.text = s;
     d.fontSize = size;
     d.color = color;
     d.shadowColor = shadow;
     ui.push_back(d);
   }
-  // A vertical gradient over the whole window, in bands.
-  void backdrop(glm::vec4 top, glm::vec4 bottom) {
-    quad({-kFar, -kFar, kCanvasWidth + 2 * kFar, kFar}, top);
-    quad({-kFar, kCanvasHeight, kCanvasWidth + 2 * kFar, kFar}, bottom);
+  // A vertical gradient over the whole screen, in bands (paint it with no offset).
+  void backdrop(const Screen& screen, glm::vec4 top, glm::vec4 bottom) {
     constexpr int kBands = 24;
-    float h = kCanvasHeight / kBands;
+    float h = screen.height() / kBands;
     for (int i = 0; i < kBands; ++i) {
       float t = (i + 0.5f) / kBands;
-      quad({-kFar, i * h, kCanvasWidth + 2 * kFar, h + 1}, glm::mix(top, bottom, t));
+      quad({0, i * h, screen.width(), h + 1}, glm::mix(top, bottom, t));
     }
   }
 };
@@ -137,7 +136,19 @@ const Product kProducts[] = {
 };
 constexpr int kProductCount = sizeof(kProducts) / sizeof(kProducts[0]);
 
-void controls(Painter& p, const AdvertPicture& a) {
+// The advert's own controls sit along the top of the safe area: the tag at the left, the countdown
+// and the skip or close button at the right; a rewarded advert's progress runs along the bottom.
+Painter topLeft(std::vector<UiDraw>& ui, const Screen& screen) {
+  UiRect safe = screen.safe();
+  return {ui, safe.x, safe.y};
+}
+Painter topRight(std::vector<UiDraw>& ui, const Screen& screen) {
+  UiRect safe = screen.safe();
+  return {ui, safe.x + safe.w - kCanvasWidth, safe.y};
+}
+
+void controls(std::vector<UiDraw>& ui, const Screen& screen, const AdvertPicture& a) {
+  Painter p = topLeft(ui, screen), right = topRight(ui, screen);
   glm::vec4 dim = hex(0x000000, 0.5f);
   p.quad({40, 56, 100, 64}, hex(0xffd166), 14);
   p.text({40, 56, 100, 64}, "Ad", 40, hex(0x1b1b1b));
@@ -146,36 +157,41 @@ void controls(Painter& p, const AdvertPicture& a) {
   if (a.rewarded) {
     p.quad({170, 46, 470, 84}, dim, 42);
     p.text({170, 46, 470, 84}, "Reward in " + seconds + " s", 42, hex(0xffffff));
-    p.quad({800, 40, 240, 96}, dim, 48);
-    p.text({800, 40, 240, 96}, "Skip \xc2\xbb", 46, hex(0xffffff));
+    right.quad({800, 40, 240, 96}, dim, 48);
+    right.text({800, 40, 240, 96}, "Skip \xc2\xbb", 46, hex(0xffffff));
     float done = a.length > 0 ? std::fmin(1.0f, a.elapsed / a.length) : 1.0f;
-    p.quad({-kFar, 1894, kCanvasWidth + 2 * kFar, 26}, hex(0x000000, 0.35f));
-    p.quad({0, 1894, kCanvasWidth * done, 26}, hex(0xffd166));
+    UiRect safe = screen.safe();
+    Painter bar{ui, 0, safe.y + safe.h - kCanvasHeight};
+    bar.quad({0, 1894, screen.width(), 26 + screen.height()}, hex(0x000000, 0.35f));
+    bar.quad({0, 1894, screen.width() * done, 26 + screen.height()}, hex(0xffd166));
   } else if (left > 0) {
-    p.disc({940, 40, 100, 100}, dim);
-    p.disc({940, 40, 100, 100}, hex(0xffffff, 0.9f), 6);
-    p.text({940, 40, 100, 100}, seconds, 48, hex(0xffffff));
+    right.disc({940, 40, 100, 100}, dim);
+    right.disc({940, 40, 100, 100}, hex(0xffffff, 0.9f), 6);
+    right.text({940, 40, 100, 100}, seconds, 48, hex(0xffffff));
   } else {
-    p.disc({940, 40, 100, 100}, hex(0x000000, 0.65f));
-    p.text({940, 40, 100, 100}, "\xc3\x97", 76, hex(0xffffff));
+    right.disc({940, 40, 100, 100}, hex(0x000000, 0.65f));
+    right.text({940, 40, 100, 100}, "\xc3\x97", 76, hex(0xffffff));
   }
   if (a.testMode) {
-    p.quad({-kFar, 170, kCanvasWidth + 2 * kFar, 76}, hex(0xffd60a));
-    p.text({0, 170, kCanvasWidth, 76}, "Test advert", 46, hex(0x1b1b1b));
+    Painter band{ui, 0, p.dy};
+    band.quad({0, 170, screen.width(), 76}, hex(0xffd60a));
+    band.text({0, 170, screen.width(), 76}, "Test advert", 46, hex(0x1b1b1b));
   }
 }
 
 }  // namespace
 
-UiRect advertButtonRect(bool rewarded) {
-  return rewarded ? UiRect{780, 20, 280, 136} : UiRect{910, 10, 160, 160};
+UiRect advertButtonRect(bool rewarded, const Screen& screen) {
+  std::vector<UiDraw> none;
+  return topRight(none, screen).at(rewarded ? UiRect{780, 20, 280, 136} : UiRect{910, 10, 160, 160});
 }
 
-void drawAdvert(const AdvertPicture& a, std::vector<UiDraw>& ui) {
-  Painter p{ui};
+void drawAdvert(const AdvertPicture& a, const Screen& screen, std::vector<UiDraw>& ui) {
+  // The picture and its copy keep the design frame's layout, centred on the screen.
+  Painter p{ui, (screen.width() - kCanvasWidth) * 0.5f, (screen.height() - kCanvasHeight) * 0.5f};
   int index = ((a.product % kProductCount) + kProductCount) % kProductCount;
   const Product& product = kProducts[index];
-  p.backdrop(hex(product.top), hex(product.bottom));
+  Painter{ui}.backdrop(screen, hex(product.top), hex(product.bottom));
   for (float d : {980.0f, 760.0f, 540.0f})  // a soft halo behind the picture
     p.disc({540 - d / 2, 780 - d / 2, d, d}, hex(0xffffff, 0.12f));
   product.picture(p, a.elapsed);
@@ -188,7 +204,7 @@ void drawAdvert(const AdvertPicture& a, std::vector<UiDraw>& ui) {
   p.quad({540 - w / 2, 1605 - h / 2, w, h}, hex(product.accent), h / 2, hex(0x000000, 0.35f));
   p.text({540 - w / 2, 1605 - h / 2, w, h}, product.action, 64 * pulse, hex(0xffffff));
   p.text({0, 1780, kCanvasWidth, 60}, product.site, 34, glm::vec4(glm::vec3(ink), 0.8f));
-  controls(p, a);
+  controls(ui, screen, a);
 }
 
 }  // namespace kr::ads

@@ -15,9 +15,10 @@ struct AdvertPicture {
   bool testMode = false;
 };
 
-void drawAdvert(const AdvertPicture& picture, std::vector<UiDraw>& ui);
-// An interstitial's close button and a rewarded advert's skip button, in canvas units; a little
-// larger than drawn, as a thumb needs.
-UiRect advertButtonRect(bool rewarded);
+// The picture fills the screen: its copy centred, its controls along the safe area's top.
+void drawAdvert(const AdvertPicture& picture, const Screen& screen, std::vector<UiDraw>& ui);
+// An interstitial's close button and a rewarded advert's skip button, in canvas units of `screen`;
+// a little larger than drawn, as a thumb needs.
+UiRect advertButtonRect(bool rewarded, const Screen& screen);
 
 }  // namespace kr::ads

@@ -188,7 +188,7 @@ std::optional<AdvertResult> LocalAdvertService::answer(Showing& s, const Input& 
   bool rewarded = s.kind == Kind::Rewarded;
   // Closing a watched interstitial counts as watching it; leaving a rewarded one early is a skip.
   AdvertResult pressed = rewarded ? AdvertResult::Skipped : AdvertResult::Finished;
-  UiRect button = ads::advertButtonRect(rewarded);
+  UiRect button = ads::advertButtonRect(rewarded, engine_.screen());
   for (const PointerEvent& e : input.pointers) {
     if (e.type == PointerEvent::Type::Down && buttonLive(s) && button.contains(e.x, e.y))
       s.pressedPointer = e.id;
@@ -225,7 +225,7 @@ void LocalAdvertService::draw(std::vector<UiDraw>& ui) const {
   picture.elapsed = s.elapsed;
   picture.length = picture.rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   picture.testMode = testMode_;
-  ads::drawAdvert(picture, ui);
+  ads::drawAdvert(picture, engine_.screen(), ui);
 }
 
 std::vector<std::string> LocalAdvertService::takeShown() {

@@ -16,6 +16,14 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
     std::fprintf(stderr, "kickroll: %s\n%s\n", error.c_str(), kUsage);
     return kBadCommand;
   }
+  if (options->help) {
+    std::printf("%s\n\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("kickroll %s\n", KICKROLL_VERSION);
+    return 0;
+  }
   auto session = Session::open(*options, game, error, /*echoLog=*/!options->headless);
   if (!session) {
     std::fprintf(stderr, "kickroll: %s\n", error.c_str());

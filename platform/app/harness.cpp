@@ -10,6 +10,7 @@
 #include "platform/app/session.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/pointer_router.h"
 
 namespace kr {
@@ -241,6 +242,11 @@ Json Harness::objects(const std::string& tag) {
     j["tag"] = o->tag();
     j["position"] = vec(o->body ? o->body->position() : o->transform.position);
     j["active"] = o->activeInHierarchy();
+    // Where a UI element is laid out on this screen, in the canvas units `tap` and `drag` take.
+    if (o->ui) {
+      UiRect r = laidOut(*o->ui, session_.engine().screen());
+      j["rect"] = Json::array({r.x, r.y, r.w, r.h});
+    }
     list.push_back(j);
   }
   return list;

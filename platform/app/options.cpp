@@ -6,7 +6,19 @@ namespace kr {
 
 const char* const kUsage =
     "usage: kickroll [--headless] [--script FILE] [--prefs FILE] [--scene NAME] [--settings FILE] "
-    "[--size WIDTHxHEIGHT]";
+    "[--size WIDTHxHEIGHT] [--help] [--version]";
+
+const char* const kHelp =
+    "Kickroll: kick the ball, steer it down the course, reach the finish line.\n"
+    "\n"
+    "  --prefs FILE       the save file (default: prefs.db in the game's save folder)\n"
+    "  --scene NAME       the first scene (default: Menu)\n"
+    "  --settings FILE    the designer's settings (default: the game's settings.json)\n"
+    "  --size WxH         the window's size in pixels (default: 540x960)\n"
+    "  --headless         run the automation harness: commands from standard input or --script\n"
+    "  --script FILE      the harness's commands, one a line\n"
+    "  --help             print this and exit\n"
+    "  --version          print the version and exit\n";
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
   Options o;
@@ -20,7 +32,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       out = argv[++i];
       return true;
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--prefs") {
       if (!value(o.prefsFile)) return std::nullopt;

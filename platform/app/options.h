@@ -13,10 +13,13 @@ struct Options {
   std::string scriptFile;    // headless: commands from this file, else standard input
   int width = 540;           // window (or screenshot) size in pixels
   int height = 960;
+  bool help = false;     // --help: print kHelp and stop
+  bool version = false;  // --version: print the version and stop
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line.
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
 extern const char* const kUsage;
+extern const char* const kHelp;  // the usage and a line on each option
 
 }  // namespace kr

@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/ads/local_advert_service.h"
@@ -18,11 +19,14 @@ namespace kr {
 namespace {
 
 std::string findAssets() {
-  // A shipped build keeps assets beside the binary; a developer build reads the source tree.
+  // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
+  // copy may keep it beside the binary; a developer build reads the source tree.
   if (const char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "assets";
+    std::string folder = base;
     SDL_free(const_cast<char*>(base));
-    if (std::ifstream(beside + "/scenes/build-list.json")) return beside;
+    for (std::string candidate : {folder + KICKROLL_BIN_TO_DATA "/assets", folder + "assets"})
+      if (std::ifstream(candidate + "/scenes/build-list.json"))
+        return std::filesystem::path(candidate).lexically_normal().string();
   }
   return KICKROLL_SOURCE_ASSETS;
 }
@@ -103,6 +107,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
   }
   EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
+  s->engine_->setScreenSize(options.width, options.height);
   if (game) game(*s->engine_);
   s->adverts_ = std::make_unique<LocalAdvertService>(
       *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));
@@ -174,7 +179,8 @@ bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
     error = "no scene is loaded";
     return false;
   }
-  Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
+  Frame frame =
+      frameOf(*engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); });
   if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
   rgb = renderer_->capture(frame, options_.width, options_.height);
   return true;

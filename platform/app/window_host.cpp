@@ -23,6 +23,10 @@ class WindowHost : public FrameHost {
 
   void pollEvents(Engine& engine) override {
     Input& in = engine.input();
+    // Every frame: a resized window (or a rotated phone) lays the UI out again at once.
+    int w = 0, h = 0;
+    session_.window_->drawableSize(w, h);
+    engine.setScreenSize(w, h);
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(engine, in, e);
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
@@ -41,7 +45,8 @@ class WindowHost : public FrameHost {
     if (!engine.scene() || !session_.renderer_) return;
     int w = 0, h = 0;
     session_.window_->drawableSize(w, h);
-    Frame frame = frameOf(*engine.scene(), [this](const std::string& n) { return session_.texture(n); });
+    Frame frame = frameOf(*engine.scene(), engine.screen(),
+                          [this](const std::string& n) { return session_.texture(n); });
     if (Overlay* overlay = engine.overlay()) overlay->draw(frame.ui);
     session_.renderer_->draw(frame, w, h);
     session_.window_->swap();
@@ -55,12 +60,13 @@ class WindowHost : public FrameHost {
 
  private:
   void pointer(Engine& engine, PointerEvent::Type type, int id, float px, float py) {
-    int w = 0, h = 0, ww = 0, wh = 0;
-    session_.window_->drawableSize(w, h);
+    int ww = 0, wh = 0;
+    const Screen& screen = engine.screen();
     SDL_GetWindowSize(session_.window_->window(), &ww, &wh);
-    // Mouse coordinates are in window points; the canvas is fitted to the drawable in pixels.
-    float sx = ww > 0 ? static_cast<float>(w) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(h) / wh : 1.0f;
-    CanvasTransform t = fitCanvas(w, h);
+    // Mouse coordinates are in window points; the canvas covers the drawable in pixels.
+    float sx = ww > 0 ? static_cast<float>(screen.pixelWidth()) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(screen.pixelHeight()) / wh : 1.0f;
+    const CanvasTransform& t = screen.transform();
     engine.input().pointers.push_back({type, id, t.toCanvasX(px * sx), t.toCanvasY(py * sy)});
   }
 

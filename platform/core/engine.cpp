@@ -161,7 +161,7 @@ void Engine::growTrails() {
 }
 
 void Engine::routePointers() {
-  PointerRouter::route(*scene_, input_.pointers);
+  PointerRouter::route(*scene_, screen_, input_.pointers);
 }
 
 void Engine::letGoOfPointers() {

@@ -104,6 +104,16 @@ class Engine {
   GameState* gameState() const { return gameState_.get(); }
   void setGameState(std::unique_ptr<GameState> state) { gameState_ = std::move(state); }
 
+  // The screen the UI is laid out on (platform/ui/canvas.h). A host sets its size in pixels before
+  // each frame, so a resized window lays itself out again, and, on a phone, the safe-area insets.
+  const Screen& screen() const { return screen_; }
+  void setScreenSize(int pixelWidth, int pixelHeight) {
+    screen_ = Screen(pixelWidth, pixelHeight, screen_.insets());
+  }
+  void setSafeInsets(SafeInsets insets) {
+    screen_ = Screen(screen_.pixelWidth(), screen_.pixelHeight(), insets);
+  }
+
   // The steering axis of the on-screen joystick, keys and gamepad, -1..+1.
   float joystickAxis(const Joystick* joystick) const;
 
@@ -153,6 +163,7 @@ class Engine {
   bool musicHeld_ = false;
   AdvertService* adverts_ = nullptr;
   Overlay* overlay_ = nullptr;
+  Screen screen_;
   double accumulator_ = 0;
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/load_error.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
+#include "platform/ui/layout.h"
 
 namespace kr {
 namespace {
@@ -370,11 +371,22 @@ class Loader {
     } else {
       w.at("type").fail("one of image, label, button, joystick");
     }
-    if (!u.contains("rect")) w.at("rect").fail("a rect [x, y, width, height] in canvas units");
+    constexpr const char* kRect = "a rect [x, y, width, height] in canvas units, with an optional anchor";
+    if (!u.contains("rect")) w.at("rect").fail(kRect);
     const Json& r = u["rect"];
-    if (!r.is_array() || r.size() != 4) w.at("rect").fail("a rect [x, y, width, height] in canvas units");
+    if (!r.is_array() || r.size() < 4 || r.size() > 5) w.at("rect").fail(kRect);
     float v[4];
     for (size_t i = 0; i < 4; ++i) v[i] = readFloat(r[i], context(w.at("rect").at(i)));
+    if (r.size() == 5) {
+      // The anchor: how the element follows a screen (or a parent) larger than designed.
+      std::optional<Anchor> anchor;
+      if (r[4].is_string()) anchor = parseAnchor(r[4].get<std::string>());
+      if (!anchor)
+        w.at("rect").at(4).fail(
+            "an anchor: \"top\", \"bottom\", \"middle\" or \"tall\" and/or \"left\", "
+            "\"right\", \"centre\" or \"wide\", or \"fill\"");
+      element->anchor = *anchor;
+    }
     UiRect rect{v[0], v[1], v[2], v[3]};
     // A child's rect is placed relative to its parent's.
     for (Object* p = parent; p; p = p->parent())

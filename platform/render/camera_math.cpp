@@ -75,7 +75,11 @@ bool cameraMatrices(const Camera& camera, int width, int height, CameraMatrices&
   if (farPlane <= nearPlane * 1.001f) farPlane = nearPlane * 1000.0f;
   m.aspect = float(width) / float(height);
   m.tanHalfFovY = std::tan(glm::radians(fov) * 0.5f);
-  m.projection = glm::perspective(glm::radians(fov), m.aspect, nearPlane, farPlane);
+  // A screen narrower than the design's 9:16 keeps its horizontal view (the road's width) and
+  // sees further up and down; a wider one keeps the vertical view and sees more at the sides.
+  constexpr float kDesignAspect = kCanvasWidth / kCanvasHeight;
+  if (m.aspect < kDesignAspect) m.tanHalfFovY *= kDesignAspect / m.aspect;
+  m.projection = glm::perspective(2.0f * std::atan(m.tanHalfFovY), m.aspect, nearPlane, farPlane);
   m.viewProjection = m.projection * m.view;
   out = m;
   return true;

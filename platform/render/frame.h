@@ -27,7 +27,8 @@ enum class MeshKind { Cube, Sphere, Cylinder, Plane, Cone };
 // screen, as a player running down +z expects: the on-screen basis is (right, up, forward) =
 // rotation * (+x, +y, +z). (That is a mirror of the usual right-handed OpenGL view; the renderer
 // accounts for it, so meshes modelled counter-clockwise still face outwards.)
-// fovDegrees is the vertical field of view; the aspect comes from the target's size.
+// fovDegrees is the vertical field of view on the 9:16 design frame; the aspect comes from the
+// target's size, and a narrower (taller) target keeps the design's horizontal field of view.
 struct Camera {
   glm::vec3 position{0.0f, 5.0f, -10.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looks along +z when identity, y up, +x right
@@ -70,9 +71,8 @@ struct TrailDraw {
 
 enum class TextAlign { Left, Centre, Right };
 
-// The UI is laid out on the 1080x1920 canvas (see canvas.h) and fitted to the target with
-// fitCanvas: in a wider or taller window the 3D view (or the sky) fills the whole target and the
-// canvas column sits centred on top of it; nothing clips the UI to the canvas.
+// The UI is in canvas units of the target (see canvas.h: fitCanvas gives the scale, the origin is
+// the target's top left), already laid out for its shape; nothing clips the UI to a frame.
 //   Quad    fills `rect` with `color` (times `texture`, stretched over the rect, if set), corners
 //           rounded by `cornerRadius`, edges anti-aliased.
 //   Circle  the disc of diameter min(w, h) centred in `rect`; cornerRadius 0 fills it, and

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene.h"
+#include "platform/ui/layout.h"
 
 namespace kr {
 namespace {
@@ -13,12 +14,13 @@ TextureId textureOf(const std::string& name, TextureId& cached, const TextureLoo
   return cached;
 }
 
-void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
+void addUi(Frame& frame, UiElement& e, const Screen& screen, const TextureLookup& textures) {
+  const UiRect rect = e.kind == UiElement::Kind::Image ? drawnRect(e, screen) : laidOut(e, screen);
   switch (e.kind) {
     case UiElement::Kind::Image: {
       auto& img = static_cast<Image&>(e);
       UiDraw d;
-      d.rect = img.rect;
+      d.rect = rect;
       d.color = img.color;
       d.cornerRadius = img.cornerRadius;
       d.texture = textureOf(img.texture, img.textureId, textures);
@@ -30,7 +32,7 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
       if (label.text.empty()) break;
       UiDraw d;
       d.kind = UiDraw::Kind::Text;
-      d.rect = label.rect;
+      d.rect = rect;
       d.color = label.color;
       d.text = label.text;
       d.fontSize = label.fontSize;
@@ -41,7 +43,7 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
     case UiElement::Kind::Button: {
       auto& b = static_cast<Button&>(e);
       UiDraw d;
-      d.rect = b.rect;
+      d.rect = rect;
       d.color = b.color;
       // Feedback: a held button darkens, a button that cannot be pressed fades.
       if (b.pressed) d.color = glm::vec4(glm::vec3(d.color) * 0.8f, d.color.a);
@@ -51,7 +53,7 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
       if (!b.text.empty()) {
         UiDraw t;
         t.kind = UiDraw::Kind::Text;
-        t.rect = b.rect;
+        t.rect = rect;
         t.text = b.text;
         t.fontSize = b.fontSize;
         t.color = b.textColor;
@@ -66,17 +68,17 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
       const glm::vec4 rim{0.04f, 0.07f, 0.12f, 0.75f};
       UiDraw ring;
       ring.kind = UiDraw::Kind::Circle;
-      ring.rect = j.rect;
+      ring.rect = rect;
       ring.color = j.color;
       frame.ui.push_back(ring);
       UiDraw ringRim = ring;
       ringRim.color = rim;
       ringRim.cornerRadius = 7;
       frame.ui.push_back(ringRim);
-      float r = std::min(j.rect.w, j.rect.h) * 0.5f;
+      float r = std::min(rect.w, rect.h) * 0.5f;
       float thumb = r * 0.45f;
-      float cx = j.rect.x + j.rect.w * 0.5f + j.thumb.x * (r - thumb);
-      float cy = j.rect.y + j.rect.h * 0.5f + j.thumb.y * (r - thumb);
+      float cx = rect.x + rect.w * 0.5f + j.thumb.x * (r - thumb);
+      float cy = rect.y + rect.h * 0.5f + j.thumb.y * (r - thumb);
       UiDraw t;
       t.kind = UiDraw::Kind::Circle;
       t.rect = {cx - thumb, cy - thumb, thumb * 2, thumb * 2};
@@ -93,7 +95,7 @@ void addUi(Frame& frame, UiElement& e, const TextureLookup& textures) {
 
 }  // namespace
 
-Frame frameOf(const Scene& scene, const TextureLookup& textures) {
+Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures) {
   Frame frame;
   frame.environment = scene.environment;
   frame.draw3d = false;
@@ -139,7 +141,7 @@ Frame frameOf(const Scene& scene, const TextureLookup& textures) {
       for (auto& p : o->trail->points) d.points.push_back(p.position);
       frame.trails.push_back(std::move(d));
     }
-    if (o->ui) addUi(frame, *o->ui, textures);
+    if (o->ui) addUi(frame, *o->ui, screen, textures);
   }
   return frame;
 }

@@ -9,10 +9,12 @@
 namespace kr {
 
 class Scene;
+class Screen;
 
 // Looks up (or makes) the texture of a name; 0 when there is none.
 using TextureLookup = std::function<TextureId(const std::string& name)>;
 
-Frame frameOf(const Scene& scene, const TextureLookup& textures);
+// The UI comes out in canvas units of `screen`, laid out by each element's anchor.
+Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures);
 
 }  // namespace kr

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
+#include "platform/ui/layout.h"
 
 namespace kr {
 namespace {
@@ -13,13 +14,13 @@ bool clickable(const Button& b) {
 }
 
 // The topmost visible element under the point: later objects draw above earlier ones.
-UiElement* hit(Scene& scene, float x, float y) {
+UiElement* hit(Scene& scene, const Screen& screen, float x, float y) {
   auto& objects = scene.objects();
   for (size_t i = objects.size(); i-- > 0;) {
     Object& o = *objects[i];
     if (!o.ui || !o.activeInHierarchy() || o.markedForDestroy()) continue;
     UiElement& e = *o.ui;
-    if (!e.rect.contains(x, y)) continue;
+    if (!laidOut(e, screen).contains(x, y)) continue;
     if (e.kind == UiElement::Kind::Button || e.kind == UiElement::Kind::Joystick) return &e;
     if (e.kind == UiElement::Kind::Image && static_cast<Image&>(e).blocksPointer) return &e;
   }
@@ -32,9 +33,10 @@ Joystick* joystickHeldBy(Scene& scene, int pointer) {
   return nullptr;
 }
 
-void moveThumb(Joystick& j, float x, float y) {
-  float radius = std::fmin(j.rect.w, j.rect.h) * 0.5f;
-  glm::vec2 centre{j.rect.x + j.rect.w * 0.5f, j.rect.y + j.rect.h * 0.5f};
+void moveThumb(Joystick& j, const Screen& screen, float x, float y) {
+  UiRect r = laidOut(j, screen);
+  float radius = std::fmin(r.w, r.h) * 0.5f;
+  glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
   glm::vec2 d = (glm::vec2{x, y} - centre) / (radius > 0 ? radius : 1.0f);
   float len = glm::length(d);
   j.thumb = len > 1.0f ? d / len : d;
@@ -47,18 +49,18 @@ void click(Scene& scene, Button& b) {
 
 }  // namespace
 
-void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events) {
+void PointerRouter::route(Scene& scene, const Screen& screen, const std::vector<PointerEvent>& events) {
   auto& presses = scene.pointerPresses;
   for (const PointerEvent& e : events) {
     switch (e.type) {
       case PointerEvent::Type::Down: {
-        UiElement* target = hit(scene, e.x, e.y);
+        UiElement* target = hit(scene, screen, e.x, e.y);
         if (!target) break;
         if (target->kind == UiElement::Kind::Joystick) {
           auto& j = static_cast<Joystick&>(*target);
           if (j.pointerId == -1) {
             j.pointerId = e.id;
-            moveThumb(j, e.x, e.y);
+            moveThumb(j, screen, e.x, e.y);
           }
         } else if (target->kind == UiElement::Kind::Button) {
           auto& b = static_cast<Button&>(*target);
@@ -68,7 +70,7 @@ void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events)
         break;
       }
       case PointerEvent::Type::Move:
-        if (Joystick* j = joystickHeldBy(scene, e.id)) moveThumb(*j, e.x, e.y);
+        if (Joystick* j = joystickHeldBy(scene, e.id)) moveThumb(*j, screen, e.x, e.y);
         break;
       case PointerEvent::Type::Up: {
         if (Joystick* j = joystickHeldBy(scene, e.id)) {
@@ -81,7 +83,8 @@ void PointerRouter::route(Scene& scene, const std::vector<PointerEvent>& events)
           presses.erase(presses.begin() + static_cast<long>(i));
           b->pressed = false;
           // A click counts when the finger is lifted over the button it went down on.
-          if (b->rect.contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick) click(scene, *b);
+          if (laidOut(*b, screen).contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick)
+            click(scene, *b);
           break;
         }
         break;

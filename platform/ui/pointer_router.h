@@ -9,11 +9,13 @@
 namespace kr {
 
 class Scene;
+class Screen;
 struct Button;
 
 class PointerRouter {
  public:
-  static void route(Scene& scene, const std::vector<PointerEvent>& events);
+  // Events are in canvas units of `screen`, where the elements are laid out.
+  static void route(Scene& scene, const Screen& screen, const std::vector<PointerEvent>& events);
   // The harness's `press`: clicks the button bound to `handler` as a finger would. Returns false
   // when no button is bound to it; a hidden or non-interactable one swallows the click.
   static bool press(Scene& scene, const std::string& handler);

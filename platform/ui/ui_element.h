@@ -1,5 +1,6 @@
 // UI elements that sit on scene objects: images, labels, buttons and the on-screen joystick.
-// Rects are in canvas units (see canvas.h), already made absolute by the scene loader.
+// Rects are in design-frame units (see canvas.h), already made absolute by the scene loader; the
+// anchor says how an element moves on a screen of another shape (layout.h gives the laid-out rect).
 #pragma once
 #include <functional>
 #include <glm/glm.hpp>
@@ -12,12 +13,22 @@ namespace kr {
 
 class Object;
 
+// How an element follows its parent (the screen, for a top-level element) along one axis when the
+// parent is larger than designed: keep its distance to the start (left, top) or to the end (right,
+// bottom), stay centred, or stretch with it keeping both distances.
+enum class Pin : unsigned char { Centre, Start, End, Stretch };
+struct Anchor {
+  Pin x = Pin::Centre, y = Pin::Centre;
+  bool operator==(const Anchor&) const = default;
+};
+
 struct UiElement {
   enum class Kind { Image, Label, Button, Joystick };
   explicit UiElement(Kind k) : kind(k) {}
   virtual ~UiElement() = default;
   Kind kind;
-  UiRect rect;
+  UiRect rect;               // on the design frame
+  Anchor anchor;             // from the scene file: "top left", "bottom", "fill" ...
   Object* object = nullptr;  // the scene object this element sits on
 };
 

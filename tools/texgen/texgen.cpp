@@ -9,6 +9,7 @@
 //   the boy's clothes, 256x256, tiling: clothes01 clothes02 clothes03; and as shirts for the shop:
 //   <name>Shirt shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, shadow; the
 //   level-complete panel's star.
+//   the game's icon for desktop menus, 256x256: icon
 // Patterns are computed on the ball's surface itself (3D noise, points spread over the sphere), so
 // nothing stretches at the poles or shows a seam. Everything comes from fixed seeds: every build
 // writes the same pixels. Each file goes to a temporary name and is renamed into place. On failure:
@@ -588,6 +589,29 @@ Image star() {
   });
 }
 
+// The desktop icon: the football on a meadow under a blue sky, in a rounded square.
+Image icon() {
+  const V3 light = normalize({-0.55, 0.65, 0.6});
+  return paint(256, 256, 4, 4, [&](double x, double y) {
+    double qx = std::max(std::fabs(x - 0.5) - 0.3, 0.0), qy = std::max(std::fabs(y - 0.5) - 0.3, 0.0);
+    if (std::hypot(qx, qy) > 0.18) return Sample{{1, 1, 1}, 0};  // outside the rounded square
+    Rgb c = y < 0.64 ? mix(hex(0x2f80ed), hex(0xa8dcff), y / 0.64)
+                     : mix(hex(0x52b788), hex(0x2d6a4f), (y - 0.64) / 0.36);
+    double shade = std::hypot((x - 0.5) / 0.3, (y - 0.79) / 0.06);
+    if (shade < 1) c = c * (0.55 + 0.45 * shade);
+    double nx = (x - 0.5) / 0.3, ny = (0.5 - y) / 0.3 - 0.15;
+    double rr = nx * nx + ny * ny;
+    if (rr <= 1) {
+      V3 n{nx, ny, std::sqrt(1 - rr)};
+      V3 d{n.x, n.y * std::cos(0.4) - n.z * std::sin(0.4), n.y * std::sin(0.4) + n.z * std::cos(0.4)};
+      double diffuse = std::max(0.0, dot(n, light));
+      double specular = std::pow(std::max(0.0, dot(n, normalize(light + V3{0, 0, 1}))), 40) * 0.35;
+      c = soccerBall(d) * (0.4 + 0.7 * diffuse) + Rgb{1, 1, 1} * specular;
+    }
+    return Sample{c, 1};
+  });
+}
+
 // ---- writing ---------------------------------------------------------------------------------------
 
 bool write(const std::filesystem::path& folder, const std::string& name, const Image& img) {
@@ -640,6 +664,7 @@ int main(int argc, char** argv) {
   jobs.push_back({"noTrail", noTrail});
   jobs.push_back({"shadow", shadow});
   jobs.push_back({"star", star});
+  jobs.push_back({"icon", icon});
   // The images are independent: paint them side by side, write them in order.
   std::vector<std::future<Image>> painted;
   for (const Job& j : jobs) painted.push_back(std::async(std::launch::async, j.draw));
