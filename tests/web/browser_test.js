@@ -21,6 +21,13 @@ fs.mkdirSync(outDir, {recursive: true});
 const files = ['index.html', 'index.js', 'index.wasm', 'index.data'];
 const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', data: 'application/octet-stream'};
 
+// Where Romania's first coin and its finish line lie, read from the level itself so the test follows
+// the generator.
+const romania = JSON.parse(fs.readFileSync(path.join(__dirname, '../../assets/scenes/Romania.json'), 'utf8'));
+const at = (name) => romania.objects.find((o) => o.name === name).position.join(' ');
+const firstCoin = at('Coin1');
+const finishLine = at('Finish');
+
 // Menu -> country select -> Romania, a coin picked up, the finish line crossed.
 const script = `press MainMenu.PlayGame
 until-scene CountrySelect 10
@@ -28,10 +35,10 @@ press CountrySelect.Romania
 until-scene Romania 10
 frames 90
 state
-place Player 1.8 0.9 26
+place Player ${firstCoin}
 frames 5
 state
-place Player 0 0.5 979
+place Player ${finishLine}
 until-scene EndLevelMenu 10
 frames 2
 state`;
@@ -171,7 +178,7 @@ async function distinctColours(page, png) {
       const before = (await state(page)).prefs.coins || 0;
       const savedBefore = await page.evaluate(() => kickroll.saved);
       // Back to the menu at once, so the rolling ball collects nothing more before the reload.
-      await run(page, 'place Player 1.8 0.9 26\nframes 3\nload Menu\nframes 2');
+      await run(page, `place Player ${firstCoin}\nframes 3\nload Menu\nframes 2`);
       coins = (await state(page)).prefs.coins;
       assert.ok(coins > before, `coins ${coins} after ${before}`);
       // The page's next frame sees the commit and flushes it to IndexedDB.
