@@ -13,6 +13,7 @@
 #include "platform/app/session.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout.h"
 
 extern "C" void kickroll_keep_sdl_helpers();  // platform/app/web/library.js
 
@@ -60,6 +61,8 @@ EM_JS(char*, takeStorageProblem, (), {
 });
 EM_JS(void, markReady, (), { Module.kickrollMarkReady(); });
 EM_JS(void, markFirstFrame, (), { Module.kickrollMarkFirstFrame(); });
+EM_JS(double, safeInset, (int side),
+      { return Module.kickrollSafeInsets ? Module.kickrollSafeInsets()[side] : 0; });
 
 }  // namespace
 
@@ -91,6 +94,11 @@ void afterFrame(Session& session) {
     g_firstFrameMarked = true;
     markFirstFrame();
   }
+}
+
+SafeInsets safeInsets() {
+  auto side = [](int i) { return static_cast<float>(safeInset(i)); };
+  return {side(0), side(1), side(2), side(3)};
 }
 
 bool fitCanvas(int& width, int& height) {
@@ -156,11 +164,11 @@ EMSCRIPTEN_KEEPALIVE const char* kickroll_rect_of(const char* name) {
   kr::Object* object =
       g_session && g_session->engine().scene() && name ? g_session->engine().scene()->find(name) : nullptr;
   if (object && object->ui) {
-    int w = 0, h = 0;
-    emscripten_get_canvas_element_size("#canvas", &w, &h);
     double ratio = emscripten_get_device_pixel_ratio();
-    kr::CanvasTransform t = kr::fitCanvas(w, h);
-    const kr::UiRect& r = object->ui->rect;
+    const kr::Screen& screen = g_session->engine().screen();
+    const kr::CanvasTransform& t = screen.transform();
+    // Where the element is laid out on this screen, as pointers hit it.
+    kr::UiRect r = kr::laidOut(*object->ui, screen);
     rect = {t.toPixelX(r.x) / ratio, t.toPixelY(r.y) / ratio, r.w * t.scale / ratio, r.h * t.scale / ratio};
   }
   result = rect.dump();

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "platform/ui/canvas.h"
+
 namespace kr {
 
 class Session;
@@ -23,6 +25,8 @@ void beforeFrame(Input& input);
 void afterFrame(Session& session);
 // Sizes the canvas to its CSS box times the device-pixel ratio; true when the size changed.
 bool fitCanvas(int& width, int& height);
+// The page's safe-area insets (notch, rounded corners, home bar) in drawable pixels.
+SafeInsets safeInsets();
 
 }  // namespace page
 }  // namespace kr

@@ -152,7 +152,13 @@ void pageFrame(void* arg) {
   in.focusLost = false;
   page::beforeFrame(in);
   int w = 0, h = 0;
-  if (page::fitCanvas(w, h)) loop->host->resize(w, h);
+  // A new canvas size (a rotated phone) brings new safe-area insets with it.
+  static bool first = true;
+  if (page::fitCanvas(w, h) || first) {
+    loop->host->resize(w, h);
+    loop->engine->setSafeInsets(page::safeInsets());
+    first = false;
+  }
   loop->engine->frame(*loop->host, dt);
   if (loop->engine->loadFailure()) {
     std::fprintf(stderr, "kickroll: %s\n", loop->engine->loadFailure()->c_str());
