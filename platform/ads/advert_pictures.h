@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
 
 namespace kr::ads {
 

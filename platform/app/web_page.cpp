@@ -12,7 +12,7 @@
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "platform/core/scene.h"
-#include "platform/ui/canvas.h"
+#include "platform/draw/canvas.h"
 #include "platform/ui/layout.h"
 
 extern "C" void kickroll_keep_sdl_helpers();  // platform/app/web/library.js

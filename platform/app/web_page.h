@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ui/canvas.h"
+#include "platform/draw/canvas.h"
 
 namespace kr {
 

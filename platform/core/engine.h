@@ -104,7 +104,7 @@ class Engine {
   GameState* gameState() const { return gameState_.get(); }
   void setGameState(std::unique_ptr<GameState> state) { gameState_ = std::move(state); }
 
-  // The screen the UI is laid out on (platform/ui/canvas.h). A host sets its size in pixels before
+  // The screen the UI is laid out on (platform/draw/canvas.h). A host sets its size in pixels before
   // each frame, so a resized window lays itself out again, and, on a phone, the safe-area insets.
   const Screen& screen() const { return screen_; }
   void setScreenSize(int pixelWidth, int pixelHeight) {

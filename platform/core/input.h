@@ -5,13 +5,9 @@
 #include <optional>
 #include <vector>
 
-namespace kr {
+#include "platform/ui/pointer_event.h"
 
-struct PointerEvent {
-  enum class Type { Down, Move, Up } type = Type::Down;
-  int id = 0;          // 0 = mouse; touches have their own ids
-  float x = 0, y = 0;  // canvas units
-};
+namespace kr {
 
 struct Input {
   std::vector<PointerEvent> pointers;  // this frame's, in order

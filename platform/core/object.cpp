@@ -15,6 +15,12 @@ bool Object::activeInHierarchy() const {
   return true;
 }
 
+const UiElement* Object::uiParent() const {
+  for (const Object* p = parent_; p; p = p->parent_)
+    if (p->ui) return p->ui.get();
+  return nullptr;
+}
+
 void Object::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;

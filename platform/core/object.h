@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/draw/frame.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/frame.h"
 #include "platform/ui/ui_element.h"
 
 namespace kr {
@@ -107,7 +107,8 @@ class SoundSource {
   Engine& engine_;
 };
 
-class Object {
+// An object is the owner its UI element sees (see ui_element.h).
+class Object final : public UiOwner {
  public:
   Object(Engine& engine, std::string name) : name_(std::move(name)), engine_(engine) {}
   ~Object();
@@ -121,10 +122,10 @@ class Object {
 
   // Own flag and the effective one: an object is active in its scene only when its parents are.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const override;
   // Shows or hides the object (and its children); behaviours of an object that becomes active for
   // the first time in a running scene are activated at once.
-  void setActive(bool active);
+  void setActive(bool active) override;
 
   Transform transform;
   // Reads and moves the object, its body included.
@@ -155,7 +156,8 @@ class Object {
     return dynamic_cast<T*>(ui.get());
   }
 
-  bool markedForDestroy() const { return destroyMark_; }
+  bool markedForDestroy() const override { return destroyMark_; }
+  const UiElement* uiParent() const override;
   void markForDestroy();  // the engine removes it at the end of the frame
   bool activated() const { return activated_; }
   void setActivated() { activated_ = true; }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
 
 namespace kr {
 

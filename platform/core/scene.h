@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
+#include "platform/ui/pointer_router.h"
 #include "platform/ui/ui_element.h"
 
 namespace kr {
 
-class Scene {
+// A scene is the layer the pointer router sends its events through (see pointer_router.h).
+class Scene final : public UiLayer {
  public:
   Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -28,10 +30,10 @@ class Scene {
 
   Environment environment;
   bool activated = false;  // the engine activated its objects
-  // Fingers that went down on a button and are not yet lifted: (pointer id, button).
-  std::vector<std::pair<int, Button*>> pointerPresses;
-  // Called on every click of a button, just before its handler (a behaviour plays the click).
-  std::function<void()> buttonClicked;
+
+  // Its objects' UI elements, one slot per object in scene-file order.
+  size_t uiSlots() const override { return objects_.size(); }
+  UiElement* uiAt(size_t slot) const override { return objects_[slot]->ui.get(); }
 
  private:
   std::string name_;

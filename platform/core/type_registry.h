@@ -163,7 +163,7 @@ const Object* referencedObject(const T& value) {
     } else if constexpr (std::is_base_of_v<Behaviour, Target>) {
       return &value->object();
     } else if constexpr (std::is_base_of_v<UiElement, Target>) {
-      return value->object;
+      return static_cast<const Object*>(value->object);  // an element sits on an Object
     } else {
       return nullptr;
     }

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/draw/frame.h"
 #include "platform/render/camera_math.h"
-#include "platform/render/frame.h"
 
 namespace kr::render {
 

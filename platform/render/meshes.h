@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
 
 namespace kr::render {
 

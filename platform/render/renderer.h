@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
 
 namespace kr {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/render/frame.h"
+#include "platform/draw/frame.h"
 
 namespace kr {
 

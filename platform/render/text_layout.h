@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/frame.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/frame.h"
 
 namespace kr::render {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/draw/frame.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/frame.h"
 
 namespace kr::render {
 

@@ -2,8 +2,6 @@
 
 #include <sstream>
 
-#include "platform/core/object.h"
-
 namespace kr {
 namespace {
 
@@ -37,10 +35,7 @@ Span place(Span design, Pin pin, Span parentDesign, Span parentLaid, Span inner)
 }
 
 const UiElement* uiParentOf(const UiElement& e) {
-  if (!e.object) return nullptr;
-  for (const Object* p = e.object->parent(); p; p = p->parent())
-    if (p->ui) return p->ui.get();
-  return nullptr;
+  return e.object ? e.object->uiParent() : nullptr;
 }
 
 UiRect combine(Span x, Span y) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/canvas.h"
+#include "platform/draw/canvas.h"
 #include "platform/ui/ui_element.h"
 
 namespace kr {

@@ -3,23 +3,27 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/scene.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/ui_element.h"
 
 namespace kr {
 namespace {
 
+// On screen and staying there: neither hidden nor leaving the scene.
+bool live(const UiElement& e) {
+  return e.object && e.object->activeInHierarchy() && !e.object->markedForDestroy();
+}
+
 bool clickable(const Button& b) {
-  return b.object->activeInHierarchy() && !b.object->markedForDestroy();
+  return live(b);
 }
 
 // The topmost visible element under the point: later objects draw above earlier ones.
-UiElement* hit(Scene& scene, const Screen& screen, float x, float y) {
-  auto& objects = scene.objects();
-  for (size_t i = objects.size(); i-- > 0;) {
-    Object& o = *objects[i];
-    if (!o.ui || !o.activeInHierarchy() || o.markedForDestroy()) continue;
-    UiElement& e = *o.ui;
+UiElement* hit(UiLayer& layer, const Screen& screen, float x, float y) {
+  for (size_t i = layer.uiSlots(); i-- > 0;) {
+    UiElement* element = layer.uiAt(i);
+    if (!element || !live(*element)) continue;
+    UiElement& e = *element;
     if (!laidOut(e, screen).contains(x, y)) continue;
     if (e.kind == UiElement::Kind::Button || e.kind == UiElement::Kind::Joystick) return &e;
     if (e.kind == UiElement::Kind::Image && static_cast<Image&>(e).blocksPointer) return &e;
@@ -27,9 +31,9 @@ UiElement* hit(Scene& scene, const Screen& screen, float x, float y) {
   return nullptr;
 }
 
-Joystick* joystickHeldBy(Scene& scene, int pointer) {
-  for (auto& o : scene.objects())
-    if (auto* j = o->uiAs<Joystick>(); j && j->pointerId == pointer) return j;
+Joystick* joystickHeldBy(UiLayer& layer, int pointer) {
+  for (size_t i = 0, n = layer.uiSlots(); i < n; ++i)
+    if (auto* j = dynamic_cast<Joystick*>(layer.uiAt(i)); j && j->pointerId == pointer) return j;
   return nullptr;
 }
 
@@ -42,19 +46,19 @@ void moveThumb(Joystick& j, const Screen& screen, float x, float y) {
   j.thumb = len > 1.0f ? d / len : d;
 }
 
-void click(Scene& scene, Button& b) {
-  if (scene.buttonClicked) scene.buttonClicked();
+void click(UiLayer& layer, Button& b) {
+  if (layer.buttonClicked) layer.buttonClicked();
   b.onClick();
 }
 
 }  // namespace
 
-void PointerRouter::route(Scene& scene, const Screen& screen, const std::vector<PointerEvent>& events) {
-  auto& presses = scene.pointerPresses;
+void PointerRouter::route(UiLayer& layer, const Screen& screen, const std::vector<PointerEvent>& events) {
+  auto& presses = layer.pointerPresses;
   for (const PointerEvent& e : events) {
     switch (e.type) {
       case PointerEvent::Type::Down: {
-        UiElement* target = hit(scene, screen, e.x, e.y);
+        UiElement* target = hit(layer, screen, e.x, e.y);
         if (!target) break;
         if (target->kind == UiElement::Kind::Joystick) {
           auto& j = static_cast<Joystick&>(*target);
@@ -70,10 +74,10 @@ void PointerRouter::route(Scene& scene, const Screen& screen, const std::vector<
         break;
       }
       case PointerEvent::Type::Move:
-        if (Joystick* j = joystickHeldBy(scene, e.id)) moveThumb(*j, screen, e.x, e.y);
+        if (Joystick* j = joystickHeldBy(layer, e.id)) moveThumb(*j, screen, e.x, e.y);
         break;
       case PointerEvent::Type::Up: {
-        if (Joystick* j = joystickHeldBy(scene, e.id)) {
+        if (Joystick* j = joystickHeldBy(layer, e.id)) {
           j->pointerId = -1;
           j->thumb = {0, 0};
         }
@@ -84,7 +88,7 @@ void PointerRouter::route(Scene& scene, const Screen& screen, const std::vector<
           b->pressed = false;
           // A click counts when the finger is lifted over the button it went down on.
           if (laidOut(*b, screen).contains(e.x, e.y) && clickable(*b) && b->interactable && b->onClick)
-            click(scene, *b);
+            click(layer, *b);
           break;
         }
         break;
@@ -93,10 +97,10 @@ void PointerRouter::route(Scene& scene, const Screen& screen, const std::vector<
   }
 }
 
-bool PointerRouter::press(Scene& scene, const std::string& handler) {
+bool PointerRouter::press(UiLayer& layer, const std::string& handler) {
   Button* found = nullptr;
-  for (auto& o : scene.objects()) {
-    auto* b = o->uiAs<Button>();
+  for (size_t i = 0, n = layer.uiSlots(); i < n; ++i) {
+    auto* b = dynamic_cast<Button*>(layer.uiAt(i));
     if (!b || b->handlerName != handler) continue;
     if (!found) found = b;
     if (clickable(*b) && b->interactable) {
@@ -105,7 +109,7 @@ bool PointerRouter::press(Scene& scene, const std::string& handler) {
     }
   }
   if (!found) return false;
-  if (clickable(*found) && found->interactable && found->onClick) click(scene, *found);
+  if (clickable(*found) && found->interactable && found->onClick) click(layer, *found);
   return true;
 }
 

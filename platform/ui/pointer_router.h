@@ -1,24 +1,44 @@
 // Routes this frame's pointer events to the scene's buttons and joystick. Each pointer belongs to
 // at most one element from its press to its release, so one finger never counts twice.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/core/input.h"
+#include "platform/ui/pointer_event.h"
 
 namespace kr {
 
-class Scene;
 class Screen;
 struct Button;
+struct UiElement;
+
+// A scene as the pointer router sees it (core's Scene is one): its elements in drawing order, the
+// fingers held on its buttons, and what every click calls first.
+class UiLayer {
+ public:
+  // Slots in drawing order, later ones above earlier ones; a slot may hold no element.
+  virtual size_t uiSlots() const = 0;
+  virtual UiElement* uiAt(size_t slot) const = 0;
+
+  // Fingers that went down on a button and are not yet lifted: (pointer id, button).
+  std::vector<std::pair<int, Button*>> pointerPresses;
+  // Called on every click of a button, just before its handler (a behaviour plays the click).
+  std::function<void()> buttonClicked;
+
+ protected:
+  ~UiLayer() = default;
+};
 
 class PointerRouter {
  public:
   // Events are in canvas units of `screen`, where the elements are laid out.
-  static void route(Scene& scene, const Screen& screen, const std::vector<PointerEvent>& events);
+  static void route(UiLayer& layer, const Screen& screen, const std::vector<PointerEvent>& events);
   // The harness's `press`: clicks the button bound to `handler` as a finger would. Returns false
   // when no button is bound to it; a hidden or non-interactable one swallows the click.
-  static bool press(Scene& scene, const std::string& handler);
+  static bool press(UiLayer& layer, const std::string& handler);
 };
 
 }  // namespace kr

@@ -1,17 +1,34 @@
 // UI elements that sit on scene objects: images, labels, buttons and the on-screen joystick.
 // Rects are in design-frame units (see canvas.h), already made absolute by the scene loader; the
 // anchor says how an element moves on a screen of another shape (layout.h gives the laid-out rect).
+// The UI knows the object an element sits on only through UiOwner, so this room stays below core.
 #pragma once
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/render/frame.h"
-#include "platform/ui/canvas.h"
+#include "platform/draw/canvas.h"
+#include "platform/draw/frame.h"
 
 namespace kr {
 
-class Object;
+struct UiElement;
+
+// The scene object an element sits on, as the UI sees it (core's Object is one).
+class UiOwner {
+ public:
+  // Shown: active, and so are all its parents.
+  virtual bool activeInHierarchy() const = 0;
+  // Shows or hides it and its children.
+  virtual void setActive(bool active) = 0;
+  // Leaving its scene at the end of this frame.
+  virtual bool markedForDestroy() const = 0;
+  // The element of its nearest ancestor that has one, or null when it is a top-level element.
+  virtual const UiElement* uiParent() const = 0;
+
+ protected:
+  ~UiOwner() = default;
+};
 
 // How an element follows its parent (the screen, for a top-level element) along one axis when the
 // parent is larger than designed: keep its distance to the start (left, top) or to the end (right,
@@ -27,9 +44,9 @@ struct UiElement {
   explicit UiElement(Kind k) : kind(k) {}
   virtual ~UiElement() = default;
   Kind kind;
-  UiRect rect;               // on the design frame
-  Anchor anchor;             // from the scene file: "top left", "bottom", "fill" ...
-  Object* object = nullptr;  // the scene object this element sits on
+  UiRect rect;                // on the design frame
+  Anchor anchor;              // from the scene file: "top left", "bottom", "fill" ...
+  UiOwner* object = nullptr;  // the scene object this element sits on
 };
 
 struct Image : UiElement {

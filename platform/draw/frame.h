@@ -1,5 +1,5 @@
 // What one drawn frame holds: a camera, the environment, lit meshes, trails and the UI on top.
-// The scene is turned into a Frame by the engine; the renderer knows nothing of scenes.
+// Plain data: render/scene_frame turns a scene into a Frame, and the GL renderer knows nothing of scenes.
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/canvas.h"
+#include "platform/draw/canvas.h"
 
 namespace kr {
 

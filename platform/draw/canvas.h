@@ -1,6 +1,6 @@
 // The UI canvas. Scenes are designed on a 1080x1920 portrait frame; a screen of any shape gets a
 // canvas of the same scale with room to spare on one axis (at least 1080 wide and 1920 tall), and
-// each element moves into that room by its anchor (see layout.h). Canvas units have their origin
+// each element moves into that room by its anchor (see platform/ui/layout.h). Canvas units have their origin
 // at the screen's top left; nothing is letterboxed.
 #pragma once
 

@@ -1,0 +1,2 @@
+// Stands for the renderer's draw data.
+#pragma once

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Checks that the engine's rooms include each other one way only.
+
+Each room of platform/ may include its own headers and those of the rooms below it in ROOMS, and
+nothing else; the game may include the engine, the engine never the game. Prints one line per
+include that goes the wrong way and exits 1; exits 0 when every include is in order.
+
+    python3 tools/check_rooms.py [--root DIR]
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+# Each room and the rooms it builds on. Lowest first: draw data, then the services, then core,
+# which ties them into scenes, then what works on scenes.
+ROOMS = {
+    "draw": [],  # header-only: what one drawn frame holds, the canvas and the screen
+    "physics": [],
+    "audio": [],
+    "prefs": [],
+    "ui": ["draw"],  # elements, layout, pointer routing; sees objects only as UiOwner/UiLayer
+    "core": ["draw", "ui", "physics", "audio", "prefs"],
+    "render": ["draw", "ui", "core"],
+    "ads": ["draw", "core"],
+    "app": ["draw", "ui", "physics", "audio", "prefs", "core", "render", "ads"],
+}
+# Headers any room may include. They include no engine header themselves (checked below), so they
+# close no loop.
+OPEN_TO_ALL = {"platform/core/log.h"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCES = {".h", ".hpp", ".cpp", ".cc"}
+
+
+def includes(path):
+    for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        m = INCLUDE.match(line)
+        if m:
+            yield number, m.group(1)
+
+
+def table_is_one_way():
+    """The table itself has no loop: a room never builds, through others, on itself."""
+    done, visiting = set(), set()
+
+    def visit(room, trail):
+        if room in done:
+            return None
+        if room in visiting:
+            return trail + [room]
+        visiting.add(room)
+        for below in ROOMS[room]:
+            loop = visit(below, trail + [room])
+            if loop:
+                return loop
+        visiting.discard(room)
+        done.add(room)
+        return None
+
+    for room in ROOMS:
+        loop = visit(room, [])
+        if loop:
+            return " -> ".join(loop)
+    return None
+
+
+def check(root):
+    faults = []
+    loop = table_is_one_way()
+    if loop:
+        faults.append(f"tools/check_rooms.py: the room table loops: {loop}")
+    platform = root / "platform"
+    for path in sorted(platform.rglob("*")):
+        if path.suffix not in SOURCES or not path.is_file():
+            continue
+        rel = path.relative_to(root).as_posix()
+        room = path.relative_to(platform).parts[0]
+        if room not in ROOMS:
+            faults.append(f"{rel}: room \"{room}\" is not in the table of tools/check_rooms.py")
+            continue
+        allowed = [room] + ROOMS[room]
+        for number, header in includes(path):
+            where = f"{rel}:{number}"
+            if header.startswith("game/"):
+                faults.append(f"{where}: the engine never includes the game ({header})")
+                continue
+            if not header.startswith("platform/"):
+                faults.append(f"{where}: engine headers are included from the root, as \"platform/...\" ({header})")
+                continue
+            if rel in OPEN_TO_ALL:
+                faults.append(f"{where}: {rel} is open to every room, so it includes no engine header ({header})")
+                continue
+            target = header.split("/")[1]
+            if target in allowed or header in OPEN_TO_ALL:
+                continue
+            below = ", ".join(ROOMS[room]) or "nothing"
+            faults.append(f"{where}: {room} may not include {header} ({room} builds on {below})")
+    return faults
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = pathlib.Path(__file__).resolve().parent.parent
+    parser.add_argument("--root", type=pathlib.Path, default=here, help="the source tree (default: this one)")
+    args = parser.parse_args()
+    if not (args.root / "platform").is_dir():
+        print(f"{args.root}: no platform/ folder here", file=sys.stderr)
+        return 2
+    faults = check(args.root)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) go the wrong way")
+        return 1
+    print("every include goes one way")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
