@@ -822,5 +822,89 @@ TEST_F(SqliteStore, AFolderAtThePathIsLeftAloneAndTheStoreRunsWithMemoryOnly) {
   EXPECT_EQ(s->getInt("x", 0), 1);
 }
 
+// --- a table that refuses the store's writes --------------------------------------------------
+
+struct RefusingSchema {
+  const char* name;
+  const char* sql;  // creates the table (and its trigger) and plants the player's readable rows
+};
+
+const RefusingSchema kRefusingSchemas[] = {
+    {"STRICT integer values",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value INTEGER) STRICT;"
+     "INSERT INTO prefs VALUES('coins', 1, 250), ('levelReached', 1, 3)"},
+    {"a CHECK constraint",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value CHECK(value >= 0));"
+     "INSERT INTO prefs VALUES('coins', 1, 250), ('levelReached', 1, 3)"},
+    {"an extra NOT NULL column",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, owner TEXT NOT NULL);"
+     "INSERT INTO prefs VALUES('coins', 1, 250, 'me'), ('levelReached', 1, 3, 'me')"},
+    {"an ABORT trigger",
+     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+     "INSERT INTO prefs VALUES('coins', 1, 250), ('levelReached', 1, 3);"
+     "CREATE TRIGGER frozen BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'frozen by design'); END"},
+};
+
+class RefusingSchemaFile : public SqliteStore, public ::testing::WithParamInterface<RefusingSchema> {};
+
+TEST_P(RefusingSchemaFile, IsMovedAsideAndTheReadableKeysGoOnInAFreshStore) {
+  {
+    RawDb raw(path);
+    ASSERT_EQ(raw.exec(GetParam().sql), SQLITE_OK) << sqlite3_errmsg(raw.get());
+  }
+  auto s = open();
+  ASSERT_TRUE(s->persistent());
+  auto lines = log.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("refuses the store's writes"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("moved it to " + path + ".broken-"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("with the 2 key(s) it could read"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("not an error"), std::string::npos) << "the message is read before the rollback";
+  EXPECT_EQ(s->getInt("coins", 0), 250);
+  EXPECT_EQ(s->getInt("levelReached", 0), 3);
+
+  // The fresh file takes the game's writes, and the carried keys are already in it.
+  s->setInt("coins", -5);
+  s->setString("skin", "");
+  s.reset();
+  EXPECT_EQ(RawDb(path).rows(),
+            (std::map<std::string, std::string>{{"coins", "i:-5"}, {"levelReached", "i:3"}, {"skin", "s:"}}));
+  s = open();
+  EXPECT_TRUE(log.takeRecent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, RefusingSchemaFile, ::testing::ValuesIn(kRefusingSchemas),
+                         [](const ::testing::TestParamInfo<RefusingSchema>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST_F(SqliteStore, ARefusedRowNeverBlocksTheOthers) {
+  {
+    RawDb raw(path);
+    ASSERT_EQ(raw.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                       "CREATE TRIGGER picky BEFORE INSERT ON prefs WHEN NEW.key = 'bad' "
+                       "BEGIN SELECT RAISE(ABORT, 'no bad keys'); END"),
+              SQLITE_OK);
+  }
+  auto s = open();
+  ASSERT_TRUE(s->persistent());
+  EXPECT_TRUE(log.takeRecent().empty()) << "the write test passes: only one key is refused";
+  s->setInt("bad", 1);
+  s->setInt("good", 2);
+  s->commit();
+  auto lines = log.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("refused 1 change(s) (key \"bad\": no bad keys)"), std::string::npos) << lines[0];
+  EXPECT_EQ(s->dirtyCount(), 1u) << "the refused row stays pending";
+  s->setInt("later", 3);
+  s->commit();
+  EXPECT_EQ(RawDb(path).rows(), (std::map<std::string, std::string>{{"good", "i:2"}, {"later", "i:3"}}));
+  EXPECT_TRUE(log.takeRecent().empty()) << "said once";
+  EXPECT_EQ(s->getInt("bad", 0), 1) << "kept in memory";
+}
+
 }  // namespace
 }  // namespace kr

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/printable.h"
+
 namespace kr {
 namespace {
 
@@ -40,21 +42,10 @@ std::string oneLine(std::string s, size_t max = 200) {
   return s;
 }
 
-// A key as it appears in a log line: quoted, control bytes escaped, bounded.
+// A key as it appears in a log line: quoted, escaped (control bytes and bytes that are not UTF-8), bounded.
 std::string quoteKey(const std::string& key) {
-  std::string out = "\"";
-  for (size_t i = 0; i < key.size() && i < 60; ++i) {
-    unsigned char c = static_cast<unsigned char>(key[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (key.size() > 60) out += "...";
-  return out + "\"";
+  std::string shown = printable(key.size() > 60 ? key.substr(0, 60) : key);
+  return "\"" + shown + (key.size() > 60 ? "..." : "") + "\"";
 }
 
 bool pathExists(const std::string& p) {
@@ -157,13 +148,27 @@ std::string columnString(sqlite3_stmt* stmt, int col) {
   return p && n > 0 ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
+// Binds one row to the upsert statement; the key and text stay owned by the caller until the step.
+void bindRow(sqlite3_stmt* upsert, const std::string& key, const PrefValue& v) {
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int32_t* i = std::get_if<int32_t>(&v)) {
+    sqlite3_bind_int(upsert, 2, SqlitePreferenceStore::kKindInt);
+    sqlite3_bind_int(upsert, 3, *i);
+  } else {
+    const std::string& str = std::get<std::string>(v);
+    sqlite3_bind_int(upsert, 2, SqlitePreferenceStore::kKindString);
+    sqlite3_bind_text(upsert, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+  }
+}
+
 }  // namespace
 
 // The open path, kept out of the class's header.
 struct SqliteStoreOpener {
   struct Loaded {
     size_t ignored = 0;
-    std::string firstIgnored;  // "key "x": why"
+    std::string firstIgnored;                   // "key "x": why"
+    std::map<std::string, PrefValue> readable;  // what a file that failed later still gave
   };
 
   // Opens s.path_ and loads it into the cache; on any problem leaves s with memory only.
@@ -184,6 +189,7 @@ struct SqliteStoreOpener {
     if (p) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       s.closeDb();
+      loaded.readable.swap(s.cache_);
       s.cache_.clear();
       return p;
     }
@@ -278,7 +284,41 @@ struct SqliteStoreOpener {
       rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
       if (rc != SQLITE_OK) return schema(rc, "preparing the prefs statements");
     }
-    return load(s, loaded);
+    if (Problem p = load(s, loaded)) return p;
+    return writeTest(s);
+  }
+
+  // Proves that the table takes every kind of value the game writes, by insert and by update, then
+  // rolls the test back. A schema can refuse them (STRICT types, a CHECK, an extra NOT NULL column,
+  // a trigger that aborts); such a file would lose every change from then on, so it is broken.
+  static Problem writeTest(SqlitePreferenceStore& s) {
+    sqlite3* db = s.db_;
+    auto step = [](sqlite3_stmt* st) {
+      int rc = sqlite3_step(st);
+      sqlite3_reset(st);
+      return rc;
+    };
+    int rc = step(s.begin_);
+    if (rc != SQLITE_DONE) return {classify(rc), "the write test could not begin: " + errorText(db, rc)};
+    static const std::string key = "kickroll.write-test";
+    const PrefValue values[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                                std::string(), std::string("text \xc3\xa9")};
+    Problem problem;
+    for (const PrefValue& v : values) {
+      bindRow(s.upsert_, key, v);
+      rc = step(s.upsert_);
+      sqlite3_clear_bindings(s.upsert_);
+      if (rc != SQLITE_DONE) {
+        // Read before the rollback, which would replace the message.
+        int primary = rc & 0xff;
+        bool refused = primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR;
+        problem = {refused ? Problem::kBroken : classify(rc),
+                   "the prefs table refuses the store's writes: " + errorText(db, rc)};
+        break;
+      }
+    }
+    if (!sqlite3_get_autocommit(db)) step(s.rollback_);
+    return problem;
   }
 
   static Problem load(SqlitePreferenceStore& s, Loaded& loaded) {
@@ -349,6 +389,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
       return store;
     }
     line += "moved it" + moved + " to " + aside;
+    std::map<std::string, PrefValue> readable = std::move(loaded.readable);
     loaded = {};
     Problem fresh = SqliteStoreOpener::attach(*store, loaded);
     if (fresh)
@@ -356,6 +397,15 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
               "); running with memory only, preferences will not be saved";
     else
       line += " and started a fresh store";
+    // The keys the old file still gave are the player's progress: they go on in the fresh store.
+    if (!readable.empty()) {
+      for (auto& [key, value] : readable) {
+        store->cache_[key] = value;
+        store->changed(key);
+      }
+      store->commit();
+      line += " with the " + std::to_string(readable.size()) + " key(s) it could read";
+    }
     log.write(line);
     return store;
   } catch (...) {
@@ -389,47 +439,6 @@ void SqlitePreferenceStore::closeDb() {
   dirty_.clear();
 }
 
-int32_t SqlitePreferenceStore::getInt(const std::string& key, int32_t fallback) const {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return fallback;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : fallback;
-}
-
-std::string SqlitePreferenceStore::getString(const std::string& key, const std::string& fallback) const {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return fallback;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : fallback;
-}
-
-bool SqlitePreferenceStore::hasKey(const std::string& key) const {
-  return cache_.count(key) != 0;
-}
-
-void SqlitePreferenceStore::setInt(const std::string& key, int32_t value) {
-  set(key, value);
-}
-
-void SqlitePreferenceStore::setString(const std::string& key, const std::string& value) {
-  set(key, value);
-}
-
-void SqlitePreferenceStore::set(const std::string& key, PrefValue value) {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) {
-    cache_.emplace(key, std::move(value));
-  } else {
-    if (it->second == value) return;  // same kind and value: nothing to write
-    it->second = std::move(value);
-  }
-  if (db_) dirty_.insert(key);
-}
-
-std::map<std::string, PrefValue> SqlitePreferenceStore::all() const {
-  return cache_;
-}
-
 void SqlitePreferenceStore::commit() {
   if (!db_ || dirty_.empty()) return;
   auto run = [](sqlite3_stmt* st) {
@@ -437,34 +446,46 @@ void SqlitePreferenceStore::commit() {
     sqlite3_reset(st);
     return rc;
   };
+  std::string error;  // the first failure, read at once: a rollback replaces the message
+  std::set<std::string> refused;
   int rc = run(begin_);
+  if (rc != SQLITE_DONE) error = errorText(db_, rc);
   if (rc == SQLITE_DONE) {
     for (const std::string& key : dirty_) {
-      const PrefValue& v = cache_.at(key);
-      sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (const int32_t* i = std::get_if<int32_t>(&v)) {
-        sqlite3_bind_int(upsert_, 2, kKindInt);
-        sqlite3_bind_int(upsert_, 3, *i);
-      } else {
-        const std::string& str = std::get<std::string>(v);
-        sqlite3_bind_int(upsert_, 2, kKindString);
-        sqlite3_bind_text(upsert_, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
-      }
+      bindRow(upsert_, key, cache_.at(key));
       rc = run(upsert_);
       sqlite3_clear_bindings(upsert_);
-      if (rc != SQLITE_DONE) break;
+      if (rc == SQLITE_DONE) continue;
+      if (error.empty()) error = "key " + quoteKey(key) + ": " + errorText(db_, rc);
+      // A refused row (a constraint, a trigger) fails alone and the transaction goes on; an error
+      // that ended the transaction (disk full, I/O) fails the whole commit.
+      if (sqlite3_get_autocommit(db_)) break;
+      refused.insert(key);
+      rc = SQLITE_DONE;
     }
-    if (rc == SQLITE_DONE) rc = run(end_);
+    if (rc == SQLITE_DONE) {
+      rc = run(end_);
+      if (rc != SQLITE_DONE) error = errorText(db_, rc);
+    }
     if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db_)) run(rollback_);
   }
   if (rc == SQLITE_DONE) {
-    dirty_.clear();
-    if (commitFailing_) log_.write("prefs: commits to " + path_ + " work again");
-    commitFailing_ = false;
+    size_t saved = dirty_.size() - refused.size();
+    dirty_.swap(refused);  // refused rows stay pending and are retried at the next commit
+    if (dirty_.empty()) {
+      if (commitFailing_) log_.write("prefs: commits to " + path_ + " work again");
+      commitFailing_ = false;
+      return;
+    }
+    if (!commitFailing_)
+      log_.write("prefs: " + path_ + " refused " + std::to_string(dirty_.size()) + " change(s) (" + error +
+                 "); they stay in memory and are retried, the other " + std::to_string(saved) +
+                 " were saved");
+    commitFailing_ = true;
     return;
   }
   if (!commitFailing_)
-    log_.write("prefs: commit to " + path_ + " failed (" + errorText(db_, rc) + "); keeping " +
+    log_.write("prefs: commit to " + path_ + " failed (" + error + "); keeping " +
                std::to_string(dirty_.size()) + " unsaved change(s) in memory, retrying at the next commit");
   commitFailing_ = true;
 }

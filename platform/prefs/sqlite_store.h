@@ -29,14 +29,14 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/prefs/cached_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kr {
 
-class SqlitePreferenceStore final : public PreferenceStore {
+class SqlitePreferenceStore final : public CachedPreferenceStore {
  public:
   // The `kind` column of a row.
   static constexpr int kKindInt = 1;
@@ -50,13 +50,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-  int32_t getInt(const std::string& key, int32_t fallback) const override;
-  std::string getString(const std::string& key, const std::string& fallback) const override;
-  bool hasKey(const std::string& key) const override;
-  void setInt(const std::string& key, int32_t value) override;
-  void setString(const std::string& key, const std::string& value) override;
-  std::map<std::string, PrefValue> all() const override;
-
   void commit() override;
   void checkpoint() override;  // commits what is pending first, then a TRUNCATE checkpoint
 
@@ -68,7 +61,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
  private:
   SqlitePreferenceStore(std::string path, DebugLog& log) : path_(std::move(path)), log_(log) {}
-  void set(const std::string& key, PrefValue value);
+  void changed(const std::string& key) override {
+    if (db_) dirty_.insert(key);
+  }
   void checkpoint(bool primeLog);
   void primeLog();
   void closeDb();
@@ -81,7 +76,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3_stmt* end_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* prime_ = nullptr;
-  std::map<std::string, PrefValue> cache_;
   std::set<std::string> dirty_;
   bool commitFailing_ = false;  // a failed commit is logged once, then again when one succeeds
 
