@@ -15,6 +15,8 @@ class Overlay {
   // keeps running while the time scale is 0. Returns true while it holds the screen: the scene then
   // gets none of this frame's pointer events nor the back key, and its held presses are let go.
   virtual bool step(float unscaledDelta, const Input& input) = 0;
+  // True while it covers the scene: nothing a finger does reaches the scene's buttons.
+  virtual bool covering() const = 0;
   // Appends what it shows, in canvas units, after the scene's UI.
   virtual void draw(std::vector<UiDraw>& ui) const = 0;
 };

@@ -1,10 +1,10 @@
 #include "platform/core/scene_loader.h"
 
-#include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
@@ -12,6 +12,10 @@
 
 namespace kr {
 namespace {
+
+// A scene and everything it includes may hold this many objects: enough for the largest level many
+// times over, and a bound on what a file that includes prefabs over and over can cost.
+constexpr size_t kMaxObjects = 20000;
 
 // Where a piece of JSON came from: errors point into the right file.
 struct Where {
@@ -22,23 +26,19 @@ struct Where {
   [[noreturn]] void fail(const std::string& expected) const { throw LoadError(file, path, expected); }
 };
 
+// An object's source stays where it was read (the scene's list, or an expanded prefab's copy);
+// pending objects point into it, so no subtree is ever copied.
 struct PendingObject {
   Object* object;
-  Json source;
+  const Json* source;
   Where where;
 };
 
-Json parseFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw LoadError(file, "", "a readable scene file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    return Json::parse(buffer.str());
-  } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
-    throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
-  }
-}
+// The sane span of a number the loader reads; `what` is the error's "expected" text.
+struct Range {
+  float min, max;
+  const char* what;
+};
 
 void allowOnly(const Json& source, const Where& w, std::initializer_list<const char*> keys) {
   if (!source.is_object()) w.fail("an object");
@@ -52,6 +52,68 @@ void allowOnly(const Json& source, const Where& w, std::initializer_list<const c
     }
   }
 }
+
+// The optional keys of one JSON object, each read with the reader of its C++ type and its place in
+// the file. An absent key leaves the value at its default.
+class Fields {
+ public:
+  Fields(const Json& source, Where where, Scene& scene, Engine& engine)
+      : source_(source), where_(std::move(where)), scene_(scene), engine_(engine) {}
+
+  const Json* find(const char* key) const {
+    auto it = source_.find(key);
+    return it == source_.end() ? nullptr : &*it;
+  }
+  Where at(const char* key) const { return where_.at(key); }
+  BindContext context(const char* key) const {
+    return BindContext{where_.file, where_.path + "/" + key, scene_, engine_};
+  }
+
+  // Reads `key` into `out` when present; true when it was.
+  template <class T>
+  bool read(const char* key, T& out) const {
+    const Json* v = find(key);
+    if (!v) return false;
+    out = detail::bindValue<T>(*v, context(key), key);
+    return true;
+  }
+  // The same, and every number of the value must lie in `range`.
+  template <class T>
+  bool read(const char* key, T& out, Range range) const {
+    T value{};
+    if (!read(key, value)) return false;
+    if constexpr (std::is_same_v<T, float>) {
+      if (value < range.min || value > range.max) at(key).fail(range.what);
+    } else {
+      for (int i = 0; i < value.length(); ++i)
+        if (value[i] < range.min || value[i] > range.max) at(key).at(static_cast<size_t>(i)).fail(range.what);
+    }
+    out = value;
+    return true;
+  }
+
+ private:
+  const Json& source_;
+  Where where_;
+  Scene& scene_;
+  Engine& engine_;
+};
+
+// Spans a designer never needs to leave; anything outside them is a typo or a hostile file.
+constexpr Range kWorldCoordinate{-1e6f, 1e6f, "a coordinate within a million units"};
+constexpr Range kScaleFactor{-1e4f, 1e4f, "a scale within -10000 to 10000"};
+constexpr Range kCanvasPosition{-10000, 10000, "a canvas position from -10000 to 10000"};
+constexpr Range kCanvasSize{0, 10000, "a canvas size from 0 to 10000"};
+constexpr Range kFontSize{1, 500, "a font size from 1 to 500"};
+constexpr Range kCornerRadius{0, 5000, "a corner radius from 0 to 5000"};
+constexpr Range kTrailWidth{0, 100, "a trail width from 0 to 100"};
+constexpr Range kTrailLifetime{0.001f, 60, "a lifetime above 0, at most 60 seconds"};
+constexpr Range kTrailSpacing{0, 100, "a spacing from 0 to 100"};
+constexpr Range kVolume{0, 1, "a volume from 0 to 1"};
+constexpr Range kFieldOfView{1, 179, "a field of view from 1 to 179 degrees"};
+constexpr Range kClipDistance{0.001f, 1e6f, "a distance above 0, at most a million units"};
+constexpr Range kPositive{0.0001f, 1e6f, "a number above 0, at most a million"};
+constexpr Range kFactor{0, 1e6f, "a number from 0 to a million"};
 
 class Loader {
  public:
@@ -73,6 +135,32 @@ class Loader {
   }
 
  private:
+  Fields fields(const Json& source, const Where& w) { return Fields(source, w, scene_, engine_); }
+
+  // A prefab's object list, read and checked once per load however often it is included.
+  const Json& prefab(const std::string& name, const Where& entry) {
+    auto it = prefabs_.find(name);
+    if (it != prefabs_.end()) return it->second;
+    std::string file = engine_.assetsFolder() + "/prefabs/" + name + ".json";
+    Json prefab =
+        parseJsonFile(file, "a readable prefab file (included at " + entry.path + " of " + entry.file + ")");
+    allowOnly(prefab, Where{file, ""}, {"objects"});
+    if (!prefab.contains("objects")) Where{file, "/objects"}.fail("an array of objects");
+    return prefabs_.emplace(name, std::move(prefab["objects"])).first->second;
+  }
+
+  // Counts an object and its children against the scene's budget. The nesting limit bounds the
+  // recursion.
+  void count(const Json& source, const Where& w) {
+    if (++objectCount_ > kMaxObjects)
+      Where{file_, ""}.fail("at most " + std::to_string(kMaxObjects) + " objects, prefabs included; " +
+                            w.file + " at " + w.path + " is past that");
+    if (!source.is_object()) return;
+    auto children = source.find("children");
+    if (children != source.end() && children->is_array())
+      for (size_t i = 0; i < children->size(); ++i) count((*children)[i], w.at("children").at(i));
+  }
+
   // Replaces prefab entries by the prefab's objects, with their overrides merged in by name.
   void expand(const Json& list, const Where& w, std::vector<std::pair<Json, Where>>& out, int depth) {
     if (!list.is_array()) w.fail("an array of objects");
@@ -81,6 +169,7 @@ class Loader {
       Where ew = w.at(i);
       if (!entry.is_object()) ew.fail("an object");
       if (!entry.contains("prefab")) {
+        count(entry, ew);
         out.emplace_back(entry, ew);
         continue;
       }
@@ -91,12 +180,10 @@ class Loader {
       for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
           ew.at("prefab").fail("a prefab name of letters, digits, '-' and '_'");
+      const Json& objects = prefab(name, ew);
       std::string prefabFile = engine_.assetsFolder() + "/prefabs/" + name + ".json";
-      Json prefab = parseFile(prefabFile);
-      Where pw{prefabFile, ""};
-      allowOnly(prefab, pw, {"objects"});
       std::vector<std::pair<Json, Where>> inner;
-      expand(prefab["objects"], pw.at("objects"), inner, depth + 1);
+      expand(objects, Where{prefabFile, "/objects"}, inner, depth + 1);
       std::set<std::string> removed;
       if (entry.contains("remove")) {
         if (!entry["remove"].is_array()) ew.at("remove").fail("an array of object names");
@@ -122,7 +209,8 @@ class Loader {
     }
   }
 
-  // Merges `patch` into the object called `target` within `source` or its children.
+  // Merges `patch` into the object called `target` within `source` or its children. The nesting
+  // limit bounds the recursion.
   static bool mergeInto(Json& source, const std::string& target, const Json& patch) {
     if (source.contains("name") && source["name"].is_string() &&
         source["name"].get<std::string>() == target) {
@@ -142,23 +230,23 @@ class Loader {
               {"skyTop", "skyHorizon", "sunDirection", "sunColor", "ambient", "fogStart", "fogEnd",
                "sphereShadows", "gravity"});
     Environment& env = scene_.environment;
-    auto vec = [&](const char* k, glm::vec3& out) {
-      if (e.contains(k)) out = glm::vec3(readColor(e[k], context(w.at(k))));
-    };
-    vec("skyTop", env.skyTop);
-    vec("skyHorizon", env.skyHorizon);
-    vec("sunColor", env.sunColor);
-    vec("ambient", env.ambient);
-    if (e.contains("sunDirection"))
-      env.sunDirection = readVec3(e["sunDirection"], context(w.at("sunDirection")));
-    if (e.contains("fogStart")) env.fogStart = readFloat(e["fogStart"], context(w.at("fogStart")));
-    if (e.contains("fogEnd")) env.fogEnd = readFloat(e["fogEnd"], context(w.at("fogEnd")));
-    if (e.contains("sphereShadows"))
-      env.sphereShadows = readBool(e["sphereShadows"], context(w.at("sphereShadows")));
+    Fields f = fields(e, w);
+    for (auto [key, out] : {std::pair{"skyTop", &env.skyTop}, std::pair{"skyHorizon", &env.skyHorizon},
+                            std::pair{"sunColor", &env.sunColor}, std::pair{"ambient", &env.ambient}}) {
+      glm::vec4 colour;
+      if (f.read(key, colour)) *out = glm::vec3(colour);
+    }
+    f.read("sunDirection", env.sunDirection, kWorldCoordinate);
+    f.read("fogStart", env.fogStart, kWorldCoordinate);
+    f.read("fogEnd", env.fogEnd, kWorldCoordinate);
+    f.read("sphereShadows", env.sphereShadows);
     // The pull on falling bodies: a level chooses how fast a ball off its edge drops out of play.
-    if (e.contains("gravity")) engine_.physics().setGravity(readVec3(e["gravity"], context(w.at("gravity"))));
+    glm::vec3 gravity;
+    if (f.read("gravity", gravity, kWorldCoordinate)) engine_.physics().setGravity(gravity);
   }
 
+  // Builds an object and its children. The nesting limit bounds the recursion: each level of
+  // children is two levels of JSON.
   void build(const Json& source, const Where& w, Object* parent) {
     allowOnly(source, w,
               {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera",
@@ -168,56 +256,57 @@ class Loader {
     auto object = std::make_unique<Object>(engine_, source["name"].get<std::string>());
     Object* o = scene_.add(std::move(object));
     if (parent) parent->addChild(o);
-    if (source.contains("tag")) o->setTag(readString(source["tag"], context(w.at("tag"))));
-    if (source.contains("active")) o->setActive(readBool(source["active"], context(w.at("active"))));
-    if (source.contains("position"))
-      o->transform.position = readVec3(source["position"], context(w.at("position")));
-    if (source.contains("rotation"))
-      o->transform.rotation =
-          glm::quat(glm::radians(readVec3(source["rotation"], context(w.at("rotation")))));
-    if (source.contains("scale")) o->transform.scale = readVec3(source["scale"], context(w.at("scale")));
-    if (source.contains("mesh")) readMesh(*o, source["mesh"], w.at("mesh"));
-    if (source.contains("camera")) readCamera(*o, source["camera"], w.at("camera"));
-    if (source.contains("sound")) readSound(*o, source["sound"], w.at("sound"));
-    if (source.contains("trail")) readTrail(*o, source["trail"], w.at("trail"));
-    if (source.contains("ui")) readUi(*o, source["ui"], w.at("ui"), parent);
-    if (source.contains("body")) readBody(*o, source["body"], w.at("body"));
-    pending_.push_back({o, source, w});
-    if (source.contains("children")) {
-      const Json& children = source["children"];
-      if (!children.is_array()) w.at("children").fail("an array of objects");
-      for (size_t i = 0; i < children.size(); ++i) build(children[i], w.at("children").at(i), o);
+    Fields f = fields(source, w);
+    std::string tag;
+    if (f.read("tag", tag)) o->setTag(tag);
+    bool active = true;
+    if (f.read("active", active)) o->setActive(active);
+    f.read("position", o->transform.position, kWorldCoordinate);
+    glm::vec3 degrees;
+    if (f.read("rotation", degrees, kWorldCoordinate))
+      o->transform.rotation = glm::quat(glm::radians(degrees));
+    f.read("scale", o->transform.scale, kScaleFactor);
+    if (const Json* v = f.find("mesh")) readMesh(*o, *v, w.at("mesh"));
+    if (const Json* v = f.find("camera")) readCamera(*o, *v, w.at("camera"));
+    if (const Json* v = f.find("sound")) readSound(*o, *v, w.at("sound"));
+    if (const Json* v = f.find("trail")) readTrail(*o, *v, w.at("trail"));
+    if (const Json* v = f.find("ui")) readUi(*o, *v, w.at("ui"), parent);
+    if (const Json* v = f.find("body")) readBody(*o, *v, w.at("body"));
+    pending_.push_back({o, &source, w});
+    if (const Json* children = f.find("children")) {
+      if (!children->is_array()) w.at("children").fail("an array of objects");
+      for (size_t i = 0; i < children->size(); ++i) build((*children)[i], w.at("children").at(i), o);
     }
   }
 
   void readMesh(Object& o, const Json& m, const Where& w) {
     allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale", "visible", "pieces"});
     auto part = std::make_unique<MeshPart>();
-    if (m.contains("shape")) part->mesh = readShape(m["shape"], w.at("shape"));
-    if (m.contains("visible")) part->visible = readBool(m["visible"], context(w.at("visible")));
-    if (m.contains("pieces")) {
-      const Json& list = m["pieces"];
-      if (!list.is_array()) w.at("pieces").fail("an array of pieces");
-      for (size_t i = 0; i < list.size(); ++i) {
+    Fields f = fields(m, w);
+    if (const Json* v = f.find("shape")) part->mesh = readShape(*v, w.at("shape"));
+    f.read("visible", part->visible);
+    if (const Json* list = f.find("pieces")) {
+      if (!list->is_array()) w.at("pieces").fail("an array of pieces");
+      for (size_t i = 0; i < list->size(); ++i) {
         Where pw = w.at("pieces").at(i);
-        const Json& p = list[i];
+        const Json& p = (*list)[i];
         allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
+        Fields pf = fields(p, pw);
         SubMesh piece;
-        if (p.contains("shape")) piece.mesh = readShape(p["shape"], pw.at("shape"));
-        if (p.contains("offset")) piece.offset = readVec3(p["offset"], context(pw.at("offset")));
-        if (p.contains("size")) piece.size = readVec3(p["size"], context(pw.at("size")));
-        if (p.contains("rotation"))
-          piece.rotation = glm::quat(glm::radians(readVec3(p["rotation"], context(pw.at("rotation")))));
-        if (p.contains("color")) piece.color = readColor(p["color"], context(pw.at("color")));
+        if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw.at("shape"));
+        pf.read("offset", piece.offset, kWorldCoordinate);
+        pf.read("size", piece.size, kScaleFactor);
+        glm::vec3 degrees;
+        if (pf.read("rotation", degrees, kWorldCoordinate)) piece.rotation = glm::quat(glm::radians(degrees));
+        pf.read("color", piece.color);
         part->pieces.push_back(piece);
       }
     }
-    if (m.contains("color")) part->color = readColor(m["color"], context(w.at("color")));
-    if (m.contains("texture")) part->texture = readString(m["texture"], context(w.at("texture")));
-    if (m.contains("textureScale"))
-      part->textureScale = readFloat(m["textureScale"], context(w.at("textureScale")));
-    if (m.contains("offset")) part->offset = readVec3(m["offset"], context(w.at("offset")));
-    if (m.contains("scale")) part->scale = readVec3(m["scale"], context(w.at("scale")));
+    f.read("color", part->color);
+    f.read("texture", part->texture);
+    f.read("textureScale", part->textureScale, kPositive);
+    f.read("offset", part->offset, kWorldCoordinate);
+    f.read("scale", part->scale, kScaleFactor);
     o.mesh = std::move(part);
   }
 
@@ -236,36 +325,40 @@ class Loader {
   void readCamera(Object& o, const Json& c, const Where& w) {
     allowOnly(c, w, {"fov", "near", "far"});
     auto part = std::make_unique<CameraPart>();
-    if (c.contains("fov")) part->fovDegrees = readFloat(c["fov"], context(w.at("fov")));
-    if (c.contains("near")) part->nearPlane = readFloat(c["near"], context(w.at("near")));
-    if (c.contains("far")) part->farPlane = readFloat(c["far"], context(w.at("far")));
+    Fields f = fields(c, w);
+    f.read("fov", part->fovDegrees, kFieldOfView);
+    f.read("near", part->nearPlane, kClipDistance);
+    f.read("far", part->farPlane, kClipDistance);
+    if (part->farPlane <= part->nearPlane) w.at("far").fail("a far plane beyond the near plane");
     o.camera = std::move(part);
   }
 
   void readTrail(Object& o, const Json& t, const Where& w) {
     allowOnly(t, w, {"color", "width", "lifetime", "minSpacing", "offset"});
     auto part = std::make_unique<TrailPart>();
-    if (t.contains("color")) part->color = readColor(t["color"], context(w.at("color")));
-    if (t.contains("width")) part->width = readFloat(t["width"], context(w.at("width")));
-    if (t.contains("lifetime")) part->lifetime = readFloat(t["lifetime"], context(w.at("lifetime")));
-    if (t.contains("minSpacing")) part->minSpacing = readFloat(t["minSpacing"], context(w.at("minSpacing")));
-    if (t.contains("offset")) part->offset = readVec3(t["offset"], context(w.at("offset")));
-    if (part->lifetime <= 0) w.at("lifetime").fail("a lifetime above 0 seconds");
+    Fields f = fields(t, w);
+    f.read("color", part->color);
+    f.read("width", part->width, kTrailWidth);
+    f.read("lifetime", part->lifetime, kTrailLifetime);
+    f.read("minSpacing", part->minSpacing, kTrailSpacing);
+    f.read("offset", part->offset, kWorldCoordinate);
     o.trail = std::move(part);
   }
 
   void readSound(Object& o, const Json& s, const Where& w) {
     allowOnly(s, w, {"volume"});
     o.sound = std::make_unique<SoundSource>(engine_);
-    if (s.contains("volume")) o.sound->volume = readFloat(s["volume"], context(w.at("volume")));
+    fields(s, w).read("volume", o.sound->volume, kVolume);
   }
 
   void readBody(Object& o, const Json& b, const Where& w) {
     allowOnly(b, w,
               {"kind", "shape", "size", "radius", "height", "axis", "mass", "friction", "restitution",
                "trigger", "lockRotation", "continuous", "linearDamping", "angularDamping"});
+    Fields f = fields(b, w);
     BodyDesc d;
-    std::string kind = b.contains("kind") ? readString(b["kind"], context(w.at("kind"))) : "static";
+    std::string kind = "static";
+    f.read("kind", kind);
     if (kind == "static")
       d.kind = BodyKind::Static;
     else if (kind == "dynamic")
@@ -274,7 +367,8 @@ class Loader {
       d.kind = BodyKind::Kinematic;
     else
       w.at("kind").fail("one of static, dynamic, kinematic");
-    std::string shape = b.contains("shape") ? readString(b["shape"], context(w.at("shape"))) : "box";
+    std::string shape = "box";
+    f.read("shape", shape);
     if (shape == "box")
       d.shape = ShapeKind::Box;
     else if (shape == "sphere")
@@ -283,15 +377,17 @@ class Loader {
       d.shape = ShapeKind::Capsule;
     else
       w.at("shape").fail("one of box, sphere, capsule");
-    glm::vec3 size = b.contains("size") ? readVec3(b["size"], context(w.at("size"))) : o.transform.scale;
+    glm::vec3 size = o.transform.scale;
+    f.read("size", size, kWorldCoordinate);
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) w.at("size").fail("a size above 0 on every axis");
     d.halfExtents = size * 0.5f;
-    d.radius =
-        b.contains("radius") ? readFloat(b["radius"], context(w.at("radius"))) : o.transform.scale.x * 0.5f;
+    d.radius = o.transform.scale.x * 0.5f;
+    f.read("radius", d.radius, kWorldCoordinate);
     if (d.radius <= 0) w.at("radius").fail("a radius above 0");
     if (d.shape == ShapeKind::Capsule) {
       // A capsule's length defaults to the object's size along its axis.
-      std::string axis = b.contains("axis") ? readString(b["axis"], context(w.at("axis"))) : "y";
+      std::string axis = "y";
+      f.read("axis", axis);
       if (axis == "x")
         d.axis = 0;
       else if (axis == "y")
@@ -300,23 +396,18 @@ class Loader {
         d.axis = 2;
       else
         w.at("axis").fail("one of x, y, z");
-      d.height = b.contains("height") ? readFloat(b["height"], context(w.at("height"))) : size[d.axis];
+      d.height = size[d.axis];
+      f.read("height", d.height, kWorldCoordinate);
       if (!(d.height >= 2 * d.radius)) w.at("height").fail("a height of at least twice the radius");
     }
-    auto num = [&](const char* k, float& out) {
-      if (b.contains(k)) out = readFloat(b[k], context(w.at(k)));
-    };
-    auto flag = [&](const char* k, bool& out) {
-      if (b.contains(k)) out = readBool(b[k], context(w.at(k)));
-    };
-    num("mass", d.mass);
-    num("friction", d.friction);
-    num("restitution", d.restitution);
-    num("linearDamping", d.linearDamping);
-    num("angularDamping", d.angularDamping);
-    flag("trigger", d.trigger);
-    flag("lockRotation", d.lockRotation);
-    flag("continuous", d.continuous);
+    f.read("mass", d.mass, kFactor);
+    f.read("friction", d.friction, kFactor);
+    f.read("restitution", d.restitution, kFactor);
+    f.read("linearDamping", d.linearDamping, kFactor);
+    f.read("angularDamping", d.angularDamping, kFactor);
+    f.read("trigger", d.trigger);
+    f.read("lockRotation", d.lockRotation);
+    f.read("continuous", d.continuous);
     if (d.kind == BodyKind::Dynamic && d.mass <= 0) w.at("mass").fail("a mass above 0 for a dynamic body");
     d.position = o.transform.position;
     d.rotation = o.transform.rotation;
@@ -329,42 +420,42 @@ class Loader {
     if (!u.is_object() || !u.contains("type") || !u["type"].is_string())
       w.at("type").fail("one of image, label, button, joystick");
     std::string type = u["type"].get<std::string>();
+    Fields f = fields(u, w);
     std::unique_ptr<UiElement> element;
-    auto ctx = [&](const char* k) { return context(w.at(k)); };
     if (type == "image") {
       allowOnly(u, w, {"type", "rect", "color", "texture", "cornerRadius", "blocksPointer"});
       auto e = std::make_unique<Image>();
-      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
-      if (u.contains("texture")) e->texture = readString(u["texture"], ctx("texture"));
-      if (u.contains("cornerRadius")) e->cornerRadius = readFloat(u["cornerRadius"], ctx("cornerRadius"));
-      if (u.contains("blocksPointer")) e->blocksPointer = readBool(u["blocksPointer"], ctx("blocksPointer"));
+      f.read("color", e->color);
+      f.read("texture", e->texture);
+      f.read("cornerRadius", e->cornerRadius, kCornerRadius);
+      f.read("blocksPointer", e->blocksPointer);
       element = std::move(e);
     } else if (type == "label") {
       allowOnly(u, w, {"type", "rect", "color", "text", "fontSize", "align"});
       auto e = std::make_unique<Label>();
-      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
-      if (u.contains("text")) e->text = readString(u["text"], ctx("text"));
-      if (u.contains("fontSize")) e->fontSize = readFloat(u["fontSize"], ctx("fontSize"));
-      if (u.contains("align")) e->align = readAlign(u["align"], w.at("align"));
+      f.read("color", e->color);
+      f.read("text", e->text);
+      f.read("fontSize", e->fontSize, kFontSize);
+      if (const Json* v = f.find("align")) e->align = readAlign(*v, w.at("align"));
       element = std::move(e);
     } else if (type == "button") {
       allowOnly(u, w,
                 {"type", "rect", "color", "text", "fontSize", "textColor", "cornerRadius", "interactable",
                  "onClick"});
       auto e = std::make_unique<Button>();
-      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
-      if (u.contains("text")) e->text = readString(u["text"], ctx("text"));
-      if (u.contains("fontSize")) e->fontSize = readFloat(u["fontSize"], ctx("fontSize"));
-      if (u.contains("textColor")) e->textColor = readColor(u["textColor"], ctx("textColor"));
-      if (u.contains("cornerRadius")) e->cornerRadius = readFloat(u["cornerRadius"], ctx("cornerRadius"));
-      if (u.contains("interactable")) e->interactable = readBool(u["interactable"], ctx("interactable"));
+      f.read("color", e->color);
+      f.read("text", e->text);
+      f.read("fontSize", e->fontSize, kFontSize);
+      f.read("textColor", e->textColor);
+      f.read("cornerRadius", e->cornerRadius, kCornerRadius);
+      f.read("interactable", e->interactable);
       element = std::move(e);
     } else if (type == "joystick") {
       allowOnly(u, w, {"type", "rect", "color", "deadZone", "snapX"});
       auto e = std::make_unique<Joystick>();
-      if (u.contains("color")) e->color = readColor(u["color"], ctx("color"));
-      if (u.contains("deadZone")) e->deadZone = readFloat(u["deadZone"], ctx("deadZone"));
-      if (u.contains("snapX")) e->snapX = readBool(u["snapX"], ctx("snapX"));
+      f.read("color", e->color);
+      f.read("deadZone", e->deadZone);
+      f.read("snapX", e->snapX);
       if (e->deadZone < 0 || e->deadZone >= 1)
         w.at("deadZone").fail("a dead zone from 0 up to (not including) 1");
       element = std::move(e);
@@ -372,15 +463,19 @@ class Loader {
       w.at("type").fail("one of image, label, button, joystick");
     }
     constexpr const char* kRect = "a rect [x, y, width, height] in canvas units, with an optional anchor";
-    if (!u.contains("rect")) w.at("rect").fail(kRect);
-    const Json& r = u["rect"];
-    if (!r.is_array() || r.size() < 4 || r.size() > 5) w.at("rect").fail(kRect);
+    const Json* r = f.find("rect");
+    if (!r || !r->is_array() || r->size() < 4 || r->size() > 5) w.at("rect").fail(kRect);
     float v[4];
-    for (size_t i = 0; i < 4; ++i) v[i] = readFloat(r[i], context(w.at("rect").at(i)));
-    if (r.size() == 5) {
+    for (size_t i = 0; i < 4; ++i) {
+      Where rw = w.at("rect").at(i);
+      v[i] = readFloat((*r)[i], context(rw));
+      const Range& range = i < 2 ? kCanvasPosition : kCanvasSize;
+      if (v[i] < range.min || v[i] > range.max) rw.fail(range.what);
+    }
+    if (r->size() == 5) {
       // The anchor: how the element follows a screen (or a parent) larger than designed.
       std::optional<Anchor> anchor;
-      if (r[4].is_string()) anchor = parseAnchor(r[4].get<std::string>());
+      if ((*r)[4].is_string()) anchor = parseAnchor((*r)[4].get<std::string>());
       if (!anchor)
         w.at("rect").at(4).fail(
             "an anchor: \"top\", \"bottom\", \"middle\" or \"tall\" and/or \"left\", "
@@ -408,8 +503,8 @@ class Loader {
   }
 
   void attachBehaviours(PendingObject& p) {
-    if (!p.source.contains("behaviours")) return;
-    const Json& list = p.source["behaviours"];
+    if (!p.source->contains("behaviours")) return;
+    const Json& list = (*p.source)["behaviours"];
     Where w = p.where.at("behaviours");
     if (!list.is_object()) w.fail("an object of behaviours by type name");
     for (auto& [typeName, fields] : list.items()) {
@@ -423,8 +518,8 @@ class Loader {
   }
 
   void bindFields(PendingObject& p) {
-    if (!p.source.contains("behaviours")) return;
-    const Json& list = p.source["behaviours"];
+    if (!p.source->contains("behaviours")) return;
+    const Json& list = (*p.source)["behaviours"];
     Where w = p.where.at("behaviours");
     size_t index = 0;
     for (auto& [typeName, fields] : list.items()) {
@@ -444,9 +539,9 @@ class Loader {
   }
 
   void resolveBehaviours(PendingObject& p) {
-    if (!p.source.contains("behaviours")) return;
+    if (!p.source->contains("behaviours")) return;
     size_t index = 0;
-    for (auto& [typeName, fields] : p.source["behaviours"].items()) {
+    for (auto& [typeName, fields] : (*p.source)["behaviours"].items()) {
       (void)fields;
       p.object->behaviours[index++]->resolve(context(p.where.at("behaviours").at(typeName)));
     }
@@ -454,8 +549,8 @@ class Loader {
 
   void bindButton(PendingObject& p) {
     auto* button = p.object->uiAs<Button>();
-    if (!button || !p.source["ui"].contains("onClick")) return;
-    const Json& click = p.source["ui"]["onClick"];
+    if (!button || !(*p.source)["ui"].contains("onClick")) return;
+    const Json& click = (*p.source)["ui"]["onClick"];
     Where w = p.where.at("ui").at("onClick");
     std::string handler;
     Json argument;
@@ -492,6 +587,9 @@ class Loader {
     if (!receiver)
       w.fail("an object in this scene carrying " + typeName +
              (target.empty() ? "" : " named \"" + target + "\""));
+    // A button's argument must be what its handler takes: a press must never lead nowhere.
+    if (std::string problem = argumentProblem(*h, argument, &engine_.buildList()); !problem.empty())
+      w.at("argument").fail(problem);
     button->handlerName = handler;
     HandlerInfo call = *h;
     button->onClick = [receiver, call, argument] { call.call(*receiver, argument); };
@@ -501,18 +599,15 @@ class Loader {
   Scene& scene_;
   std::string file_;
   std::vector<PendingObject> pending_;
+  std::map<std::string, Json> prefabs_;  // object lists by prefab name
+  size_t objectCount_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, const std::string& file,
                                      const std::string& name, int buildIndex) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {  // a syntax error, or a number too large for any type
-    throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
-  }
+  Json root = parseJsonText(text, file);
   auto scene = std::make_unique<Scene>(name, buildIndex);
   try {
     Loader(engine, *scene, file).load(root);
@@ -525,11 +620,9 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, co
 
 std::unique_ptr<Scene> loadSceneFile(Engine& engine, const std::string& file, const std::string& name,
                                      int buildIndex) {
-  std::ifstream in(file);
-  if (!in) throw LoadError(file, "", "a readable scene file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return loadSceneText(engine, buffer.str(), file, name, buildIndex);
+  std::string text, why;
+  if (!readTextFile(file, text, why)) throw LoadError(file, "", "a readable scene file; the path " + why);
+  return loadSceneText(engine, text, file, name, buildIndex);
 }
 
 }  // namespace kr

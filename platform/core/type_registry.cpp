@@ -1,8 +1,11 @@
 #include "platform/core/type_registry.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 
+#include "platform/core/build_list.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -45,13 +48,46 @@ Object& BindContext::object(const Json& value) const {
 
 float readFloat(const Json& v, const BindContext& c) {
   if (!v.is_number()) c.fail("a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f)) c.fail("a finite number");
-  return f;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) c.fail("a finite number");
+  return static_cast<float>(d);
+}
+
+std::optional<int> intArgument(const Json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<int>::max())
+    return std::nullopt;
+  long long x = v.get<long long>();
+  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(x);
+}
+
+std::string argumentProblem(const HandlerInfo& h, const Json& argument, const BuildList* scenes) {
+  switch (h.argument) {
+    case HandlerArgument::None:
+      return argument.is_null() ? "" : "no argument; " + h.name + " takes none";
+    case HandlerArgument::Text:
+      return argument.is_string() ? "" : "a string";
+    case HandlerArgument::Integer:
+      return intArgument(argument) ? "" : "a 32-bit integer";
+    case HandlerArgument::SceneName:
+      if (!argument.is_string()) return "the name of a scene";
+      return !scenes || scenes->indexOf(argument.get<std::string>()) ? "" : "the name of a scene in the build list";
+    case HandlerArgument::SceneIndex: {
+      auto index = intArgument(argument);
+      if (scenes ? index && scenes->nameAt(*index) : index.has_value()) return "";
+      return scenes ? "a build index from 0 to " + std::to_string(static_cast<long>(scenes->size()) - 1)
+                    : "a build index";
+    }
+  }
+  return "";
 }
 
 int readInt(const Json& v, const BindContext& c) {
   if (!v.is_number_integer()) c.fail("an integer");
+  // Checked before any narrowing: an unsigned value above the signed range would wrap.
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<int>::max())
+    c.fail("a 32-bit integer");
   long long x = v.get<long long>();
   if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) c.fail("a 32-bit integer");
   return static_cast<int>(x);
@@ -101,6 +137,8 @@ glm::vec4 readColor(const Json& v, const BindContext& c) {
   for (size_t i = 0; i < v.size(); ++i) {
     inner.path = c.path + "/" + std::to_string(i);
     out[static_cast<int>(i)] = readFloat(v[i], inner);
+    if (out[static_cast<int>(i)] < 0 || out[static_cast<int>(i)] > 1)
+      inner.fail("a colour component from 0 to 1");
   }
   return out;
 }
@@ -138,6 +176,10 @@ Clip readClip(const Json& v, const BindContext& c, const std::string& field) {
   Clip clip;
   clip.field = field;
   clip.path = c.engine.generatedFolder() + "/sounds/" + stem + ".wav";
+  // Checked here, not by the audio device: a silent (headless) device would accept any name.
+  struct stat st;
+  if (::stat(clip.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    c.fail("the name of a sound clip; there is no " + clip.path);
   clip.id = c.engine.audio().load(clip.path);
   return clip;
 }

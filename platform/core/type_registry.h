@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace kr {
 
 using Json = nlohmann::ordered_json;
+class BuildList;
 class Scene;
 
 // What a field binder needs: where in which file the value stands, and where to find objects.
@@ -50,12 +52,22 @@ struct FieldInfo {
   bool widget = false;  // references objects or UI elements (reported as widgets and labels)
 };
 
+// What a handler's argument must be; the scene loader checks a button's argument against it.
+enum class HandlerArgument { None, Text, Integer, SceneName, SceneIndex };
+
 struct HandlerInfo {
   std::string name;
   // The argument is null for handlers without one, else the button's constant argument.
   std::function<void(Behaviour&, const Json& argument)> call;
   bool takesArgument = false;
+  HandlerArgument argument = HandlerArgument::None;
 };
+
+// A JSON value as a 32-bit integer, or nothing when it is not one (checked before narrowing).
+std::optional<int> intArgument(const Json& v);
+// What is wrong with `argument` for handler `h` ("the name of a scene in the build list"), or "".
+// Without `scenes` only the kind is checked (a scene argument is then any string or integer).
+std::string argumentProblem(const HandlerInfo& h, const Json& argument, const BuildList* scenes);
 
 struct BehaviourType {
   std::string name;
@@ -230,19 +242,19 @@ class TypeBuilder {
   void handler(const char* name, void (B::*fn)()) {
     type_.handlers.push_back({name, [fn](Behaviour& b, const Json&) { (static_cast<B&>(b).*fn)(); }, false});
   }
-  void handler(const char* name, void (B::*fn)(const std::string&)) {
+  // `kind` says more about the argument: a scene of the build list (by name or by index).
+  void handler(const char* name, void (B::*fn)(const std::string&),
+               HandlerArgument kind = HandlerArgument::Text) {
     type_.handlers.push_back({name,
                               [fn](Behaviour& b, const Json& a) {
                                 (static_cast<B&>(b).*fn)(a.is_string() ? a.get<std::string>() : "");
                               },
-                              true});
+                              true, kind});
   }
-  void handler(const char* name, void (B::*fn)(int)) {
-    type_.handlers.push_back({name,
-                              [fn](Behaviour& b, const Json& a) {
-                                (static_cast<B&>(b).*fn)(a.is_number_integer() ? a.get<int>() : 0);
-                              },
-                              true});
+  void handler(const char* name, void (B::*fn)(int), HandlerArgument kind = HandlerArgument::Integer) {
+    type_.handlers.push_back(
+        {name, [fn](Behaviour& b, const Json& a) { (static_cast<B&>(b).*fn)(intArgument(a).value_or(0)); },
+         true, kind});
   }
   // A handler whose behaviour is chosen at run time (a family bound over a table).
   void handler(const std::string& name, std::function<void(B&)> fn) {

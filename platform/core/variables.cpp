@@ -4,6 +4,17 @@
 #include <limits>
 
 namespace kr {
+namespace {
+
+// A JSON number as a finite float, or nothing (1e39 would become infinity).
+std::optional<float> finiteFloat(const VariableRegistry::Json& j) {
+  if (!j.is_number()) return std::nullopt;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+}  // namespace
 
 void VariableRegistry::add(Entry e) {
   auto it = index_.find(e.name);
@@ -29,6 +40,9 @@ void VariableRegistry::bind(const std::string& name, int& v) {
   add({name, [&v] { return Json(v); },
        [&v](const Json& j) {
          if (!j.is_number_integer()) return false;
+         // An unsigned value above the signed range would wrap when read as signed.
+         if (j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<int>::max())
+           return false;
          auto x = j.get<long long>();
          if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return false;
          v = static_cast<int>(x);
@@ -40,11 +54,11 @@ void VariableRegistry::bind(const std::string& name, int& v) {
 void VariableRegistry::bind(const std::string& name, float& v) {
   add({name, [&v] { return Json(v); },
        [&v](const Json& j) {
-         if (!j.is_number()) return false;
-         v = j.get<float>();
-         return std::isfinite(v);
+         auto f = finiteFloat(j);
+         if (f) v = *f;
+         return f.has_value();
        },
-       "a number"});
+       "a finite number"});
 }
 
 void VariableRegistry::bind(const std::string& name, glm::vec3& v) {
@@ -54,12 +68,16 @@ void VariableRegistry::bind(const std::string& name, glm::vec3& v) {
        },
        [&v](const Json& j) {
          if (!j.is_array() || j.size() != 3) return false;
-         for (auto& c : j)
-           if (!c.is_number()) return false;
-         v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+         glm::vec3 out;
+         for (int i = 0; i < 3; ++i) {
+           auto f = finiteFloat(j[static_cast<size_t>(i)]);
+           if (!f) return false;
+           out[i] = *f;
+         }
+         v = out;
          return true;
        },
-       "an array of three numbers"});
+       "an array of three finite numbers"});
 }
 
 void VariableRegistry::bind(const std::string& name, std::optional<std::string>& v) {
