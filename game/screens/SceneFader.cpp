@@ -47,8 +47,8 @@ class FadeTask : public Routine {
 void SceneFader::describe(TypeBuilder<SceneFader>& t) {
   t.field("img", &SceneFader::img);
   t.field("curve", &SceneFader::curve);
-  t.handler("FadeTo", &SceneFader::FadeTo);
-  t.handler("FadeToIndex", &SceneFader::FadeToIndex);
+  t.handler("FadeTo", &SceneFader::FadeTo, HandlerArgument::SceneName);
+  t.handler("FadeToIndex", &SceneFader::FadeToIndex, HandlerArgument::SceneIndex);
 }
 
 void SceneFader::onActivate() {

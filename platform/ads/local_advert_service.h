@@ -51,6 +51,7 @@ class LocalAdvertService : public AdvertService, public Overlay {
   std::vector<std::string> takeShown();
 
   bool onScreen() const { return showing_ && !showing_->failing && !showing_->closed; }
+  bool covering() const override { return onScreen(); }
   const LocalAdvertSettings& settings() const { return settings_; }
 
  private:

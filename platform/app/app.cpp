@@ -1,11 +1,13 @@
 #include "platform/app/app.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "platform/core/json_file.h"
+#include "platform/core/printable.h"
 
 namespace kr {
 
@@ -13,7 +15,7 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
   std::string error;
   auto options = parseOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "kickroll: %s\n%s\n", error.c_str(), kUsage);
+    std::fprintf(stderr, "kickroll: %s\n%s\n", printable(error).c_str(), kUsage);
     return kBadCommand;
   }
   if (options->help) {
@@ -26,18 +28,20 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
   }
   auto session = Session::open(*options, game, error, /*echoLog=*/!options->headless);
   if (!session) {
-    std::fprintf(stderr, "kickroll: %s\n", error.c_str());
+    std::fprintf(stderr, "kickroll: %s\n", printable(error).c_str());
     return kBadCommand;
   }
   if (!options->headless) return session->runWindow();
 
   Harness harness(*session, std::cout, std::cerr);
   if (options->scriptFile.empty()) return harness.run(std::cin);
-  std::ifstream script(options->scriptFile);
-  if (!script) {
-    std::fprintf(stderr, "kickroll: the script \"%s\" cannot be read\n", options->scriptFile.c_str());
+  std::string text, why;
+  if (!readTextFile(options->scriptFile, text, why)) {
+    std::fprintf(stderr, "kickroll: the script \"%s\" %s\n", printable(options->scriptFile).c_str(),
+                 why.c_str());
     return kBadCommand;
   }
+  std::istringstream script(text);
   return harness.run(script);
 }
 

@@ -1,13 +1,18 @@
 #include "platform/app/harness.h"
 
+#include <cerrno>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <sstream>
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/session.h"
+#include "platform/core/json_file.h"
+#include "platform/core/load_error.h"
+#include "platform/core/printable.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
 #include "platform/ui/layout.h"
@@ -22,16 +27,21 @@ Json vec(glm::vec3 v) {
   return Json::array({v.x, v.y, v.z});
 }
 
+// A finite number, all of the word; out-of-range values ("1e39") are refused, not clamped.
 bool parseFloat(const std::string& s, float& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtof(s.c_str(), &end);
-  return end && *end == 0 && !s.empty() && std::isfinite(out);
+  return end && *end == 0 && !s.empty() && errno != ERANGE && std::isfinite(out);
 }
 
-bool parseLong(const std::string& s, long& out) {
+// A whole number within [min, max], all of the word.
+bool parseLong(const std::string& s, long& out, long min = std::numeric_limits<long>::min(),
+               long max = std::numeric_limits<long>::max()) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(s.c_str(), &end, 10);
-  return end && *end == 0 && !s.empty();
+  return end && *end == 0 && !s.empty() && errno != ERANGE && out >= min && out <= max;
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -41,8 +51,9 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-// The rest of the line after the first `n` words (for JSON and text arguments).
-std::string restAfter(const std::string& line, int n) {
+}  // namespace
+
+std::string Harness::Call::restAfter(int n) const {
   size_t i = 0;
   for (int k = 0; k < n; ++k) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
@@ -54,171 +65,279 @@ std::string restAfter(const std::string& line, int n) {
   return rest;
 }
 
-}  // namespace
+const std::vector<Harness::Command>& Harness::commands() {
+  constexpr size_t kAny = std::numeric_limits<size_t>::max();
+  static const std::vector<Command> table = {
+      {"frames", "frames N", 1, 1, &Harness::frames},
+      {"dt", "dt SECONDS", 1, 1, &Harness::dt},
+      {"press", "press Class.Handler", 1, 1, &Harness::press},
+      {"tap", "tap X Y", 2, 2, &Harness::pointer},
+      {"drag", "drag X1 Y1 X2 Y2", 4, 4, &Harness::pointer},
+      {"joystick", "joystick H", 1, 1, &Harness::joystick},
+      {"invoke", "invoke Class.Handler [ARGUMENT]", 1, kAny, &Harness::invoke},
+      {"until-scene", "until-scene NAME [SECONDS]", 1, 2, &Harness::untilScene},
+      {"load", "load SCENE", 1, 1, &Harness::load},
+      {"set", "set Class.field JSON", 2, kAny, &Harness::set},
+      {"pref-int", "pref-int KEY N", 2, 2, &Harness::prefInt},
+      {"pref-string", "pref-string KEY TEXT", 1, kAny, &Harness::prefString},
+      {"place", "place NAME X Y Z", 4, 4, &Harness::placeOrPush},
+      {"push", "push NAME VX VY VZ", 4, 4, &Harness::placeOrPush},
+      {"objects", "objects [TAG]", 0, 1, &Harness::listObjects},
+      {"ads", "ads ready BOOL | ads result RESULT", 2, 2, &Harness::ads},
+      {"state", "state", 0, 0, &Harness::printState},
+      {"screenshot", "screenshot FILE.png", 1, 1, &Harness::screenshot},
+      {"quit", "quit", 0, 0, &Harness::quit},
+  };
+  return table;
+}
 
 std::optional<int> Harness::fail(int status, const std::string& what) {
-  err_ << "line " << line_ << ": " << what << "\n";
+  // Paths, names and values from the script are escaped: an error is always one line.
+  err_ << "line " << line_ << ": " << printable(what) << "\n";
   err_.flush();
   return status;
 }
 
 bool Harness::runFrames(long count) {
+  Engine& engine = session_.engine();
   for (long i = 0; i < count; ++i) {
     session_.runFrame();
-    if (session_.engine().loadFailure()) return false;
-    if (session_.engine().quitRequested()) return true;
+    if (engine.loadFailure()) return false;
+    if (engine.quitRequested()) return true;
   }
   return true;
 }
 
+void Harness::reportQuit() {
+  // The run ends here: what the last frame logged ("You quit the game") would never reach a
+  // `state`, so it is printed now.
+  std::vector<std::string> log = session_.log().takeRecent();
+  if (!log.empty()) out_ << Json{{"log", log}}.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  out_.flush();
+}
+
+std::optional<int> Harness::afterFrames(bool ok) {
+  if (ok) return std::nullopt;
+  return fail(kBadCommand, *session_.engine().loadFailure());
+}
+
 std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   line_ = lineNumber;
-  std::vector<std::string> w = words(raw);
-  if (w.empty() || w[0][0] == '#') return std::nullopt;
-  const std::string& cmd = w[0];
-  Engine& engine = session_.engine();
-  auto needs = [&](size_t n, const char* usage) -> bool {
-    return w.size() == n + 1 || (fail(kBadCommand, std::string("usage: ") + usage), false);
-  };
-  auto sceneOr = [&]() -> Scene* { return engine.scene(); };
-  std::optional<int> result;
-
-  if (cmd == "frames") {
-    long n = 0;
-    if (!needs(1, "frames N")) return kBadCommand;
-    if (!parseLong(w[1], n) || n < 0)
-      return fail(kBadCommand, "frames takes a count of 0 or more, not \"" + w[1] + "\"");
-    if (!runFrames(n)) return fail(kBadCommand, *engine.loadFailure());
-  } else if (cmd == "dt") {
-    float s = 0;
-    if (!needs(1, "dt SECONDS")) return kBadCommand;
-    if (!parseFloat(w[1], s) || s < 0 || s > 10)
-      return fail(kBadCommand, "dt takes seconds from 0 to 10, not \"" + w[1] + "\"");
-    session_.frameDelta = s;
-  } else if (cmd == "press") {
-    if (!needs(1, "press Class.Handler")) return kBadCommand;
-    if (!sceneOr() || !PointerRouter::press(*engine.scene(), w[1]))
-      return fail(kNoSuchHandler,
-                  "no button in scene \"" + engine.activeSceneName() + "\" is bound to " + w[1]);
-  } else if (cmd == "tap" || cmd == "drag") {
-    size_t n = cmd == "tap" ? 2 : 4;
-    if (!needs(n, cmd == "tap" ? "tap X Y" : "drag X1 Y1 X2 Y2")) return kBadCommand;
-    float v[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < n; ++i)
-      if (!parseFloat(w[i + 1], v[i]))
-        return fail(kBadCommand, cmd + " takes canvas coordinates, not \"" + w[i + 1] + "\"");
-    float ex = n == 2 ? v[0] : v[2], ey = n == 2 ? v[1] : v[3];
-    session_.queuePointer({PointerEvent::Type::Down, 0, v[0], v[1]});
-    if (n == 4) session_.queuePointer({PointerEvent::Type::Move, 0, ex, ey});
-    session_.queuePointer({PointerEvent::Type::Up, 0, ex, ey});
-  } else if (cmd == "joystick") {
-    float h = 0;
-    if (!needs(1, "joystick H")) return kBadCommand;
-    if (!parseFloat(w[1], h) || h < -1 || h > 1)
-      return fail(kBadCommand, "joystick takes an axis from -1 to 1, not \"" + w[1] + "\"");
-    engine.input().heldAxis = h;
-  } else if (cmd == "invoke") {
-    if (w.size() < 2) return fail(kBadCommand, "usage: invoke Class.Handler [ARGUMENT]");
-    auto dot = w[1].find('.');
-    const BehaviourType* type = dot == std::string::npos ? nullptr : engine.types().find(w[1].substr(0, dot));
-    const HandlerInfo* handler = type ? type->handler(w[1].substr(dot + 1)) : nullptr;
-    Behaviour* receiver = nullptr;
-    if (handler && sceneOr())
-      for (auto& o : engine.scene()->objects()) {
-        for (auto& b : o->behaviours)
-          if (b->typeName() == type->name && !o->markedForDestroy()) receiver = b.get();
-        if (receiver) break;
-      }
-    if (!receiver)
-      return fail(kNoSuchHandler,
-                  "no behaviour in scene \"" + engine.activeSceneName() + "\" has the handler " + w[1]);
-    Json argument;
-    std::string rest = restAfter(raw, 2);
-    if (!rest.empty())
-      argument = Json::parse(rest, nullptr, false).is_discarded() ? Json(rest) : Json::parse(rest);
-    handler->call(*receiver, argument);
-  } else if (cmd == "until-scene") {
-    if (w.size() != 2 && w.size() != 3) return fail(kBadCommand, "usage: until-scene NAME [SECONDS]");
-    float limit = 60;
-    if (w.size() == 3 && (!parseFloat(w[2], limit) || limit < 0))
-      return fail(kBadCommand, "until-scene takes seconds, not \"" + w[2] + "\"");
-    double waited = 0;
-    while (engine.activeSceneName() != w[1]) {
-      if (waited >= limit)
-        return fail(kTimedOut, "scene \"" + w[1] + "\" was not loaded within " + w.back() +
-                                   " s (still in \"" + engine.activeSceneName() + "\")");
-      if (!runFrames(1)) return fail(kBadCommand, *engine.loadFailure());
-      if (engine.quitRequested()) break;
-      waited += session_.frameDelta > 0 ? session_.frameDelta : 1.0 / 60.0;
-    }
-  } else if (cmd == "load") {
-    if (!needs(1, "load SCENE")) return kBadCommand;
-    long index = 0;
-    bool ok = parseLong(w[1], index) ? engine.requestLoad(static_cast<int>(index)) : engine.requestLoad(w[1]);
-    if (!ok) return fail(kBadCommand, "\"" + w[1] + "\" is not a scene of the build list");
-  } else if (cmd == "set") {
-    if (w.size() < 3) return fail(kBadCommand, "usage: set Class.field JSON");
-    Json value = Json::parse(restAfter(raw, 2), nullptr, false);
-    if (value.is_discarded())
-      return fail(kBadCommand, "set takes a JSON value, not \"" + restAfter(raw, 2) + "\"");
-    std::string error;
-    if (!engine.variables().set(w[1], value, error)) return fail(kBadCommand, error);
-  } else if (cmd == "pref-int") {
-    long v = 0;
-    if (!needs(2, "pref-int KEY N")) return kBadCommand;
-    if (!parseLong(w[2], v) || v < INT32_MIN || v > INT32_MAX)
-      return fail(kBadCommand, "pref-int takes a 32-bit integer, not \"" + w[2] + "\"");
-    session_.prefs().setInt(w[1], static_cast<int32_t>(v));
-    session_.prefs().commit();
-  } else if (cmd == "pref-string") {
-    if (w.size() < 2) return fail(kBadCommand, "usage: pref-string KEY TEXT");
-    session_.prefs().setString(w[1], restAfter(raw, 2));
-    session_.prefs().commit();
-  } else if (cmd == "place" || cmd == "push") {
-    if (!needs(4, cmd == "place" ? "place NAME X Y Z" : "push NAME VX VY VZ")) return kBadCommand;
-    Object* o = sceneOr() ? engine.scene()->find(w[1]) : nullptr;
-    if (!o)
-      return fail(kBadCommand,
-                  "no object named \"" + w[1] + "\" in scene \"" + engine.activeSceneName() + "\"");
-    glm::vec3 v;
-    for (int i = 0; i < 3; ++i)
-      if (!parseFloat(w[static_cast<size_t>(i) + 2], v[i]))
-        return fail(kBadCommand, cmd + " takes three numbers");
-    if (cmd == "place") {
-      o->setPosition(v);
-    } else {
-      if (!o->body) return fail(kBadCommand, "\"" + w[1] + "\" has no physics body to push");
-      o->body->setVelocity(v);
-    }
-  } else if (cmd == "objects") {
-    if (w.size() > 2) return fail(kBadCommand, "usage: objects [TAG]");
-    out_ << objects(w.size() == 2 ? w[1] : "").dump() << "\n";
-  } else if (cmd == "ads") {
-    if (w.size() != 3 || (w[1] != "ready" && w[1] != "result"))
-      return fail(kBadCommand, "usage: ads ready BOOL | ads result RESULT");
-    if (w[1] == "ready") {
-      if (w[2] != "true" && w[2] != "false")
-        return fail(kBadCommand, "ads ready takes true or false, not \"" + w[2] + "\"");
-      session_.adverts().forceReady(w[2] == "true");
-    } else {
-      auto r = parseAdvertResult(w[2]);
-      if (!r) return fail(kBadCommand, "ads result takes Finished, Skipped or Failed, not \"" + w[2] + "\"");
-      session_.adverts().scriptNextResult(*r);
-    }
-  } else if (cmd == "state") {
-    if (!needs(0, "state")) return kBadCommand;
-    out_ << state().dump() << "\n";
-  } else if (cmd == "screenshot") {
-    if (!needs(1, "screenshot FILE.png")) return kBadCommand;
-    std::string error;
-    if (!session_.screenshot(w[1], error)) return fail(kBadCommand, error);
-  } else if (cmd == "quit") {
-    result = kDone;
-  } else {
-    return fail(kBadCommand, "unknown command \"" + cmd + "\"");
+  Call call{words(raw), raw};
+  if (call.words.empty() || call.words[0][0] == '#') return std::nullopt;
+  for (const Command& command : commands()) {
+    if (call.words[0] != command.name) continue;
+    if (call.arguments() < command.minArguments || call.arguments() > command.maxArguments)
+      return fail(kBadCommand, std::string("usage: ") + command.usage);
+    std::optional<int> result = (this->*command.run)(call);
+    out_.flush();
+    return result;
   }
-  out_.flush();
-  return result;
+  return fail(kBadCommand, "unknown command \"" + call.words[0] + "\"");
+}
+
+std::optional<int> Harness::frames(const Call& c) {
+  long n = 0;
+  if (!parseLong(c[1], n, 0, kMaxFrames))
+    return fail(kBadCommand,
+                "frames takes a count from 0 to " + std::to_string(kMaxFrames) + ", not \"" + c[1] + "\"");
+  return afterFrames(runFrames(n));
+}
+
+std::optional<int> Harness::dt(const Call& c) {
+  float s = 0;
+  if (!parseFloat(c[1], s) || s < 0 || s > 10)
+    return fail(kBadCommand, "dt takes seconds from 0 to 10, not \"" + c[1] + "\"");
+  session_.frameDelta = s;
+  return std::nullopt;
+}
+
+std::optional<int> Harness::press(const Call& c) {
+  Engine& engine = session_.engine();
+  // As with a finger: while an advert covers the scene, the press lands on the advert.
+  bool covered = engine.overlay() && engine.overlay()->covering();
+  if (!engine.scene() || !PointerRouter::press(*engine.scene(), c[1], covered))
+    return fail(kNoSuchHandler,
+                "no button in scene \"" + engine.activeSceneName() + "\" is bound to " + c[1]);
+  return std::nullopt;
+}
+
+std::optional<int> Harness::pointer(const Call& c) {
+  size_t n = c.arguments();
+  float v[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < n; ++i)
+    if (!parseFloat(c[i + 1], v[i]) || std::fabs(v[i]) > 1e6f)
+      return fail(kBadCommand, c[0] + " takes canvas coordinates, not \"" + c[i + 1] + "\"");
+  float ex = n == 2 ? v[0] : v[2], ey = n == 2 ? v[1] : v[3];
+  // Raw input goes through the frame, where a showing advert takes it before the scene.
+  session_.queuePointer({PointerEvent::Type::Down, 0, v[0], v[1]});
+  if (n == 4) session_.queuePointer({PointerEvent::Type::Move, 0, ex, ey});
+  session_.queuePointer({PointerEvent::Type::Up, 0, ex, ey});
+  return std::nullopt;
+}
+
+std::optional<int> Harness::joystick(const Call& c) {
+  float h = 0;
+  if (!parseFloat(c[1], h) || h < -1 || h > 1)
+    return fail(kBadCommand, "joystick takes an axis from -1 to 1, not \"" + c[1] + "\"");
+  session_.engine().input().heldAxis = h;
+  return std::nullopt;
+}
+
+std::optional<int> Harness::invoke(const Call& c) {
+  Engine& engine = session_.engine();
+  auto dot = c[1].find('.');
+  const BehaviourType* type =
+      dot == std::string::npos ? nullptr : engine.types().find(c[1].substr(0, dot));
+  const HandlerInfo* handler = type ? type->handler(c[1].substr(dot + 1)) : nullptr;
+  Behaviour* receiver = nullptr;
+  if (handler && engine.scene())
+    for (auto& o : engine.scene()->objects()) {
+      for (auto& b : o->behaviours)
+        if (b->typeName() == type->name && !o->markedForDestroy()) receiver = b.get();
+      if (receiver) break;
+    }
+  if (!receiver)
+    return fail(kNoSuchHandler,
+                "no behaviour in scene \"" + engine.activeSceneName() + "\" has the handler " + c[1]);
+  Json argument;
+  std::string rest = c.restAfter(2);
+  if (!rest.empty()) {
+    // JSON when it reads as JSON, else the words as one string.
+    try {
+      argument = parseJsonText(rest, "the argument of invoke");
+    } catch (const LoadError& e) {
+      if (!nestingWithin(rest)) return fail(kBadCommand, e.what());
+      argument = rest;
+    }
+  }
+  // The kind of argument is checked; a scene outside the build list reaches the handler, which
+  // refuses it itself (as for a scene named by a variable).
+  if (std::string problem = argumentProblem(*handler, argument, nullptr); !problem.empty())
+    return fail(kBadCommand, c[1] + " takes " + problem + ", not " +
+                                 argument.dump(-1, ' ', false, Json::error_handler_t::replace));
+  handler->call(*receiver, argument);
+  return std::nullopt;
+}
+
+std::optional<int> Harness::untilScene(const Call& c) {
+  Engine& engine = session_.engine();
+  float limit = 60;
+  float longest = kMaxFrames / 60.0f;
+  if (c.arguments() == 2 && (!parseFloat(c[2], limit) || limit < 0 || limit > longest))
+    return fail(kBadCommand, "until-scene takes seconds from 0 to " +
+                                 std::to_string(static_cast<long>(longest)) + ", not \"" + c[2] + "\"");
+  double waited = 0;
+  long frames = 0;
+  while (engine.activeSceneName() != c[1]) {
+    if (waited >= limit || frames >= kMaxFrames)
+      return fail(kTimedOut, "scene \"" + c[1] + "\" was not loaded within " + c.words.back() +
+                                 " s (still in \"" + engine.activeSceneName() + "\")");
+    if (!runFrames(1)) return afterFrames(false);
+    if (engine.quitRequested()) break;
+    waited += session_.frameDelta > 0 ? session_.frameDelta : 1.0 / 60.0;
+    ++frames;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Harness::load(const Call& c) {
+  Engine& engine = session_.engine();
+  long index = 0;
+  bool numeric = !c[1].empty() && (std::isdigit(static_cast<unsigned char>(c[1][0])) || c[1][0] == '-');
+  bool ok = false;
+  if (numeric)
+    ok = parseLong(c[1], index, 0, std::numeric_limits<int>::max()) &&
+         engine.requestLoad(static_cast<int>(index));
+  else
+    ok = engine.requestLoad(c[1]);
+  if (!ok) return fail(kBadCommand, "\"" + c[1] + "\" is not a scene of the build list");
+  return std::nullopt;
+}
+
+std::optional<int> Harness::set(const Call& c) {
+  Json value;
+  try {
+    value = parseJsonText(c.restAfter(2), "the value of set");
+  } catch (const LoadError& e) {
+    return fail(kBadCommand, "set takes a JSON value: " + std::string(e.what()));
+  }
+  std::string error;
+  if (!session_.engine().variables().set(c[1], value, error)) return fail(kBadCommand, error);
+  return std::nullopt;
+}
+
+std::optional<int> Harness::prefInt(const Call& c) {
+  long v = 0;
+  if (!parseLong(c[2], v, INT32_MIN, INT32_MAX))
+    return fail(kBadCommand, "pref-int takes a 32-bit integer, not \"" + c[2] + "\"");
+  session_.prefs().setInt(c[1], static_cast<int32_t>(v));
+  session_.prefs().commit();
+  return std::nullopt;
+}
+
+std::optional<int> Harness::prefString(const Call& c) {
+  session_.prefs().setString(c[1], c.restAfter(2));
+  session_.prefs().commit();
+  return std::nullopt;
+}
+
+std::optional<int> Harness::placeOrPush(const Call& c) {
+  Engine& engine = session_.engine();
+  bool place = c[0] == "place";
+  Object* o = engine.scene() ? engine.scene()->find(c[1]) : nullptr;
+  if (!o)
+    return fail(kBadCommand,
+                "no object named \"" + c[1] + "\" in scene \"" + engine.activeSceneName() + "\"");
+  glm::vec3 v;
+  for (int i = 0; i < 3; ++i)
+    if (!parseFloat(c[static_cast<size_t>(i) + 2], v[i]) || std::fabs(v[i]) > 1e6f)
+      return fail(kBadCommand, c[0] + " takes three numbers within a million, not \"" +
+                                   c[static_cast<size_t>(i) + 2] + "\"");
+  if (place) {
+    o->setPosition(v);
+  } else {
+    if (!o->body) return fail(kBadCommand, "\"" + c[1] + "\" has no physics body to push");
+    o->body->setVelocity(v);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Harness::listObjects(const Call& c) {
+  out_ << objects(c.arguments() == 1 ? c[1] : "").dump(-1, ' ', false, Json::error_handler_t::replace)
+       << "\n";
+  return std::nullopt;
+}
+
+std::optional<int> Harness::ads(const Call& c) {
+  if (c[1] == "ready") {
+    if (c[2] != "true" && c[2] != "false")
+      return fail(kBadCommand, "ads ready takes true or false, not \"" + c[2] + "\"");
+    session_.adverts().forceReady(c[2] == "true");
+  } else if (c[1] == "result") {
+    auto r = parseAdvertResult(c[2]);
+    if (!r) return fail(kBadCommand, "ads result takes Finished, Skipped or Failed, not \"" + c[2] + "\"");
+    session_.adverts().scriptNextResult(*r);
+  } else {
+    return fail(kBadCommand, "usage: ads ready BOOL | ads result RESULT");
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Harness::printState(const Call&) {
+  // Text from the save or a scene that is not UTF-8 is shown with replacement characters.
+  out_ << state().dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  return std::nullopt;
+}
+
+std::optional<int> Harness::screenshot(const Call& c) {
+  std::string error;
+  if (!session_.screenshot(c[1], error)) return fail(kBadCommand, error);
+  return std::nullopt;
+}
+
+std::optional<int> Harness::quit(const Call&) {
+  return kDone;
 }
 
 int Harness::run(std::istream& script) {
@@ -226,7 +345,10 @@ int Harness::run(std::istream& script) {
   int number = 0;
   while (std::getline(script, line)) {
     if (auto status = execute(line, ++number)) return *status;
-    if (session_.engine().quitRequested()) return kDone;
+    if (session_.engine().quitRequested()) {
+      reportQuit();
+      return kDone;
+    }
   }
   return kDone;
 }

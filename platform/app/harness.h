@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kr {
 
@@ -15,6 +16,9 @@ enum HarnessStatus { kDone = 0, kBadCommand = 2, kNoSuchHandler = 3, kTimedOut =
 
 class Harness {
  public:
+  // The most frames one `frames` or `until-scene` may run: over 46 hours of game time.
+  static constexpr long kMaxFrames = 10'000'000;
+
   Harness(Session& session, std::ostream& out, std::ostream& err) : session_(session), out_(out), err_(err) {}
 
   // Runs one line. Returns a status when the run must stop (quit, or an error already reported).
@@ -26,9 +30,47 @@ class Harness {
   nlohmann::ordered_json state();
   nlohmann::ordered_json objects(const std::string& tag);
 
+  // One command of the table: its words, and the raw line for commands that take the rest of it.
+  struct Call {
+    std::vector<std::string> words;  // words[0] is the command
+    std::string line;
+    const std::string& operator[](size_t i) const { return words[i]; }
+    size_t arguments() const { return words.size() - 1; }
+    std::string restAfter(int n) const;  // the line after the first n words, trimmed
+  };
+  struct Command {
+    const char* name;
+    const char* usage;
+    size_t minArguments, maxArguments;
+    std::optional<int> (Harness::*run)(const Call&);
+  };
+  // Every command, with its usage line.
+  static const std::vector<Command>& commands();
+
  private:
   std::optional<int> fail(int status, const std::string& what);
   bool runFrames(long count);
+  std::optional<int> afterFrames(bool ok);
+  void reportQuit();
+
+  std::optional<int> frames(const Call& c);
+  std::optional<int> dt(const Call& c);
+  std::optional<int> press(const Call& c);
+  std::optional<int> pointer(const Call& c);
+  std::optional<int> joystick(const Call& c);
+  std::optional<int> invoke(const Call& c);
+  std::optional<int> untilScene(const Call& c);
+  std::optional<int> load(const Call& c);
+  std::optional<int> set(const Call& c);
+  std::optional<int> prefInt(const Call& c);
+  std::optional<int> prefString(const Call& c);
+  std::optional<int> placeOrPush(const Call& c);
+  std::optional<int> listObjects(const Call& c);
+  std::optional<int> ads(const Call& c);
+  std::optional<int> printState(const Call& c);
+  std::optional<int> screenshot(const Call& c);
+  std::optional<int> quit(const Call& c);
+
   Session& session_;
   std::ostream& out_;
   std::ostream& err_;

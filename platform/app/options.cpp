@@ -6,7 +6,7 @@ namespace kr {
 
 const char* const kUsage =
     "usage: kickroll [--headless] [--script FILE] [--prefs FILE] [--scene NAME] [--settings FILE] "
-    "[--size WIDTHxHEIGHT] [--help] [--version]";
+    "[--assets FOLDER] [--size WIDTHxHEIGHT] [--help] [--version]";
 
 const char* const kHelp =
     "Kickroll: kick the ball, steer it down the course, reach the finish line.\n"
@@ -14,6 +14,7 @@ const char* const kHelp =
     "  --prefs FILE       the save file (default: prefs.db in the game's save folder)\n"
     "  --scene NAME       the first scene (default: Menu)\n"
     "  --settings FILE    the designer's settings (default: the game's settings.json)\n"
+    "  --assets FOLDER    the game's data (default: the installed data, else the source tree's)\n"
     "  --size WxH         the window's size in pixels (default: 540x960)\n"
     "  --headless         run the automation harness: commands from standard input or --script\n"
     "  --script FILE      the harness's commands, one a line\n"
@@ -44,6 +45,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.firstScene)) return std::nullopt;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assetsFolder)) return std::nullopt;
     } else if (a == "--script") {
       if (!value(o.scriptFile)) return std::nullopt;
     } else if (a == "--size") {

@@ -11,6 +11,7 @@ struct Options {
   std::string firstScene = "Menu";
   std::string settingsFile;  // empty: assets/settings.json
   std::string scriptFile;    // headless: commands from this file, else standard input
+  std::string assetsFolder;  // empty: assets beside the binary, else the source tree's
   int width = 540;           // window (or screenshot) size in pixels
   int height = 960;
   bool help = false;     // --help: print kHelp and stop

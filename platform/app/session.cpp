@@ -1,16 +1,24 @@
 #include "platform/app/session.h"
 
 #include <SDL.h>
+#include <pwd.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
 #include "platform/app/web_page.h"
+#include "platform/app/settings.h"
 #include "platform/core/load_error.h"
+#include "platform/core/printable.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame.h"
@@ -37,23 +45,22 @@ std::string findGenerated(const std::string& assets) {
   return KICKROLL_GENERATED_ASSETS;
 }
 
-bool readSettings(const std::string& file, nlohmann::ordered_json& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": the settings file cannot be read";
-    return false;
-  }
-  try {
-    out = nlohmann::ordered_json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    error = file + ": at /: valid JSON (" + e.what() + ")";
-    return false;
-  }
-  if (!out.is_object()) {
-    error = file + ": at /: an object of settings";
-    return false;
-  }
-  return true;
+bool writableFolder(const std::string& folder) {
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The per-user folder the save falls back to: ~/.kickroll (from $HOME, or the password database).
+std::string fallbackFolder() {
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
+  if (home.empty())
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') home = pw->pw_dir;
+  if (home.empty()) home = "/tmp/kickroll-" + std::to_string(::getuid());
+  std::string folder = home + "/.kickroll";
+  ::mkdir(folder.c_str(), 0700);
+  return folder;
 }
 
 }  // namespace
@@ -72,16 +79,24 @@ class HeadlessHost : public FrameHost {
   Session& session_;
 };
 
-std::string defaultPrefsFile() {
+std::string defaultPrefsFile(std::string& note) {
+  note.clear();
 #ifdef __EMSCRIPTEN__
   // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
   return std::string(page::kSaveFolder) + "/prefs.db";
 #endif
-  char* path = SDL_GetPrefPath("Kickroll", "Kickroll");
-  if (!path) return "kickroll-prefs.db";
-  std::string out = std::string(path) + "prefs.db";
-  SDL_free(path);
-  return out;
+  std::string folder;
+  if (char* path = SDL_GetPrefPath("Kickroll", "Kickroll")) {
+    folder = path;
+    SDL_free(path);
+  }
+  if (!folder.empty() && writableFolder(folder)) return folder + "prefs.db";
+  // Never the working folder: a launch from elsewhere would start a fresh game.
+  std::string fallback = fallbackFolder() + "/prefs.db";
+  note = "The save folder " +
+         (folder.empty() ? std::string("(SDL found none: ") + SDL_GetError() + ")" : folder) +
+         " cannot be used; the game saves to " + fallback + " instead.";
+  return fallback;
 }
 
 std::unique_ptr<Session> Session::open(const Options& options, const GameInstaller& game, std::string& error,
@@ -89,12 +104,20 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
   std::unique_ptr<Session> s(new Session());
   s->options_ = options;
   s->log_.setEcho(echoLog);
-  std::string assets = findAssets();
+  std::string assets = options.assetsFolder.empty() ? findAssets() : options.assetsFolder;
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   std::string settingsFile = options.settingsFile.empty() ? assets + "/settings.json" : options.settingsFile;
-  if (!readSettings(settingsFile, settings, error)) return nullptr;
+  std::vector<std::string> warnings;
+  if (!readSettings(settingsFile, settings, error, warnings)) return nullptr;
+  // Warnings about the player's own files reach standard error in every mode, headless too.
+  for (const std::string& w : warnings) s->log_.warn(w);
 
-  s->prefsFile_ = options.prefsFile.empty() ? defaultPrefsFile() : options.prefsFile;
+  s->prefsFile_ = options.prefsFile;
+  if (s->prefsFile_.empty()) {
+    std::string note;
+    s->prefsFile_ = defaultPrefsFile(note);
+    if (!note.empty()) s->log_.warn(printable(note));
+  }
   s->prefs_ = SqlitePreferenceStore::open(s->prefsFile_, s->log_);
   s->audio_ = options.headless ? makeSilentAudio() : makeMixerAudio(s->log_);
 
@@ -190,9 +213,21 @@ bool Session::screenshot(const std::string& file, std::string& error) {
   std::vector<uint8_t> rgb;
   if (!capture(rgb, error)) return false;
   int w = options_.width, h = options_.height;
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
   if (rgb.size() != static_cast<size_t>(w) * h * 3 ||
-      !stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3)) {
-    error = "the screenshot could not be written to \"" + file + "\"";
+      !stbi_write_png_to_func(append, &png, w, h, 3, rgb.data(), w * 3)) {
+    error = "the screenshot could not be encoded";
+    return false;
+  }
+  // Written and closed by hand: a full disk or a folder shows at fwrite or fclose, and is an error.
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  bool written = out && std::fwrite(png.data(), 1, png.size(), out) == png.size();
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written) {
+    error = "the screenshot could not be written to \"" + file + "\" (" + std::strerror(errno) + ")";
     return false;
   }
   return true;

@@ -75,7 +75,8 @@ class Session {
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
 };
 
-// Where the game keeps its store when --prefs is not given.
-std::string defaultPrefsFile();
+// Where the game keeps its store when --prefs is not given: SDL's save folder, or, when that cannot be
+// used, ~/.kickroll/prefs.db, the same on every launch; then `note` is the one line that says so.
+std::string defaultPrefsFile(std::string& note);
 
 }  // namespace kr

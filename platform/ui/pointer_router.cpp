@@ -97,7 +97,7 @@ void PointerRouter::route(UiLayer& layer, const Screen& screen, const std::vecto
   }
 }
 
-bool PointerRouter::press(UiLayer& layer, const std::string& handler) {
+bool PointerRouter::press(UiLayer& layer, const std::string& handler, bool covered) {
   Button* found = nullptr;
   for (size_t i = 0, n = layer.uiSlots(); i < n; ++i) {
     auto* b = dynamic_cast<Button*>(layer.uiAt(i));
@@ -109,7 +109,7 @@ bool PointerRouter::press(UiLayer& layer, const std::string& handler) {
     }
   }
   if (!found) return false;
-  if (clickable(*found) && found->interactable && found->onClick) click(layer, *found);
+  if (!covered && clickable(*found) && found->interactable && found->onClick) click(layer, *found);
   return true;
 }
 

@@ -37,8 +37,9 @@ class PointerRouter {
   // Events are in canvas units of `screen`, where the elements are laid out.
   static void route(UiLayer& layer, const Screen& screen, const std::vector<PointerEvent>& events);
   // The harness's `press`: clicks the button bound to `handler` as a finger would. Returns false
-  // when no button is bound to it; a hidden or non-interactable one swallows the click.
-  static bool press(UiLayer& layer, const std::string& handler);
+  // when no button is bound to it; a hidden or non-interactable one swallows the click, and so does
+  // any button while something `covered` the scene (an advert).
+  static bool press(UiLayer& layer, const std::string& handler, bool covered = false);
 };
 
 }  // namespace kr
