@@ -72,7 +72,9 @@ std::string argumentProblem(const HandlerInfo& h, const Json& argument, const Bu
       return intArgument(argument) ? "" : "a 32-bit integer";
     case HandlerArgument::SceneName:
       if (!argument.is_string()) return "the name of a scene";
-      return !scenes || scenes->indexOf(argument.get<std::string>()) ? "" : "the name of a scene in the build list";
+      return !scenes || scenes->indexOf(argument.get<std::string>())
+                 ? ""
+                 : "the name of a scene in the build list";
     case HandlerArgument::SceneIndex: {
       auto index = intArgument(argument);
       if (scenes ? index && scenes->nameAt(*index) : index.has_value()) return "";
