@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbull
   libgl1-mesa-dri libegl1)
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format python3 desktop-file-utils appstream)
+  # The fuzz targets: clang with libFuzzer's runtime.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
