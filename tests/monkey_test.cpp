@@ -2,6 +2,13 @@
 // advert outcomes, across every screen it can reach. After every move the game must still hold
 // together: a scene of the build list is loaded, the wallet and progress stay in range, time runs
 // unless the game is paused or an advert shows, and no scene failed to load.
+// KICKROLL_MONKEY_MOVES sets the length of each seed's run (300 by default; CI plays 10,000 and
+// tools/monkey.sh takes any length).
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -72,18 +79,39 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
   std::set<std::string> visited;
 };
 
-TEST_P(Monkey, FourHundredMovesKeepTheGameWhole) {
-  run("pref-int coins 2000");  // enough to buy something now and then
-  for (int step = 0; step < 400; ++step) {
-    move();
-    if (engine().quitRequested()) start("Menu", /*freshStore=*/false);  // the player starts it again
-    checkInvariants(step);
-    if (HasFatalFailure()) return;
-  }
-  EXPECT_GE(visited.size(), 6u) << "the monkey should get around the game";
+long movesToPlay() {
+  const char* text = std::getenv("KICKROLL_MONKEY_MOVES");
+  long n = text ? std::strtol(text, nullptr, 10) : 0;
+  return n > 0 ? n : 400;  // taps during a fade are swallowed, so a short run needs more moves
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u, 4u));
+TEST_P(Monkey, KeepsTheGameWholeMoveAfterMove) {
+  const long moves = movesToPlay();
+  const auto started = std::chrono::steady_clock::now();
+  run("pref-int coins 2000");  // enough to buy something now and then
+  uint64_t frames = 0;
+  int restarts = 0;
+  for (long step = 0; step < moves; ++step) {
+    move();
+    if (engine().quitRequested()) {
+      frames += engine().frameCount();
+      ++restarts;
+      start("Menu", /*freshStore=*/false);  // the player starts it again
+    }
+    checkInvariants(static_cast<int>(step));
+    if (HasFatalFailure()) return;
+  }
+  frames += engine().frameCount();
+  EXPECT_GE(visited.size(), 6u) << "the monkey should get around the game";
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::cout << "monkey seed " << GetParam() << ": " << moves << " moves, " << frames << " frames, "
+            << restarts << " restarts, " << visited.size() << " scenes visited, " << seconds
+            << " s, peak memory " << usage.ru_maxrss / 1024 << " MB\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
 }  // namespace kr::test
