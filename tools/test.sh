@@ -8,5 +8,10 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan
+# The monkey at length, then every fuzz target for a minute; each script builds what it needs.
+bash tools/monkey.sh 10000
+for target in scene_loader settings harness store_rows; do
+  bash tools/fuzz.sh "$target" 60
+done
 # The same game built for the browser, driven in Debian's Chromium against the sanitizer build.
 bash tools/web/test.sh build/asan/kickroll
