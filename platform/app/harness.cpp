@@ -187,8 +187,7 @@ std::optional<int> Harness::joystick(const Call& c) {
 std::optional<int> Harness::invoke(const Call& c) {
   Engine& engine = session_.engine();
   auto dot = c[1].find('.');
-  const BehaviourType* type =
-      dot == std::string::npos ? nullptr : engine.types().find(c[1].substr(0, dot));
+  const BehaviourType* type = dot == std::string::npos ? nullptr : engine.types().find(c[1].substr(0, dot));
   const HandlerInfo* handler = type ? type->handler(c[1].substr(dot + 1)) : nullptr;
   Behaviour* receiver = nullptr;
   if (handler && engine.scene())

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.headless = true;
   options.prefsFile = folder + "/prefs.db";
   std::string error;
-  auto session = kr::Session::open(options, error, /*echoLog=*/false);
+  auto session = kr::Session::open(options, kr::game::install, error, /*echoLog=*/false);
   if (!session) __builtin_trap();
   std::ostringstream out, err;
   kr::Harness harness(*session, out, err);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/load_error.h"
@@ -26,6 +27,7 @@ struct World {
     kr::EngineServices services{log, prefs, *audio, assets, KICKROLL_GENERATED_ASSETS};
     engine = std::make_unique<kr::Engine>(
         std::move(services), kr::BuildList::load(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes"));
+    kr::game::install(*engine);
   }
   ~World() { std::filesystem::remove_all(assets); }
   kr::DebugLog log;
