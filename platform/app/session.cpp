@@ -7,16 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
-#include "platform/app/web_page.h"
 #include "platform/app/settings.h"
+#include "platform/app/web_page.h"
 #include "platform/core/load_error.h"
 #include "platform/core/printable.h"
 #include "platform/prefs/sqlite_store.h"
