@@ -1,49 +1,16 @@
 // The run's moments as the player sees them, in headless screenshots of the real game: a crash
 // throws sparks and shakes the drawn view while the body and the camera object keep to the rules,
 // and the finish shows as many drawn stars as the share of the level's coins earned.
-#include <stb/stb_image.h>
-
-#include <functional>
-
 #include "game/progression/FinishMoment.h"
 #include "game/run/Burst.h"
 #include "game/run/PlayerCollision.h"
-#include "tests/game_fixture.h"
+#include "tests/picture.h"
 
 namespace kr::test {
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  glm::ivec3 at(int x, int y) const {
-    const unsigned char* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-  // Pixels in the box (canvas units of the 1080x1920 canvas) that pass `test`.
-  int count(UiRect box, const std::function<bool(glm::ivec3)>& test) const {
-    int n = 0;
-    const float sx = w / 1080.0f, sy = h / 1920.0f;
-    for (int y = static_cast<int>(box.y * sy); y < static_cast<int>((box.y + box.h) * sy); ++y)
-      for (int x = static_cast<int>(box.x * sx); x < static_cast<int>((box.x + box.w) * sx); ++x)
-        n += test(at(x, y)) ? 1 : 0;
-    return n;
-  }
-};
-
-class MomentsTest : public GameTest {
+class MomentsTest : public PictureTest {
  protected:
-  Picture shoot() {
-    const std::string file = folder_ + "/shot.png";
-    run("screenshot " + file);
-    Picture p;
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &p.w, &p.h, &channels, 3);
-    EXPECT_NE(pixels, nullptr);
-    if (pixels) p.rgb.assign(pixels, pixels + static_cast<size_t>(p.w) * p.h * 3);
-    stbi_image_free(pixels);
-    return p;
-  }
   Object* firstTagged(const std::string& tag) {
     for (auto& o : engine().scene()->objects())
       if (o->tag() == tag && o->body) return o.get();

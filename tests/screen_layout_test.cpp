@@ -1,11 +1,9 @@
 // Every screen shape is filled: tall phones, a tablet and a landscape window keep the HUD at the
 // top, the joystick at the bottom and the backgrounds at the edges (no bands), a tap where a button
 // is drawn presses it, the notch's insets keep the HUD clear, and the 3D view keeps the road's width.
-#include <stb/stb_image.h>
-
 #include "platform/render/camera_math.h"
 #include "platform/ui/layout.h"
-#include "tests/game_fixture.h"
+#include "tests/picture.h"
 
 namespace kr::test {
 namespace {
@@ -17,21 +15,11 @@ struct Shape {
 const Shape kShapes[] = {
     {"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"9:21", 540, 1260}, {"3:4", 768, 1024}, {"16:9", 960, 540}};
 
-struct Picture {
-  std::vector<unsigned char> rgb;
-  int width = 0, height = 0;
-  glm::ivec3 at(int x, int y) const {
-    x = std::clamp(x, 0, width - 1), y = std::clamp(y, 0, height - 1);
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
 glm::ivec3 hex(unsigned rgb) {
   return {int(rgb >> 16), int((rgb >> 8) & 0xff), int(rgb & 0xff)};
 }
 
-class ScreenLayout : public GameTest {
+class ScreenLayout : public PictureTest {
  protected:
   void SetUp() override {}
   void open(const Shape& s, const std::string& scene) {
@@ -43,17 +31,6 @@ class ScreenLayout : public GameTest {
   glm::ivec3 pixelAt(const Picture& p, float x, float y) {
     float s = engine().screen().scale();
     return p.at(int(x * s), int(y * s));
-  }
-  Picture shoot() {
-    Picture p;
-    std::string file = folder_ + "/shot.png";
-    run("screenshot " + file);
-    int channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-    EXPECT_NE(pixels, nullptr);
-    if (pixels) p.rgb.assign(pixels, pixels + static_cast<size_t>(p.width) * p.height * 3);
-    stbi_image_free(pixels);
-    return p;
   }
   void tapMiddleOf(const UiRect& r) {
     run("tap " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2));
