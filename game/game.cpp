@@ -8,6 +8,7 @@
 #include "game/progression/EndTrigger.h"
 #include "game/progression/FinishMoment.h"
 #include "game/progression/MenuCoins.h"
+#include "game/progression/UnlockPriceText.h"
 #include "game/progression/UnlockingLevels.h"
 #include "game/run/Burst.h"
 #include "game/run/CheckPoint.h"
@@ -80,6 +81,7 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<FinishMoment>("FinishMoment");
   types.add<MenuCoins>("MenuCoins");
   types.add<UnlockingLevels>("UnlockingLevels");
+  types.add<UnlockPriceText>("UnlockPriceText");
   // Screens and navigation. The screens whose buttons only leave share one class, registered under
   // each name the scene files use; their rules are rows of the exit table (exits.h).
   for (const char* name : {"OptionsMenu", "Back", "BackToLVLs", "BackToLevels", "BackToMenu", "BackToShop",

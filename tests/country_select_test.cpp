@@ -1,6 +1,6 @@
 // The country select screen and the unlock through the harness: which buttons open and which shows
-// the price at each progress level, where each country button leads, and paying 500 coins for the
-// next country.
+// the price at each progress level, where each country button leads, and paying the price (500
+// coins) for the next country.
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -158,6 +158,40 @@ TEST_F(UnlockTest, TheBoughtCountryStartsItsLevelAndTheNextOneIsOffered) {
   EXPECT_EQ(widget("levelButtons", 3)["interactable"], false);
   EXPECT_EQ(state()["vars"]["CountrySelectCoins.updateCoins"], false) << "the refresh was answered";
   run("press CountrySelect.Russia\nuntil-scene Russia 1");
+}
+
+// The price lives in one place: every label that names it and the charge follow a changed price
+// through the country select, the offer and the not-enough-coins screen.
+TEST_F(UnlockTest, EveryPriceLabelAndTheChargeFollowTheOnePrice) {
+  struct Case {
+    int price, coins;
+    const char* label;  // as the screens show it
+    int coinsAfter;     // -1: too few, refused
+  } cases[] = {{500, 600, "500", 100}, {700, 650, "700", -1}, {700, 1000, "700", 300}, {-40, 0, "0", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.price) + " with " + std::to_string(c.coins) + " coins");
+    start("Menu");
+    run("set UnlockingLevels.unlockCost " + std::to_string(c.price));
+    offer(0, c.coins);
+    Json labels = state()["labels"];
+    EXPECT_EQ(labels["UnlockingLevels.priceText"], c.label);
+    EXPECT_NE(
+        labels["UnlockingLevels.offerText"].get<std::string>().find(std::string("for ") + c.label + " coins"),
+        std::string::npos)
+        << labels["UnlockingLevels.offerText"];
+    run("press UnlockingLevels.Unlock\nframes 40");
+    if (c.coinsAfter < 0) {
+      ASSERT_EQ(sceneName(), "NotEnoughMoneyToUnlock");
+      EXPECT_NE(state()["labels"]["UnlockPriceText.text"].get<std::string>().find(std::string("costs ") +
+                                                                                  c.label + " coins"),
+                std::string::npos);
+      EXPECT_EQ(state()["prefs"]["coins"], c.coins);
+    } else {
+      ASSERT_EQ(sceneName(), "CountrySelect");
+      EXPECT_EQ(state()["prefs"]["coins"], c.coinsAfter);
+      EXPECT_EQ(state()["labels"]["CountrySelect.costToUnlock[2]"], c.label) << "the next country's price";
+    }
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void CountrySelect::onActivate() {
   PreferenceStore& prefs = engine().prefs();
   for (Label* cost : costToUnlock) {
     if (!cost) continue;
-    cost->text = decimalText(kUnlockCost);
+    cost->text = decimalText(unlockPrice(engine()));
     cost->object->setActive(false);
   }
   // The scene lays every button out interactable; only the ones beyond the next country close.

@@ -1,5 +1,6 @@
 #include "game/progression/UnlockingLevels.h"
 
+#include "game/progression/UnlockPriceText.h"
 #include "game/progression/decimal_text.h"
 #include "game/progression/progress.h"
 #include "game/screens/SceneFader.h"
@@ -16,22 +17,19 @@ void UnlockingLevels::describe(TypeBuilder<UnlockingLevels>& t) {
   t.field("noMoney", &UnlockingLevels::noMoney);
   t.field("priceText", &UnlockingLevels::priceText);
   t.field("offerText", &UnlockingLevels::offerText);
-  t.field("unlockCost", &UnlockingLevels::unlockCost);
   t.handler("Unlock", &UnlockingLevels::Unlock);
 }
 
 void UnlockingLevels::onActivate() {
-  std::string price = decimalText(unlockCost);
+  std::string price = decimalText(unlockPrice(engine()));
   if (priceText) priceText->text = price;
-  if (offerText)
-    for (auto at = offerText->text.find("{price}"); at != std::string::npos;
-         at = offerText->text.find("{price}"))
-      offerText->text.replace(at, 7, price);
+  if (offerText) UnlockPriceText::fill(*offerText, price);
 }
 
 void UnlockingLevels::Unlock() {
   PreferenceStore& prefs = engine().prefs();
-  if (peekCoins(engine()) < unlockCost) {
+  const int price = unlockPrice(engine());
+  if (peekCoins(engine()) < price) {
     static constexpr const Exit& tooFew = exitNamed("too few coins to unlock");
     leave(*this, sceneFader, tooFew);
     if (audioSource) audioSource->playOneShot(noMoney);
@@ -47,7 +45,7 @@ void UnlockingLevels::Unlock() {
   }
 
   int& wallet = s.MenuCoins.copyAllAmountOfCoins;
-  store(prefs, kWalletKey, wallet, addCoins(wallet, -unlockCost));
+  store(prefs, kWalletKey, wallet, addCoins(wallet, -price));
   s.CountrySelectCoins.updateCoins = true;
   s.MenuCoins.updateCoins = true;  // this screen's wallet shows the payment at once
   store(prefs, kLevelReachedKey, s.CountrySelect.levelReached, static_cast<int>(next));

@@ -1,7 +1,7 @@
-// The unlock screen's button: pays `unlockCost` coins from the wallet and opens the next country,
-// or moves to "NotEnoughMoneyToUnlock" when the wallet is short. Opening plays `unlock`, a refusal
-// `noMoney`. The screen's price labels are written from `unlockCost`; with every country open the
-// offer says so.
+// The unlock screen's button: pays the unlock price (`UnlockingLevels.unlockCost`, see progress.h)
+// from the wallet and opens the next country, or moves to "NotEnoughMoneyToUnlock" when the wallet
+// is short. Opening plays `unlock`, a refusal `noMoney`. The screen's price labels are written from
+// that price; with every country open the offer says so.
 #pragma once
 #include "game/progression/progress.h"
 #include "platform/core/type_registry.h"
@@ -23,7 +23,6 @@ class UnlockingLevels : public Behaviour {
   Clip noMoney;
   Label* priceText = nullptr;  // shows the price
   Label* offerText = nullptr;  // "{price}" in its text stands for the price
-  int unlockCost = kUnlockCost;
 };
 
 }  // namespace kr::game

@@ -2,6 +2,7 @@
 // and writes of a country's open flag through its mirror. Values in the store are never trusted to
 // be sane, so the arithmetic here cannot overflow.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "game/progression/country_table.h"
@@ -14,13 +15,15 @@ namespace kr::game {
 
 inline constexpr const char* kLevelReachedKey = "levelReached";
 inline constexpr int kLastOrderIndex = kCountryCount - 1;
-// The price of opening the next country with coins; the unlock screen's and the country select's
-// labels are written from it.
-inline constexpr int kUnlockCost = 500;
 
 // The wallet as stored ("coins", its mirror the in-memory coin total).
 inline int peekCoins(Engine& engine) {
   return peek(engine.prefs(), kWalletKey, state(engine).MenuCoins.copyAllAmountOfCoins);
+}
+// The price of opening the next country with coins (`UnlockingLevels.unlockCost`): what the unlock
+// charges and every label that names the price shows. A price below nothing is nothing.
+inline int unlockPrice(Engine& engine) {
+  return std::max(0, state(engine).UnlockingLevels.unlockCost);
 }
 // The progress level as stored ("levelReached").
 inline int peekLevelReached(Engine& engine) {

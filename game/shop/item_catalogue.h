@@ -10,19 +10,17 @@ enum class Category { Colour, Texture, Trail, Clothes };
 
 struct CategoryInfo {
   Category category;
-  const char* keyPrefix;   // "color": item stems start with it
-  const char* indexKey;    // "ColorIndex"
-  int cost;                // of every item but the free first one
-  const char* priceText;   // the price label of the category
-  const char* priceField;  // ShopCoins field holding that text
-  const char* title;       // the shop's tab for the category ("Colours")
+  const char* keyPrefix;  // "color": item stems start with it
+  const char* indexKey;   // "ColorIndex"
+  int cost;               // of every item but the free first one
+  const char* title;      // the shop's tab for the category ("Colours")
 };
 
 inline constexpr std::array<CategoryInfo, 4> kCategories{{
-    {Category::Colour, "color", "ColorIndex", 500, "500", "colorCoins", "Colours"},
-    {Category::Texture, "texture", "TextureIndex", 1250, "1250", "textureCoins", "Textures"},
-    {Category::Trail, "trail", "TrailIndex", 1000, "1000", "trailCoins", "Trails"},
-    {Category::Clothes, "clothes", "ClothesIndex", 750, "750", "clothesCoins", "Clothes"},
+    {Category::Colour, "color", "ColorIndex", 500, "Colours"},
+    {Category::Texture, "texture", "TextureIndex", 1250, "Textures"},
+    {Category::Trail, "trail", "TrailIndex", 1000, "Trails"},
+    {Category::Clothes, "clothes", "ClothesIndex", 750, "Clothes"},
 }};
 
 struct Item {

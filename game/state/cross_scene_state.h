@@ -53,6 +53,7 @@ using OptionalString = std::optional<std::string>;  // no value until first writ
   X(int, copyAllAmountOfCoins, 0) /* the wallet in memory */ \
   X(bool, updateCoins, false)
 #define KR_COUNTRY_SELECT_COINS(X) X(bool, updateCoins, false)
+#define KR_UNLOCKING_LEVELS(X) X(int, unlockCost, 500) /* coins that open the next country */
 // --- screens ---
 #define KR_BACK_TO_LEVELS(X) X(bool, PlCheckPAfterPressBack, false)
 #define KR_PAUSE_MENU(X)                    \
@@ -126,6 +127,9 @@ struct CrossSceneState {
   struct {
     KR_VARIABLES(KR_COUNTRY_SELECT_COINS)
   } CountrySelectCoins;
+  struct {
+    KR_VARIABLES(KR_UNLOCKING_LEVELS)
+  } UnlockingLevels;
 
   struct {
     KR_VARIABLES(KR_BACK_TO_LEVELS)
@@ -202,6 +206,7 @@ void CrossSceneState::visitAll(Visit&& visit) {
   group("EndTrigger", EndTrigger);
   group("MenuCoins", MenuCoins);
   group("CountrySelectCoins", CountrySelectCoins);
+  group("UnlockingLevels", UnlockingLevels);
 
   group("BackToLevels", BackToLevels);
   group("PauseMenu", PauseMenu);
