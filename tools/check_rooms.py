@@ -25,8 +25,8 @@ ROOMS = {
     "ads": ["draw", "core"],
     "app": ["draw", "ui", "physics", "audio", "prefs", "core", "render", "ads"],
 }
-# Headers any room may include (the log, and text made safe to print). They include no engine header themselves (checked below), so they
-# close no loop.
+# Headers any room may include (the log, and text made safe to print). They include no engine
+# header themselves (checked below), so they close no loop.
 OPEN_TO_ALL = {"platform/core/log.h", "platform/core/printable.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
