@@ -1,6 +1,7 @@
 // soundgen: synthesises every sound clip the game plays, so the game ships no downloaded assets.
 //
 //   soundgen <outdir>
+//   soundgen --list-outputs
 //
 // writes the effect clips (horse.wav ... coinPickUp.wav, click.wav, purchase.wav, unlock.wav,
 // noMoney.wav, checkpoint.wav, levelEnd.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS,
@@ -8,7 +9,8 @@
 // 16-bit mono 22050 Hz, peak -6 dBFS, eight bars that loop seamlessly) into <outdir> (created if missing).
 // The noise comes from fixed seeds, so every build writes the same samples. Each file is written to a
 // temporary name and then renamed, so a reader never sees half a file. On failure: one line on stderr and
-// exit status 1.
+// exit status 1. `--list-outputs` prints the name of every file it writes, one a line, and writes
+// nothing: the build takes its list of outputs from there.
 //
 // Layout: small synthesis helpers (noise, oscillators, envelopes, a resonant filter), then one short
 // function per clip, then the music composer, then the WAV writer and main().
@@ -862,8 +864,13 @@ constexpr Entry kClips[] = {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: soundgen <outdir>\n");
+    std::fprintf(stderr, "usage: soundgen <outdir> | soundgen --list-outputs\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "--list-outputs") {
+    for (const Entry& e : kClips) std::printf("%s.wav\n", e.name);
+    for (const Theme& th : kThemes) std::printf("%s.wav\n", th.name);
+    return 0;
   }
   const std::filesystem::path dir = argv[1];
   std::error_code ec;

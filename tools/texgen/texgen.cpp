@@ -1,6 +1,7 @@
 // texgen: paints every texture the game draws, so the game ships no downloaded images.
 //
 //   texgen <outdir>
+//   texgen --list-outputs
 //
 // writes into <outdir> (created if missing), as PNG:
 //   the ball's textures, 512x256, mapped around the ball (u = longitude, v = latitude from the top):
@@ -13,7 +14,8 @@
 // Patterns are computed on the ball's surface itself (3D noise, points spread over the sphere), so
 // nothing stretches at the poles or shows a seam. Everything comes from fixed seeds: every build
 // writes the same pixels. Each file goes to a temporary name and is renamed into place. On failure:
-// one line on stderr and exit status 1.
+// one line on stderr and exit status 1. `--list-outputs` prints the name of every file it writes,
+// one a line, and paints nothing: the build takes its list of outputs from there.
 //
 // Layout: helpers (colour, noise, geometry), one function per ball pattern, the clothes fabrics,
 // the shop pieces, then the writers and main().
@@ -632,25 +634,14 @@ bool write(const std::filesystem::path& folder, const std::string& name, const I
   return true;
 }
 
-}  // namespace
+// One image to paint: its file name without ".png", and the painter.
+struct Job {
+  std::string name;
+  std::function<Image()> draw;
+};
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: texgen <outdir>\n");
-    return 1;
-  }
-  std::filesystem::path folder = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    std::fprintf(stderr, "texgen: the folder %s could not be made (%s)\n", folder.string().c_str(),
-                 ec.message().c_str());
-    return 1;
-  }
-  struct Job {
-    std::string name;
-    std::function<Image()> draw;
-  };
+// Every image texgen writes, in the order it writes them.
+std::vector<Job> allJobs() {
   std::vector<Job> jobs;
   for (const BallTexture& t : ballTextures()) {
     jobs.push_back({t.name, [&t] { return ballMap(t.pattern); }});
@@ -665,6 +656,29 @@ int main(int argc, char** argv) {
   jobs.push_back({"shadow", shadow});
   jobs.push_back({"star", star});
   jobs.push_back({"icon", icon});
+  return jobs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: texgen <outdir> | texgen --list-outputs\n");
+    return 1;
+  }
+  const std::vector<Job> jobs = allJobs();
+  if (std::string(argv[1]) == "--list-outputs") {
+    for (const Job& j : jobs) std::printf("%s.png\n", j.name.c_str());
+    return 0;
+  }
+  std::filesystem::path folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "texgen: the folder %s could not be made (%s)\n", folder.string().c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
   // The images are independent: paint them side by side, write them in order.
   std::vector<std::future<Image>> painted;
   for (const Job& j : jobs) painted.push_back(std::async(std::launch::async, j.draw));
