@@ -80,16 +80,24 @@ class Bot {
     const int cells = static_cast<int>((2 * (kHalfWidth - kMargin)) / kCell) + 1;
     // Cells the ball can cross between step k and k + 1, spread so that their sum stays exact.
     const double perStep = 15.0 * 0.85 * kStep / forward / kCell;
-    auto shiftAt = [&](int k) {
-      return std::max(1, static_cast<int>(std::floor(perStep * (k + 1)) - std::floor(perStep * k)));
-    };
+    std::vector<int> shifts(static_cast<size_t>(steps) + 1);
+    for (int k = 0; k <= steps; ++k)
+      shifts[static_cast<size_t>(k)] =
+          std::max(1, static_cast<int>(std::floor(perStep * (k + 1)) - std::floor(perStep * k)));
+    auto shiftAt = [&](int k) { return shifts[static_cast<size_t>(k)]; };
     auto xOf = [&](int i) { return -kHalfWidth + kMargin + i * kCell; };
     // free[k][i]: the ball's centre at lane i, k steps ahead, touches nothing.
     std::vector<std::vector<char>> free(static_cast<size_t>(steps) + 1,
                                         std::vector<char>(static_cast<size_t>(cells), 1));
     for (const Seen& o : seen.seen) {
+      // How far along the road a walker's path can take it: steps it cannot reach are skipped
+      // before its pose is worked out.
+      float reach = 0.0f;
+      if (o.path)
+        for (const glm::vec3& q : o.path->points) reach = std::max(reach, 2 * std::abs(q.z) + 0.2f);
       for (int k = 0; k <= steps; ++k) {
         const float z = p.z + k * kStep;
+        if (z + 0.5f + kStep * 0.5f < o.min.z - reach || z - 0.5f - kStep * 0.5f > o.max.z + reach) continue;
         glm::vec3 lo = o.min, hi = o.max;
         if (o.path) {
           // Where the walker will be when the ball gets there, from where it was last seen, with
@@ -103,7 +111,11 @@ class Bot {
         }
         if (lo.y > 1.02f || hi.y < 0.0f) continue;  // passes over the ball
         if (z + 0.5f + kStep * 0.5f < lo.z || z - 0.5f - kStep * 0.5f > hi.z) continue;
-        for (int i = 0; i < cells; ++i)
+        // Only the lanes near the obstacle need the exact test.
+        auto cellOf = [&](float x) { return std::clamp(x / kCell, -1.0f, static_cast<float>(cells)); };
+        const int first = std::max(0, static_cast<int>(std::floor(cellOf(lo.x - kMargin - xOf(0)))));
+        const int last = std::min(cells - 1, static_cast<int>(std::ceil(cellOf(hi.x + kMargin - xOf(0)))));
+        for (int i = first; i <= last; ++i)
           if (xOf(i) > lo.x - kMargin && xOf(i) < hi.x + kMargin)
             free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
       }
@@ -121,8 +133,9 @@ class Bot {
         }
         d = k;
         if (k == steps) continue;
-        for (int j = std::max(0, i - shiftAt(k)); j <= std::min(cells - 1, i + shiftAt(k)); ++j)
-          d = std::max(d, depth[static_cast<size_t>(k) + 1][static_cast<size_t>(j)]);
+        const auto& next = depth[static_cast<size_t>(k) + 1];
+        for (int j = std::max(0, i - shiftAt(k)); j <= std::min(cells - 1, i + shiftAt(k)) && d < steps; ++j)
+          d = std::max(d, next[static_cast<size_t>(j)]);
       }
     int here = std::clamp(static_cast<int>(std::lround((p.x - xOf(0)) / kCell)), 0, cells - 1);
     // Follow the deepest path greedily: stay in lane when it is as deep as any, else the nearest

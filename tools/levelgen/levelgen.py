@@ -427,7 +427,21 @@ class Course:
             o["body"]["size"] = [0.6, 1.4, 0.6]
             o["mesh"]["pieces"] = [piece("cylinder", [0, 0, 0], [0.6, 1.4, 0.6], "#ff6d00"),
                                    piece("cylinder", [0, 0.3, 0], [0.64, 0.2, 0.64], "#ffffff")]
-        blocked = self.rng.randrange(len(lanes)) if self.hard > 0.3 else -1
+        # In harder countries the lane the ball comes in on is blocked (of two as near, the draw
+        # picks), the further past the bollards the harder the country: the player must see the
+        # block from before the bollards to change lanes in time.
+        draw = self.rng.randrange(len(lanes)) if self.hard > 0.3 else 0
+        nearest = sorted(range(len(lanes)), key=lambda i: abs((lanes[i][0] + lanes[i][1]) / 2 - previous))
+        ties = [i for i in nearest
+                if abs((lanes[i][0] + lanes[i][1]) / 2 - previous)
+                < abs((lanes[nearest[0]][0] + lanes[nearest[0]][1]) / 2 - previous) + 0.5]
+        blocked = {ties[draw % len(ties)]} if self.hard > 0.3 else set()
+        block_at = z0 + 4 + 34 * max(0.0, self.hard - 0.35)
+        if self.hard >= 0.75 and len(lanes) > 2:
+            # The last countries block every lane but one, not the nearest: find it and get there.
+            others = [i for i in range(len(lanes)) if i not in blocked]
+            blocked = set(range(len(lanes))) - {others[draw % len(others)]}
+            block_at = z0 + 4 + 24 * (self.hard - 0.35)
         best = None
         for i, (a, b) in enumerate(lanes):
             zz = z0 + 12
@@ -442,12 +456,11 @@ class Course:
                     self.put(kind, x, zz)
                 side = -side
                 zz += 16 - 4 * self.hard
-            if i == blocked:
-                # Blocked where a player who looks well ahead sees it before choosing a lane.
-                self.row(z0 + 24 + 8 * self.hard, 99, 0, a, b)
+            if i in blocked:
+                self.row(block_at, 99, 0, a, b)
             elif best is None or abs((a + b) / 2 - previous) < abs(best - previous):
                 best = (a + b) / 2
-            if i != blocked:
+            if i not in blocked:
                 self.coin_line((a + b) / 2, z0 + 6, (a + b) / 2, z0 + 14, 3)
         return z0 + length + 4, best if best is not None else 0.0
 

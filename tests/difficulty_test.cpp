@@ -1,0 +1,230 @@
+// How quick a player each level asks for. The bot of tests/autopilot.h plays a level seeing only
+// what stands within its view and reacting late; the shortest view at which it still finishes, for
+// each reaction time, is the level's row in the README's difficulty table. The sweep that measures
+// the table is tools/difficulty.sh (the disabled Sweep test below, one process per level); the
+// suite holds the table's promises with a few runs per level: every level finishes for a quick
+// player, Romania for a relaxed one, the last five not for a relaxed one, and the table's rows are
+// the levels as they are.
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/run/PlayerMovement.h"
+#include "tests/autopilot.h"
+#include "tests/game_fixture.h"
+
+namespace kr::test {
+namespace {
+
+// The levels in play order: the build list from the first level on.
+const std::vector<std::string>& levels() {
+  static const std::vector<std::string> names = [] {
+    std::ifstream in(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/build-list.json");
+    auto list = nlohmann::json::parse(in);
+    return std::vector<std::string>(list.begin() + game::kFirstLevelBuildIndex, list.end());
+  }();
+  return names;
+}
+
+// The reaction times of the table's columns and the views tried for each, mild to sharp.
+constexpr float kDelays[] = {0.5f, 0.35f, 0.2f};
+constexpr int kViews[] = {20, 25, 30, 35, 40, 45, 50, 55, 60};
+// A relaxed player, who finishes Romania, and a quick one, who finishes every level.
+constexpr float kRelaxedDelay = 0.5f, kQuickDelay = 0.2f;
+constexpr int kRelaxedView = 30, kQuickView = 60;
+constexpr size_t kLastFive = 5;
+
+struct Outcome {
+  bool finished = false;
+  float reached = 0;  // how far along the road the run ended
+  std::string end;    // what ended it
+};
+
+class Difficulty : public GameTest {
+ protected:
+  void SetUp() override {}
+
+  // One run of `level` by the bot; it ends at the finish line, a crash, a fall or after two minutes.
+  Outcome play(const std::string& level, float delay, float view) {
+    start(level);
+    Bot bot(delay, view);
+    const float finish = object("Finish").position().z;
+    Object& player = object("Player");
+    Outcome o;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+      engine().input().heldAxis = bot.axis(engine());
+      session_->runFrame();
+      const glm::vec3 p = player.body->position();
+      o.reached = p.z;
+      if (!vars().PlayerCollision.aux) {
+        o.end = "crash" + near(p);
+        return o;
+      }
+      if (p.y < -1.0f) {
+        o.end = "fall at x " + std::to_string(p.x);
+        return o;
+      }
+      if (p.z > finish + 1.0f) {
+        o.finished = true;
+        return o;
+      }
+      if (sceneName() != level) break;
+    }
+    o.end = "no finish";
+    return o;
+  }
+
+  // What stands where the ball crashed, for the report.
+  std::string near(glm::vec3 b) {
+    std::string s = " at x " + std::to_string(b.x);
+    for (auto& o : engine().scene()->objects()) {
+      if (!o->body || !crashTags().count(o->tag())) continue;
+      glm::vec3 lo, hi;
+      o->body->bounds(lo, hi);
+      if (b.x > lo.x - 0.7f && b.x < hi.x + 0.7f && b.z > lo.z - 0.7f && b.z < hi.z + 0.7f)
+        s += " into " + o->name();
+    }
+    return s;
+  }
+
+  // The shortest view of kViews at which the bot finishes with this reaction time, or 0.
+  int shortestView(const std::string& level, float delay) {
+    for (int view : kViews) {
+      Outcome o = play(level, delay, static_cast<float>(view));
+      if (o.finished) return view;
+      std::fprintf(stderr, "%s at %.2f s with %d of view: %s at z %.0f\n", level.c_str(), delay, view,
+                   o.end.c_str(), o.reached);
+    }
+    return 0;
+  }
+
+  float levelSpeed(const std::string& level) {
+    start(level);
+    return object("Player").find<game::PlayerMovement>()->forwardForce;
+  }
+  int levelLength(const std::string& level) {
+    start(level);
+    return static_cast<int>(std::lround(object("Finish").position().z));
+  }
+};
+
+// The README's difficulty table: the rows under its header, cells split on '|'.
+std::vector<std::vector<std::string>> readmeTable() {
+  std::ifstream in(std::string(KICKROLL_SOURCE_ASSETS) + "/../README.md");
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  bool inTable = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("| # | level |", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable) continue;
+    if (line.rfind("|---", 0) == 0) continue;
+    if (line.empty() || line[0] != '|') break;
+    std::vector<std::string> cells;
+    std::stringstream ss(line.substr(1));
+    std::string cell;
+    while (std::getline(ss, cell, '|')) {
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A cell's view, or 0 for a dash (no view up to the longest finishes).
+int viewOf(const std::string& cell) {
+  return cell == "-" ? 0 : std::stoi(cell);
+}
+
+class DifficultyOf : public Difficulty, public ::testing::WithParamInterface<size_t> {
+ protected:
+  const std::string& level() const { return levels()[GetParam()]; }
+};
+
+std::string levelName(const ::testing::TestParamInfo<size_t>& info) {
+  return levels()[info.param];
+}
+
+TEST_P(DifficultyOf, AQuickPlayerFinishes) {
+  Outcome o = play(level(), kQuickDelay, kQuickView);
+  EXPECT_TRUE(o.finished) << level() << " at " << kQuickDelay << " s with " << kQuickView
+                          << " of view: " << o.end << " at z " << o.reached;
+}
+
+// The row was measured on this level as it is now: its place, its speed and its length.
+TEST_P(DifficultyOf, TheReadmeRowIsThisLevel) {
+  auto table = readmeTable();
+  ASSERT_EQ(table.size(), levels().size()) << "the README's difficulty table has a row for each level";
+  const auto& row = table[GetParam()];
+  ASSERT_EQ(row.size(), 7u);
+  EXPECT_EQ(row[0], std::to_string(GetParam() + 1));
+  EXPECT_EQ(row[1], level());
+  EXPECT_EQ(std::stof(row[2]), levelSpeed(level())) << "the table was measured at another speed";
+  EXPECT_EQ(std::stoi(row[3]), levelLength(level()))
+      << "the table was measured on another course: rerun tools/difficulty.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayOrder, DifficultyOf, ::testing::Range<size_t>(0, 19), levelName);
+
+TEST_F(Difficulty, ARelaxedPlayerFinishesRomania) {
+  ASSERT_EQ(levels().front(), "Romania");
+  Outcome o = play("Romania", kRelaxedDelay, kRelaxedView);
+  EXPECT_TRUE(o.finished) << o.end << " at z " << o.reached;
+}
+
+class LastFive : public Difficulty, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LastFive, ARelaxedPlayerDoesNotFinish) {
+  const std::string& level = levels()[GetParam()];
+  Outcome o = play(level, kRelaxedDelay, kRelaxedView);
+  EXPECT_FALSE(o.finished) << level << " asks no more than Romania";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayOrder, LastFive, ::testing::Range<size_t>(19 - kLastFive, 19), levelName);
+
+// The table's own curve: Romania for a relaxed player, every level for a quick one, and the last
+// five need a quicker player than any of the first five.
+TEST(DifficultyTable, RisesAlongThePlayOrder) {
+  auto table = readmeTable();
+  ASSERT_EQ(table.size(), levels().size());
+  for (const auto& row : table) ASSERT_EQ(row.size(), 7u);
+  const int romania = viewOf(table[0][4]);
+  EXPECT_TRUE(romania > 0 && romania <= kRelaxedView)
+      << "Romania at " << kRelaxedDelay << " s: " << table[0][4];
+  int early = 0;  // the longest view any of the first five needs at a relaxed reaction time
+  for (size_t i = 0; i < kLastFive; ++i) {
+    EXPECT_GT(viewOf(table[i][4]), 0) << table[i][1] << " is not finishable at " << kRelaxedDelay << " s";
+    early = std::max(early, viewOf(table[i][4]));
+  }
+  for (size_t i = table.size() - kLastFive; i < table.size(); ++i) {
+    const int late = viewOf(table[i][4]);
+    EXPECT_TRUE(late == 0 || late > early) << table[i][1] << " asks no more than the first five";
+  }
+  for (const auto& row : table)
+    EXPECT_GT(viewOf(row[6]), 0) << row[1] << " is not finishable at " << kQuickDelay << " s";
+}
+
+// Measures the table: tools/difficulty.sh runs this once per level and prints the rows in order.
+class Sweep : public DifficultyOf {};
+
+TEST_P(Sweep, DISABLED_Row) {
+  std::string row = "| " + std::to_string(GetParam() + 1) + " | " + level();
+  char speed[16];
+  std::snprintf(speed, sizeof speed, "%g", levelSpeed(level()));
+  row += std::string(" | ") + speed + " | " + std::to_string(levelLength(level()));
+  for (float delay : kDelays) {
+    const int view = shortestView(level(), delay);
+    row += " | " + (view ? std::to_string(view) : std::string("-"));
+  }
+  std::printf("difficulty %s |\n", row.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayOrder, Sweep, ::testing::Range<size_t>(0, 19), levelName);
+
+}  // namespace
+}  // namespace kr::test
