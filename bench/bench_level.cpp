@@ -1,154 +1,375 @@
-// A level as the game runs it, headless: the whole of Romania by the autopilot against real time,
-// one game physics step against Bullet's bare step of the same world, the per-frame hooks, and the
-// load of the largest level.
+// The game as a player runs it, on the largest level: kicked, and steered by the autopilot (whose
+// own cost stays outside every figure). Each benchmark reports its figure as the frame budget
+// states it, as counters:
+//   BM_PhysicsStep       step_ratio: a game physics step (behaviours, Bullet, event delivery) over
+//                        Bullet's own step inside it, the same world at the same moment
+//   BM_FrameHooks        hooks_us: per-frame hooks and routines, per frame
+//   BM_WholeProcess      times_real_time: a whole process from start to exit: `kickroll --headless`
+//                        replaying the steered run (kicked), or this program's child opening the
+//                        level as kickroll does and standing on it with the kick held back (idle)
+//   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
+//   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
+//                        waited for, without the read-back
+//   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
+// KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
+// The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "game/game.h"
 #include "platform/app/session.h"
-#include "platform/core/scene_loader.h"
 #include "tests/autopilot.h"
+
+extern char** environ;
 
 namespace {
 
-std::unique_ptr<kr::Session> openAt(const std::string& scene) {
-  static const std::string prefs = "/tmp/kickroll-bench-level.db";
-  std::filesystem::remove(prefs);
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool shortMode() {
+  const char* s = std::getenv("KICKROLL_BENCH_SHORT");
+  return s && *s && std::strcmp(s, "0") != 0;
+}
+
+std::string gSelf;  // this program, for fresh-process figures
+
+// The level with the largest scene file among the countries (build indices 13 to 30).
+const std::string& largestLevel() {
+  static const std::string name = [] {
+    kr::BuildList list = kr::BuildList::load(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes");
+    std::string best;
+    uintmax_t bestSize = 0;
+    for (int i = 13; i <= 30; ++i)
+      if (const std::string* n = list.nameAt(i)) {
+        std::error_code ec;
+        uintmax_t size = fs::file_size(list.fileOf(*n), ec);
+        if (!ec && size > bestSize) {
+          bestSize = size;
+          best = *n;
+        }
+      }
+    return best;
+  }();
+  return name;
+}
+
+std::unique_ptr<kr::Session> openAt(const std::string& scene, int width = 540, int height = 960) {
+  static int count = 0;
+  std::string prefs =
+      "/tmp/kickroll-bench-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".db";
+  fs::remove(prefs);
   kr::Options o;
   o.headless = true;
   o.firstScene = scene;
   o.prefsFile = prefs;
+  o.width = width;
+  o.height = height;
   std::string error;
   auto s = kr::Session::open(o, kr::game::install, error, false);
-  if (!s) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!s) std::fprintf(stderr, "bench_level: %s\n", error.c_str());
   return s;
 }
 
-// A running Romania: kicked off and rolling, halfway to the first checkpoint.
-std::unique_ptr<kr::Session> rolling() {
-  auto s = openAt("Romania");
-  for (int i = 0; i < 300; ++i) {
-    s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
-    s->runFrame();
+// Plays the level from its start, steered, for up to `frames` frames or until the scene changes.
+// `each` runs after every frame; the axis of every frame is kept in `axes` when given.
+template <class Each>
+int play(kr::Session& s, int frames, std::vector<float>* axes, Each each) {
+  const std::string level = s.engine().activeSceneName();
+  int played = 0;
+  while (played < frames && s.engine().activeSceneName() == level) {
+    float axis = kr::test::autopilotAxis(s.engine());
+    s.engine().input().heldAxis = axis;
+    if (axes) axes->push_back(axis);
+    s.runFrame();
+    ++played;
+    each();
   }
-  return s;
+  return played;
 }
 
-void BM_RomaniaByAutopilot(benchmark::State& state) {
-  double gameSeconds = 0, wallSeconds = 0;
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t rank = static_cast<size_t>(p * static_cast<double>(v.size()));
+  return v[std::min(rank, v.size() - 1)];
+}
+
+// Runs a program to its end; its standard output, or nothing when it failed.
+std::optional<std::string> runProcess(const std::vector<std::string>& argv) {
+  std::string out = "/tmp/kickroll-bench-out-" + std::to_string(getpid()) + ".txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  fs::remove(out);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return text.str();
+}
+
+// --- in-process figures, from one steered run -------------------------------------------------
+
+struct SteeredRun {
+  kr::FrameProbe probe;
+  std::vector<float> axes;
+  int frames = 0;
+};
+
+SteeredRun steeredRun(int frames) {
+  SteeredRun run;
+  auto s = openAt(largestLevel());
+  if (!s) return run;
+  s->engine().setProbe(&run.probe);
+  run.frames = play(*s, frames, &run.axes, [] {});
+  s->engine().setProbe(nullptr);
+  return run;
+}
+
+int runFrames() {
+  return shortMode() ? 900 : 3600;  // a minute of game time, or a quarter of one
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  std::vector<double> ratios, stepUs, bulletUs;
   for (auto _ : state) {
-    auto s = openAt("Romania");
-    auto t0 = std::chrono::steady_clock::now();
-    int frames = 0;
-    while (s->engine().activeSceneName() == "Romania" && frames < 60 * 120) {
-      s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
-      s->runFrame();
-      ++frames;
+    SteeredRun run = steeredRun(runFrames());
+    if (run.probe.steps == 0 || run.probe.bulletSeconds <= 0) {
+      state.SkipWithError("the level did not step");
+      return;
     }
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    gameSeconds += frames / 60.0;
-    if (s->engine().activeSceneName() != "EndLevelMenu") state.SkipWithError("the autopilot did not finish");
+    ratios.push_back(run.probe.stepSeconds / run.probe.bulletSeconds);
+    stepUs.push_back(run.probe.stepSeconds * 1e6 / double(run.probe.steps));
+    bulletUs.push_back(run.probe.bulletSeconds * 1e6 / double(run.probe.steps));
+    state.counters["frames"] = run.frames;
   }
-  state.counters["timesRealTime"] = gameSeconds / wallSeconds;
+  state.counters["step_ratio"] = median(ratios);
+  state.counters["step_us"] = median(stepUs);
+  state.counters["bullet_us"] = median(bulletUs);
+  state.SetLabel(largestLevel());
 }
-BENCHMARK(BM_RomaniaByAutopilot)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The autopilot's own cost, so it can be taken out of the figure above.
-void BM_AutopilotDecision(benchmark::State& state) {
-  auto s = rolling();
-  for (auto _ : state) benchmark::DoNotOptimize(kr::test::autopilotAxis(s->engine()));
-}
-BENCHMARK(BM_AutopilotDecision)->Unit(benchmark::kMicrosecond);
-
-void BM_GamePhysicsStep(benchmark::State& state) {
-  auto s = rolling();
-  s->engine().input().heldAxis = 0.3f;
-  for (auto _ : state) s->engine().physicsStep();
-}
-BENCHMARK(BM_GamePhysicsStep)->Unit(benchmark::kMicrosecond);
-
-void BM_BareBulletStep(benchmark::State& state) {
-  auto s = rolling();
-  kr::Object* player = s->engine().scene()->find("Player");
-  for (auto _ : state) {
-    player->body->setVelocity({4.5f, 0, 28});  // what the motion rule would set, so the world matches
-    s->engine().physics().stepBulletOnly(kr::Time::kPhysicsStep);
-  }
-}
-BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
 
 void BM_FrameHooks(benchmark::State& state) {
-  auto s = rolling();
-  auto& objects = s->engine().scene()->objects();
-  for (auto _ : state)
-    for (auto& o : objects)
-      if (o->activeInHierarchy())
-        for (auto& b : o->behaviours)
-          if (b->enabled()) b->update();
+  std::vector<double> hooks;
+  for (auto _ : state) {
+    SteeredRun run = steeredRun(runFrames());
+    if (run.probe.frames == 0) {
+      state.SkipWithError("no frames ran");
+      return;
+    }
+    hooks.push_back(run.probe.hookSeconds * 1e6 / double(run.probe.frames));
+  }
+  state.counters["hooks_us"] = median(hooks);
+  state.SetLabel(largestLevel());
 }
-BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
 
-// Drawing Romania as a player sees it, at the 1080x1920 reference size, read back included: rolling,
-// in the frames after a crash (sparks, the shaken view, the fade starting), and at the finish
-// (confetti over the level-complete panel).
-enum class Moment { Rolling, Crash, Finish };
+// --- whole processes ------------------------------------------------------------------------
 
-void BM_DrawRomania(benchmark::State& state) {
+// A harness script that replays a steered run: the autopilot's axis frame by frame, exactly
+// (Bullet repeats bit for bit), so the process spends nothing on steering.
+std::string replayScript(const std::vector<float>& axes) {
+  std::string file = "/tmp/kickroll-bench-replay-" + std::to_string(getpid()) + ".txt";
+  std::ofstream out(file);
+  for (float a : axes) {
+    char line[64];
+    std::snprintf(line, sizeof line, "joystick %.9g\nframes 1\n", static_cast<double>(a));
+    out << line;
+  }
+  return file;
+}
+
+// A fresh process on the level that never kicks: the boy's animation, whose event kicks, is held.
+int childIdle(const std::string& level, int frames, const std::string& prefs) {
   kr::Options o;
   o.headless = true;
-  o.firstScene = "Romania";
-  o.prefsFile = "/tmp/kickroll-bench-draw.db";
-  o.width = 1080;
-  o.height = 1920;
+  o.firstScene = level;
+  o.prefsFile = prefs;
   std::string error;
   auto s = kr::Session::open(o, kr::game::install, error, false);
-  for (int i = 0; i < 300; ++i) {
-    s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
-    s->runFrame();
-  }
-  const auto moment = static_cast<Moment>(state.range(0));
-  kr::Scene& scene = *s->engine().scene();
-  kr::Object& player = *scene.find("Player");
-  if (moment == Moment::Crash) {
-    for (auto& obj : scene.objects())
-      if (obj->tag() == "Obstacle" && obj->position().z > player.position().z + 5) {
-        player.setPosition(obj->position() - glm::vec3(0, obj->position().y - 0.5f, 2.0f));
-        break;
-      }
-    for (int i = 0; i < 6; ++i) s->runFrame();
-  } else if (moment == Moment::Finish) {
-    player.setPosition(scene.find("Finish")->position() - glm::vec3(0, 0, 3));
-    for (int i = 0; i < 40; ++i) s->runFrame();
-  }
-  std::vector<uint8_t> rgb;
-  if (!s->capture(rgb, error)) state.SkipWithError(error.c_str());
-  // The machine's other work makes single frames noisy: the best frame shows what drawing costs.
-  double best = 1e9;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    s->capture(rgb, error);
-    best = std::min(best,
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  state.counters["best_ms"] = best;
-  state.counters["draw_calls"] = s->lastDrawCalls();
+  if (!s) return 1;
+  for (auto& object : s->engine().scene()->objects())
+    for (auto& b : object->behaviours)
+      if (b->typeName() == "Animator") b->setEnabled(false);
+  for (int i = 0; i < frames; ++i) s->runFrame();
+  return s->engine().activeSceneName() == level ? 0 : 1;
 }
-BENCHMARK(BM_DrawRomania)
-    ->ArgName("rolling0_crash1_finish2")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
 
-void BM_LoadLargestLevel(benchmark::State& state) {
-  auto s = openAt("Menu");
-  for (auto _ : state) s->engine().loadNow("Florida");
+void BM_WholeProcess(benchmark::State& state, bool kicked) {
+  std::string script, prefs = "/tmp/kickroll-bench-process-" + std::to_string(getpid()) + ".db";
+  std::vector<std::string> command;
+  double gameSeconds = runFrames() / 60.0;
+  if (kicked) {
+    SteeredRun run = steeredRun(runFrames());
+    script = replayScript(run.axes);
+    gameSeconds = double(run.axes.size()) / 60.0;
+    command = {KICKROLL_BINARY, "--headless", "--scene",  largestLevel(),
+               "--prefs",       prefs,        "--script", script};
+  } else {
+    command = {gSelf, "--child", "idle", largestLevel(), std::to_string(runFrames()), prefs};
+  }
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    fs::remove(prefs);
+    auto t0 = Clock::now();
+    auto out = runProcess(command);
+    double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (!out) {
+      state.SkipWithError("the whole process failed");
+      break;
+    }
+    ratios.push_back(gameSeconds / wall);
+  }
+  if (!script.empty()) fs::remove(script);
+  fs::remove(prefs);
+  state.counters["times_real_time"] = median(ratios);
+  state.counters["game_seconds"] = gameSeconds;
+  state.SetLabel(largestLevel());
 }
-BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeProcess, kicked, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(shortMode() ? 1 : 5);
+BENCHMARK_CAPTURE(BM_WholeProcess, idle, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(shortMode() ? 1 : 5);
+
+// A fresh process times its first load of the level, after opening on the menu as the game does.
+int childFirstLoad(const std::string& level) {
+  auto s = openAt("Menu");
+  if (!s) return 1;
+  auto t0 = Clock::now();
+  s->engine().loadNow(level);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  std::printf("%.4f\n", ms);
+  return 0;
+}
+
+void BM_FirstLoad(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto out = runProcess({gSelf, "--child", "first-load", largestLevel()});
+    if (!out) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    ms.push_back(std::atof(out->c_str()));
+  }
+  state.counters["first_load_ms"] = median(ms);
+  state.SetLabel(largestLevel());
+}
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 3 : 11);
+
+// --- drawn frames ------------------------------------------------------------------------------
+
+void BM_DrawnFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  double calls = 0;
+  int maxCalls = 0;
+  for (auto _ : state) {
+    auto s = openAt(largestLevel(), 1080, 1920);
+    std::string error;
+    int drawCalls = 0;
+    if (!s || !s->drawOffscreen(drawCalls, error)) {  // opens the context, warms the shaders
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    play(*s, shortMode() ? 300 : 1200, nullptr, [&] {
+      auto t0 = Clock::now();
+      s->drawOffscreen(drawCalls, error);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      calls += drawCalls;
+      maxCalls = std::max(maxCalls, drawCalls);
+    });
+  }
+  state.counters["p50_ms"] = percentile(ms, 0.5);
+  state.counters["p90_ms"] = percentile(ms, 0.9);
+  state.counters["draw_calls"] = ms.empty() ? 0 : calls / double(ms.size());
+  state.counters["max_draw_calls"] = maxCalls;
+  state.SetLabel(largestLevel());
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A fresh process plays drawn frames at 1080x1920 and reports its peak resident set.
+int childDrawnRun(const std::string& level, int frames) {
+  auto s = openAt(level, 1080, 1920);
+  if (!s) return 1;
+  std::string error;
+  int calls = 0;
+  bool ok = true;
+  play(*s, frames, nullptr, [&] { ok = ok && s->drawOffscreen(calls, error); });
+  if (!ok) {
+    std::fprintf(stderr, "bench_level: %s\n", error.c_str());
+    return 1;
+  }
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) std::printf("%.1f\n", std::atof(line.c_str() + 6) / 1024.0);
+  return 0;
+}
+
+void BM_DrawnRunMemory(benchmark::State& state) {
+  std::vector<double> mb;
+  for (auto _ : state) {
+    auto out = runProcess({gSelf, "--child", "drawn-run", largestLevel(), shortMode() ? "300" : "1200"});
+    if (!out) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    mb.push_back(std::atof(out->c_str()));
+  }
+  state.counters["resident_mb"] = median(mb);
+  state.SetLabel(largestLevel());
+}
+BENCHMARK(BM_DrawnRunMemory)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  gSelf = fs::canonical("/proc/self/exe").string();
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+    if (std::strcmp(argv[2], "first-load") == 0) return childFirstLoad(argv[3]);
+    if (std::strcmp(argv[2], "drawn-run") == 0 && argc >= 5)
+      return childDrawnRun(argv[3], std::atoi(argv[4]));
+    if (std::strcmp(argv[2], "idle") == 0 && argc >= 6)
+      return childIdle(argv[3], std::atoi(argv[4]), argv[5]);
+    return 2;
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

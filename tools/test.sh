@@ -8,6 +8,9 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 cmake --preset asan
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan
+# The frame budget's table, from brief runs of a release build: printed for the record, never a
+# failure (a shared CI machine's timings say little).
+bash tools/bench.sh --short || echo "The benchmark table could not be made (see above); the suite passed."
 # The monkey at length, then every fuzz target for a minute; each script builds what it needs.
 bash tools/monkey.sh 10000
 for target in scene_loader settings harness store_rows; do

@@ -209,6 +209,23 @@ bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
   return true;
 }
 
+bool Session::drawOffscreen(int& drawCalls, std::string& error) {
+  if (!ensureRenderer(options_.headless, error)) return false;
+  if (!engine_->scene()) {
+    error = "no scene is loaded";
+    return false;
+  }
+  Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
+  if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
+  if (!renderer_->drawOffscreen(frame, options_.width, options_.height)) {
+    error = "the offscreen target could not be made at " + std::to_string(options_.width) + "x" +
+            std::to_string(options_.height);
+    return false;
+  }
+  drawCalls = renderer_->lastDrawCalls();
+  return true;
+}
+
 bool Session::screenshot(const std::string& file, std::string& error) {
   std::vector<uint8_t> rgb;
   if (!capture(rgb, error)) return false;

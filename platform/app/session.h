@@ -48,6 +48,9 @@ class Session {
   bool capture(std::vector<uint8_t>& rgb, std::string& error);
   // Draw calls of the last screenshot or capture (0 before the first).
   int lastDrawCalls() const;
+  // Draws the current scene offscreen at the session's size and waits for it, with no read-back
+  // (benchmarks: what a headless frame costs). `drawCalls` is what the renderer issued.
+  bool drawOffscreen(int& drawCalls, std::string& error);
 
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();

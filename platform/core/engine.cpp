@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/load_error.h"
@@ -73,6 +74,8 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   placeBodiesBetweenSteps();
   growTrails();
 
+  std::chrono::steady_clock::time_point hooksStart;
+  if (probe_) hooksStart = std::chrono::steady_clock::now();
   if (scene_) {  // 4
     routePointers();
     for (size_t i = 0; i < scene_->objects().size(); ++i) {
@@ -82,6 +85,11 @@ void Engine::frame(FrameHost& host, float frameDelta) {
         if (o.behaviours[b]->enabled()) o.behaviours[b]->update();
     }
     routines_.resume(frameCount_);
+  }
+  if (probe_) {
+    probe_->hookSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - hooksStart).count();
+    ++probe_->frames;
   }
 
   if (scene_) {  // 5
@@ -96,8 +104,15 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   services_.prefs.commit();  // 8
 }
 
+void Engine::setProbe(FrameProbe* probe) {
+  probe_ = probe;
+  physics_->setTimer(probe ? &probe->bulletSeconds : nullptr);
+}
+
 void Engine::physicsStep() {
   if (!scene_) return;
+  std::chrono::steady_clock::time_point start;
+  if (probe_) start = std::chrono::steady_clock::now();
   time_.setInPhysicsStep(true);
   for (size_t i = 0; i < scene_->objects().size(); ++i) {
     Object& o = *scene_->objects()[i];
@@ -108,6 +123,10 @@ void Engine::physicsStep() {
   physics_->step(Time::kPhysicsStep);
   deliverEvents();
   time_.setInPhysicsStep(false);
+  if (probe_) {
+    probe_->stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++probe_->steps;
+  }
 }
 
 void Engine::deliverEvents() {
@@ -244,6 +263,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
   routines_.clear();
   scene_.reset();
   physics_ = std::make_unique<PhysicsWorld>();
+  physics_->setTimer(probe_ ? &probe_->bulletSeconds : nullptr);
   accumulator_ = 0;
   scene_ = std::move(next);
 }

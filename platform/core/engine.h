@@ -33,6 +33,16 @@ class GameState {
   virtual ~GameState() = default;
 };
 
+// Where a frame's time goes, for benchmarks: a probe given to the engine adds each frame's share.
+// Bullet's own step is timed inside the game's step, so the two figures are of the same world.
+struct FrameProbe {
+  double stepSeconds = 0;    // whole physics steps: hooks, Bullet, event delivery
+  double bulletSeconds = 0;  // Bullet's step alone, inside those
+  double hookSeconds = 0;    // per-frame hooks and routines
+  uint64_t steps = 0;
+  uint64_t frames = 0;
+};
+
 // What a backend does around the engine's frame: gather input, and draw.
 class FrameHost {
  public:
@@ -136,6 +146,8 @@ class Engine {
 
   // Runs the physics part of a frame on its own (benchmarks): hooks, one step, event delivery.
   void physicsStep();
+  // Timing for benchmarks (null: none, the game's case). Not owned.
+  void setProbe(FrameProbe* probe);
 
  private:
   void applyPendingLoad();
@@ -164,6 +176,7 @@ class Engine {
   AdvertService* adverts_ = nullptr;
   Overlay* overlay_ = nullptr;
   Screen screen_;
+  FrameProbe* probe_ = nullptr;
   double accumulator_ = 0;
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <unordered_map>
 
@@ -75,6 +76,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
   BodyId nextId = 1;
+  double* timer = nullptr;  // benchmarks: where Bullet's step time is added
 
   std::vector<uint64_t> touchingKeys;  // sorted, the pairs touching after the last step
   std::vector<Touch> scratch;          // this step's touches, reused
@@ -256,6 +258,10 @@ size_t PhysicsWorld::bodyCount() const {
   return impl_->bodies.size();
 }
 
+void PhysicsWorld::setTimer(double* seconds) {
+  impl_->timer = seconds;
+}
+
 void PhysicsWorld::stepBulletOnly(float dt) {
   if (dt > 0) impl_->world.stepSimulation(dt, 0);
 }
@@ -264,7 +270,13 @@ void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
   for (Impl::Body* body : impl_->moving) body->previous = body->rigid->getWorldTransform();
   // maxSubSteps 0: exactly one internal step of dt, and no interpolation of motion states.
-  impl_->world.stepSimulation(dt, 0);
+  if (impl_->timer) {
+    auto start = std::chrono::steady_clock::now();
+    impl_->world.stepSimulation(dt, 0);
+    *impl_->timer += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } else {
+    impl_->world.stepSimulation(dt, 0);
+  }
   impl_->collectEvents();
 }
 

@@ -61,6 +61,8 @@ class PhysicsWorld {
   void step(float dt);
   // Bullet's own step and nothing else: no poses kept, no events (benchmarks measure our share).
   void stepBulletOnly(float dt);
+  // Benchmarks: step() adds the seconds Bullet's own step takes to *seconds (null: no timing).
+  void setTimer(double* seconds);
   // Pairs that began touching (contact distance within 0.01) in the last step, in a stable order.
   // `a` is the body added first; pairs are sorted by a's id, then b's. Never two static bodies or
   // two triggers. The list changes when a body is removed: copy it before handling events.

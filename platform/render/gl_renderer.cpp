@@ -281,10 +281,9 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
   render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0);
 }
 
-std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int height) {
+bool GlRenderer::renderToTarget(const Frame& frame, int width, int height, GLint& previous) {
   drawCalls_ = 0;
-  if (width <= 0 || height <= 0 || width > maxTargetSize_ || height > maxTargetSize_) return {};
-  GLint previous = 0;
+  if (width <= 0 || height <= 0 || width > maxTargetSize_ || height > maxTargetSize_) return false;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!fbo_ || width != fboWidth_ || height != fboHeight_) {
     if (!fbo_) {
@@ -307,9 +306,23 @@ std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int heig
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     fboWidth_ = fboHeight_ = 0;  // try to rebuild next time
-    return {};
+    return false;
   }
   render(frame, width, height);
+  return true;
+}
+
+bool GlRenderer::drawOffscreen(const Frame& frame, int width, int height) {
+  GLint previous = 0;
+  if (!renderToTarget(frame, width, height, previous)) return false;
+  glFinish();
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  return true;
+}
+
+std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int height) {
+  GLint previous = 0;
+  if (!renderToTarget(frame, width, height, previous)) return {};
 
   std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -29,6 +29,7 @@ class GlRenderer final : public Renderer {
 
   void draw(const Frame& frame, int width, int height) override;
   std::vector<uint8_t> capture(const Frame& frame, int width, int height) override;
+  bool drawOffscreen(const Frame& frame, int width, int height) override;
   TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) override;
   int lastDrawCalls() const override { return drawCalls_; }
 
@@ -52,6 +53,9 @@ class GlRenderer final : public Renderer {
   // Everything for one frame into the currently bound framebuffer. Without a depth buffer the
   // sky cannot go behind the opaque meshes, so it is drawn first instead.
   void render(const Frame& frame, int width, int height, bool hasDepth = true);
+  // Binds the offscreen target at that size (made or resized as needed) and draws into it; the
+  // previous framebuffer is returned in `previous`. False when the target is not usable.
+  bool renderToTarget(const Frame& frame, int width, int height, GLint& previous);
   // gl_scene.cpp
   void drawSky(const Frame& frame, const CameraMatrices* camera);
   void prepareMeshes(const Frame& frame, const CameraMatrices& camera);  // cull, batch, upload

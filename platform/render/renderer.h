@@ -24,6 +24,9 @@ class Renderer {
   virtual void draw(const Frame& frame, int width, int height) = 0;
   // Draws into an offscreen target and returns RGB rows, top row first (for screenshots).
   virtual std::vector<uint8_t> capture(const Frame& frame, int width, int height) = 0;
+  // Draws into the offscreen target as capture() does and waits for it, without the read-back
+  // (what a frame costs headless). False when the target cannot be made at that size.
+  virtual bool drawOffscreen(const Frame& frame, int width, int height) = 0;
   // RGBA8 pixels, rows top first; `repeat` tiles the texture, otherwise edges clamp.
   virtual TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) = 0;
   // Draw calls issued by the last draw() or capture().

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs (release build) and prints one table: each figure of the frame
+# budget, its budget, what this machine measured and the verdict.
+#   bash tools/bench.sh           full runs, medians of several (a few minutes)
+#   bash tools/bench.sh --short   brief runs for CI: prints the table, enforces nothing
+# The figures are for this machine; on a shared one, run it twice and compare medians.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+short=0
+[ "${1:-}" = "--short" ] && short=1
+bash tools/install-deps.sh --test
+cmake --preset release -DKICKROLL_BENCH=ON >/dev/null
+cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" --target kickroll bench_level bench_prefs >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export KICKROLL_BENCH_SHORT=$short SDL_AUDIODRIVER=dummy
+# A program that fails leaves its rows empty; the table says so instead of stopping here.
+build/release/bench_level --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
+build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1$' \
+  --benchmark_out="$out/prefs.json" --benchmark_out_format=json </dev/null >&2 || true
+python3 tools/bench/table.py "$out/level.json" "$out/prefs.json"
