@@ -1,5 +1,7 @@
 // The harness's screenshot of a running level, headless: the picture has the window's size, sky
 // above and the course below, and the HUD's coin panel where the level lays it out.
+#include "platform/render/scene_frame.h"
+#include "tests/autopilot.h"
 #include "tests/picture.h"
 
 namespace kr::test {
@@ -23,6 +25,38 @@ TEST_F(Screenshot, ARunningLevelShowsSkyCourseAndHud) {
   EXPECT_GT(coin.r, 200);
   EXPECT_GT(coin.g, 150);
   EXPECT_LT(coin.b, 120);
+}
+
+// Scenery out of sight is left out before drawing; the picture must not change. Three points of
+// the longest course, steered as a player would: the start, the middle of the run, further on.
+TEST_F(Screenshot, CullingAlongTheCourseLeavesThePictureAsItWas) {
+  start("Florida");
+  int frame = 0;
+  float lastZ = -1e9f;
+  for (int until : {30, 700, 1500}) {
+    for (; frame < until; ++frame) {
+      engine().input().heldAxis = autopilotAxis(engine());
+      session_->runFrame();
+    }
+    ASSERT_EQ(sceneName(), "Florida") << "the run ended before frame " << until;
+    float z = object("Player").position().z;
+    EXPECT_GT(z, lastZ + 10.0f) << "the ball moved on";
+    lastZ = z;
+    size_t all = frameOf(*engine().scene(), engine().screen(), nullptr, {false}).meshes.size();
+    size_t kept = frameOf(*engine().scene(), engine().screen(), nullptr, {true}).meshes.size();
+    EXPECT_LT(kept * 2, all) << "most of the course is out of sight at frame " << until;
+    std::vector<uint8_t> culled, whole;
+    std::string error;
+    session_->cullDrawing = true;
+    ASSERT_TRUE(session_->capture(culled, error)) << error;
+    session_->cullDrawing = false;
+    ASSERT_TRUE(session_->capture(whole, error)) << error;
+    session_->cullDrawing = true;
+    ASSERT_EQ(culled.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < culled.size(); ++i) differing += culled[i] != whole[i];
+    EXPECT_EQ(differing, 0u) << "at frame " << until << " (ball at z " << z << ")";
+  }
 }
 
 TEST_F(Screenshot, AnUnwritablePathIsABadCommand) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -165,7 +166,9 @@ void Session::runFrame() {
 
 bool Session::ensureRenderer(bool offscreen, std::string& error) {
   if (renderer_) return true;
-  window_ = GlWindow::open(offscreen, options_.width, options_.height, error);
+  // Offscreen, every picture goes to the renderer's own target at the session's size: the hidden
+  // window only carries the context, so it is the smallest there is (its buffers cost memory).
+  window_ = GlWindow::open(offscreen, offscreen ? 1 : options_.width, offscreen ? 1 : options_.height, error);
   if (!window_) return false;
   renderer_ = makeGlRenderer(log_);
   if (!renderer_) {
@@ -202,8 +205,9 @@ bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
     error = "no scene is loaded";
     return false;
   }
-  Frame frame =
-      frameOf(*engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); });
+  Frame frame = frameOf(
+      *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
+      FrameOptions{cullDrawing});
   if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
   rgb = renderer_->capture(frame, options_.width, options_.height);
   return true;
@@ -215,7 +219,9 @@ bool Session::drawOffscreen(int& drawCalls, std::string& error) {
     error = "no scene is loaded";
     return false;
   }
-  Frame frame = frameOf(*engine_->scene(), [this](const std::string& n) { return texture(n); });
+  Frame frame = frameOf(
+      *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
+      FrameOptions{cullDrawing});
   if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
   if (!renderer_->drawOffscreen(frame, options_.width, options_.height)) {
     error = "the offscreen target could not be made at " + std::to_string(options_.width) + "x" +

@@ -51,6 +51,8 @@ class Session {
   // Draws the current scene offscreen at the session's size and waits for it, with no read-back
   // (benchmarks: what a headless frame costs). `drawCalls` is what the renderer issued.
   bool drawOffscreen(int& drawCalls, std::string& error);
+  // Leave out of sight scenery before drawing (off only to compare pictures in tests).
+  bool cullDrawing = true;
 
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();

@@ -137,9 +137,11 @@ void Animator::apply(float t) {
         break;
       case Property::Rotation:
         o.transform.rotation = glm::quat(glm::radians(glm::vec3{v[0], v[1], v[2]}));
+        o.noteMoved();
         break;
       case Property::Scale:
         o.transform.scale = {v[0], v[1], v[2]};
+        o.noteMoved();
         break;
       case Property::Rect:
         o.ui->rect = {v[0], v[1], v[2], v[3]};
@@ -156,7 +158,11 @@ void Animator::apply(float t) {
 void registerAnimator(TypeRegistry& registry) {
   BehaviourType t;
   t.name = "Animator";
-  t.create = [] { return std::make_unique<Animator>(); };
+  t.create = [] {
+    auto a = std::make_unique<Animator>();
+    a->setHooks(hooksOf<Animator>());
+    return a;
+  };
   TypeBuilder<Animator> builder(t);
   Animator::describe(builder);
   registry.add(std::move(t));

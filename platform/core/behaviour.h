@@ -41,6 +41,13 @@ class Behaviour {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }
 
+  // Which of the per-frame and per-step hooks the class overrides: the engine's loops visit only
+  // behaviours that have such work. The type registry fills this in from the class; a behaviour
+  // made some other way counts as having both.
+  enum Hook : unsigned { kUpdate = 1, kFixedUpdate = 2 };
+  bool hasHook(Hook h) const { return (hooks_ & h) != 0; }
+  void setHooks(unsigned hooks) { hooks_ = hooks; }
+
   Object& object() const { return *object_; }
   Engine& engine() const;
   // The registered type name ("PlayerCollision").
@@ -56,6 +63,7 @@ class Behaviour {
   Object* object_ = nullptr;
   const std::string* typeName_ = nullptr;
   bool enabled_ = true;
+  unsigned hooks_ = kUpdate | kFixedUpdate;
 };
 
 }  // namespace kr

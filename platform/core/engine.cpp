@@ -51,6 +51,7 @@ void Engine::frame(FrameHost& host, float frameDelta) {
     musicHeld_ = held;
     services_.audio.holdMusic(held);
   }
+  if (scene_) scene_->clock += static_cast<double>(time_.delta());
 
   if (scene_ && !scene_->activated) {  // 2
     scene_->activated = true;
@@ -78,11 +79,10 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   if (probe_) hooksStart = std::chrono::steady_clock::now();
   if (scene_) {  // 4
     routePointers();
-    for (size_t i = 0; i < scene_->objects().size(); ++i) {
-      Object& o = *scene_->objects()[i];
-      if (o.markedForDestroy() || !o.activeInHierarchy()) continue;
-      for (size_t b = 0; b < o.behaviours.size(); ++b)
-        if (o.behaviours[b]->enabled()) o.behaviours[b]->update();
+    // By index, fetched afresh: a hook may switch objects on or off, or mark them.
+    for (size_t i = 0; scene_ && i < scene_->active().updates.size(); ++i) {
+      Behaviour& b = *scene_->active().updates[i];
+      if (b.enabled() && !b.object().markedForDestroy() && b.object().activeInHierarchy()) b.update();
     }
     routines_.resume(frameCount_);
   }
@@ -92,7 +92,8 @@ void Engine::frame(FrameHost& host, float frameDelta) {
     ++probe_->frames;
   }
 
-  if (scene_) {  // 5
+  if (scene_ && anyMarked_) {  // 5: most frames mark nothing
+    anyMarked_ = false;
     for (auto& o : scene_->objects())
       if (o->markedForDestroy())
         for (auto& b : o->behaviours) routines_.stopOwnedBy(b.get());
@@ -114,11 +115,9 @@ void Engine::physicsStep() {
   std::chrono::steady_clock::time_point start;
   if (probe_) start = std::chrono::steady_clock::now();
   time_.setInPhysicsStep(true);
-  for (size_t i = 0; i < scene_->objects().size(); ++i) {
-    Object& o = *scene_->objects()[i];
-    if (o.markedForDestroy() || !o.activeInHierarchy()) continue;
-    for (size_t b = 0; b < o.behaviours.size(); ++b)
-      if (o.behaviours[b]->enabled()) o.behaviours[b]->fixedUpdate();
+  for (size_t i = 0; scene_ && i < scene_->active().steps.size(); ++i) {
+    Behaviour& b = *scene_->active().steps[i];
+    if (b.enabled() && !b.object().markedForDestroy() && b.object().activeInHierarchy()) b.fixedUpdate();
   }
   physics_->step(Time::kPhysicsStep);
   deliverEvents();
@@ -156,8 +155,8 @@ void Engine::deliverEvents() {
 void Engine::placeBodiesBetweenSteps() {
   if (!scene_) return;
   float a = interpolation_;
-  for (auto& o : scene_->objects()) {
-    if (!o->body || o->body->kind() == BodyKind::Static) continue;
+  // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball.
+  for (Object* o : scene_->active().movingBodies) {
     BodyId id = o->body->id();
     o->transform.position = glm::mix(physics_->previousPosition(id), physics_->position(id), a);
     o->transform.rotation = glm::slerp(physics_->previousRotation(id), physics_->rotation(id), a);
@@ -167,8 +166,8 @@ void Engine::placeBodiesBetweenSteps() {
 void Engine::growTrails() {
   if (!scene_) return;
   double now = time_.gameTime();
-  for (auto& o : scene_->objects()) {
-    if (!o->trail || !o->activeInHierarchy()) continue;
+  for (Object* o : scene_->active().trails) {
+    if (!o->activeInHierarchy()) continue;
     TrailPart& t = *o->trail;
     std::erase_if(t.points, [&](const TrailPart::Point& p) { return now - p.time > t.lifetime; });
     glm::vec3 head = o->transform.position + t.offset;
@@ -262,7 +261,9 @@ void Engine::loadNow(const std::string& name) {
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
   routines_.clear();
   scene_.reset();
-  physics_ = std::make_unique<PhysicsWorld>();
+  // Building a Bullet world costs a millisecond: the engine's first, still empty, one serves.
+  if (physics_->bodyCount() != 0 || everLoaded_) physics_ = std::make_unique<PhysicsWorld>();
+  everLoaded_ = true;
   physics_->setTimer(probe_ ? &probe_->bulletSeconds : nullptr);
   accumulator_ = 0;
   scene_ = std::move(next);

@@ -87,6 +87,8 @@ class Engine {
 
   // --- objects, routines -----------------------------------------------------------------------
   void destroy(Object& object) { object.markForDestroy(); }
+  // An object was marked for destruction: this frame's step 5 has work (objects call it).
+  void noteMarked() { anyMarked_ = true; }
   void startRoutine(Behaviour& owner, std::unique_ptr<Routine> routine);
   // Activates an object's behaviours (and its active children's) the first time it is active.
   void activate(Object& object);
@@ -181,6 +183,8 @@ class Engine {
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;
   bool quitRequested_ = false;
+  bool anyMarked_ = false;
+  bool everLoaded_ = false;
 };
 
 }  // namespace kr

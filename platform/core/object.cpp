@@ -30,6 +30,15 @@ void Object::setActive(bool active) {
 void Object::setPosition(glm::vec3 p) {
   transform.position = p;
   if (body) body->setPosition(p);
+  noteMoved();
+}
+
+void Object::noteMoved() {
+  moved_ = true;
+  if (inDrawIndex_) {
+    inDrawIndex_ = false;
+    if (Scene* scene = engine_.scene()) scene->partsChanged();
+  }
 }
 
 void Object::addChild(Object* child) {
@@ -42,6 +51,7 @@ void Object::removeChild(Object* child) {
 }
 
 void Object::markForDestroy() {
+  if (!destroyMark_) engine_.noteMarked();
   destroyMark_ = true;
   for (Object* c : children_) c->markForDestroy();
 }

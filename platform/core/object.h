@@ -47,6 +47,9 @@ struct MeshPart {
   // rolled (a ball squashed against what it hit); drawing only.
   glm::vec3 squash{1.0f};
   bool visible = true;  // the main mesh; a composite may show only its pieces
+  // Decorative turn about the vertical axis, drawn from the scene's clock (a spinning coin): the
+  // object's own transform does not move, so no per-object update runs for it.
+  float spinDegreesPerSecond = 0;
   std::vector<SubMesh> pieces;
 };
 
@@ -131,6 +134,11 @@ class Object final : public UiOwner {
   // Reads and moves the object, its body included.
   glm::vec3 position() const { return transform.position; }
   void setPosition(glm::vec3 p);
+  // Drawing indexes still objects by where they stand; a move or a new size of one of them must
+  // come through setPosition() or be followed by noteMoved(). After a move it is drawn as a mover.
+  void noteMoved();
+  bool movedSinceLoad() const { return moved_; }
+  void setInDrawIndex(bool indexed) { inDrawIndex_ = indexed; }
 
   Object* parent() const { return parent_; }
   const std::vector<Object*>& children() const { return children_; }
@@ -169,6 +177,8 @@ class Object final : public UiOwner {
   bool active_ = true;
   bool activated_ = false;
   bool destroyMark_ = false;
+  bool moved_ = false;
+  bool inDrawIndex_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
 };

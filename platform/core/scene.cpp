@@ -5,6 +5,7 @@
 namespace kr {
 
 Object* Scene::add(std::unique_ptr<Object> object) {
+  ++version_;
   objects_.push_back(std::move(object));
   return objects_.back().get();
 }
@@ -22,10 +23,26 @@ size_t Scene::removeMarked() {
     if (o->markedForDestroy() && o->parent() && !o->parent()->markedForDestroy())
       o->parent()->removeChild(o.get());
   std::erase_if(pointerPresses, [](auto& p) { return p.second->object->markedForDestroy(); });
+  ++version_;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<Object>& o) { return o->markedForDestroy(); }),
                  objects_.end());
   return before - objects_.size();
+}
+
+const Scene::Active& Scene::active() {
+  if (activeVersion_ == version_) return active_;
+  activeVersion_ = version_;
+  active_ = Active{};
+  for (auto& o : objects_) {
+    for (auto& b : o->behaviours) {
+      if (b->hasHook(Behaviour::kUpdate)) active_.updates.push_back(b.get());
+      if (b->hasHook(Behaviour::kFixedUpdate)) active_.steps.push_back(b.get());
+    }
+    if (o->body && o->body->kind() != BodyKind::Static) active_.movingBodies.push_back(o.get());
+    if (o->trail) active_.trails.push_back(o.get());
+  }
+  return active_;
 }
 
 }  // namespace kr

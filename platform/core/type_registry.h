@@ -265,11 +265,25 @@ class TypeBuilder {
   BehaviourType& type_;
 };
 
+// Which of the per-frame and per-step hooks B overrides: a class that does not declare a hook
+// inherits Behaviour's empty one, and &B::update then names Behaviour::update.
+template <class B>
+constexpr unsigned hooksOf() {
+  unsigned hooks = 0;
+  if (!std::is_same_v<decltype(&B::update), void (Behaviour::*)()>) hooks |= Behaviour::kUpdate;
+  if (!std::is_same_v<decltype(&B::fixedUpdate), void (Behaviour::*)()>) hooks |= Behaviour::kFixedUpdate;
+  return hooks;
+}
+
 template <class B>
 void TypeRegistry::add(const std::string& name) {
   BehaviourType t;
   t.name = name;
-  t.create = [] { return std::make_unique<B>(); };
+  t.create = [] {
+    auto b = std::make_unique<B>();
+    b->setHooks(hooksOf<B>());
+    return b;
+  };
   TypeBuilder<B> builder(t);
   B::describe(builder);
   add(std::move(t));

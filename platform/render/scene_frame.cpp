@@ -1,5 +1,7 @@
 #include "platform/render/scene_frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene.h"
@@ -93,56 +95,224 @@ void addUi(Frame& frame, UiElement& e, const Screen& screen, const TextureLookup
   }
 }
 
+// Bounds an object's look (main mesh and pieces) by a sphere about its position; rotation-proof.
+float reachOf(const Object& o) {
+  const MeshPart& m = *o.mesh;
+  float reach = 0;
+  if (m.visible) reach = glm::length(m.offset) + 0.5f * glm::length(o.transform.scale * m.scale);
+  for (const SubMesh& p : m.pieces)
+    reach = std::max(reach, glm::length(p.offset) + 0.5f * glm::length(p.size));
+  return reach;
+}
+
+// What drawing hands over of one object: all of it, its main mesh, or one of its pieces.
+struct Entry {
+  static constexpr int32_t kWhole = -2, kMain = -1;
+  uint32_t object;
+  int32_t piece;  // kWhole, kMain or the index of a piece
+  bool operator<(const Entry& e) const { return object != e.object ? object < e.object : piece < e.piece; }
+};
+
 }  // namespace
 
-Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures) {
+// The still scenery's pieces by the cell of their centre along z (a course's ground, its borders
+// and its trees are pieces of a few objects that run its whole length). Whatever moves, has
+// behaviours with per-frame or per-step work, a body that is not static, a camera, a trail or UI
+// is a mover, handed over whole every frame; so is a piece larger than a few cells. A piece of
+// still scenery that moves after all (Object::noteMoved) makes its object a mover from then on.
+struct DrawIndex {
+  static constexpr float kCell = 8.0f;
+  static constexpr float kLargest = 24.0f;
+  uint64_t version = 0;
+  float firstZ = 0;
+  float reach = 0;  // the largest reach of an indexed entry
+  std::vector<std::vector<Entry>> cells;
+  std::vector<Entry> always;   // ascending
+  std::vector<Entry> visible;  // scratch for one frame
+
+  void rebuild(const Scene& scene) {
+    version = scene.version();
+    cells.clear();
+    always.clear();
+    reach = 0;
+    const auto& objects = scene.objects();
+    std::vector<std::pair<Entry, float>> still;  // (entry, z)
+    float lo = 0, hi = 0;
+    auto place = [&](Entry e, glm::vec3 centre, float r) {
+      if (!(r <= kLargest) || !std::isfinite(centre.z)) {
+        always.push_back(e);
+        return;
+      }
+      if (still.empty()) lo = hi = centre.z;
+      lo = std::min(lo, centre.z);
+      hi = std::max(hi, centre.z);
+      reach = std::max(reach, r);
+      still.push_back({e, centre.z});
+    };
+    for (uint32_t i = 0; i < objects.size(); ++i) {
+      Object& o = *objects[i];
+      o.setInDrawIndex(false);
+      if (!o.mesh && !o.camera && !o.trail && !o.ui) continue;  // nothing to draw
+      bool moves = o.camera || o.trail || o.ui || !o.mesh || o.movedSinceLoad() ||
+                   (o.body && o.body->kind() != BodyKind::Static);
+      for (auto& b : o.behaviours)
+        moves = moves || b->hasHook(Behaviour::kUpdate) || b->hasHook(Behaviour::kFixedUpdate);
+      if (moves) {
+        always.push_back({i, Entry::kWhole});
+        continue;
+      }
+      o.setInDrawIndex(true);
+      const MeshPart& m = *o.mesh;
+      const Transform& t = o.transform;
+      if (m.spinDegreesPerSecond != 0) {  // its pieces turn about its position
+        place({i, Entry::kWhole}, t.position, reachOf(o));
+        continue;
+      }
+      if (m.visible)
+        place({i, Entry::kMain}, t.position + t.rotation * m.offset, 0.5f * glm::length(t.scale * m.scale));
+      for (size_t p = 0; p < m.pieces.size(); ++p)
+        place({i, static_cast<int32_t>(p)}, t.position + t.rotation * m.pieces[p].offset,
+              0.5f * glm::length(m.pieces[p].size));
+    }
+    firstZ = lo;
+    cells.resize(still.empty() ? 0 : static_cast<size_t>((hi - lo) / kCell) + 1);
+    for (auto& [e, z] : still) cells[static_cast<size_t>((z - lo) / kCell)].push_back(e);
+  }
+
+  // What to hand over, in scene order: the movers and large pieces, and the scenery's pieces in
+  // cells that [zMin, zMax] (widened by the largest reach) touches.
+  const std::vector<Entry>& collect(float zMin, float zMax) {
+    visible = always;
+    if (!cells.empty() && zMax + reach >= firstZ && zMin - reach <= firstZ + kCell * float(cells.size())) {
+      auto cellOf = [&](float z) {
+        return static_cast<size_t>(std::clamp((z - firstZ) / kCell, 0.0f, float(cells.size() - 1)));
+      };
+      for (size_t c = cellOf(zMin - reach), last = cellOf(zMax + reach); c <= last; ++c)
+        visible.insert(visible.end(), cells[c].begin(), cells[c].end());
+      std::sort(visible.begin(), visible.end());  // scene order, as the renderer's ties expect
+    }
+    return visible;
+  }
+};
+
+namespace {
+
+// The z-range of what the camera can show: its view truncated where nothing is drawn any more
+// (the far plane, or the fog's end with the reach of the scenery beyond it). Angles are taken
+// twice as wide as the camera's, so a view widened for the window's shape is still inside.
+bool viewRangeZ(const Object& cameraObject, const Environment& env, const Screen& screen, float reach,
+                float& zMin, float& zMax) {
+  const CameraPart& c = *cameraObject.camera;
+  float far = c.farPlane;
+  if (std::isfinite(env.fogEnd) && std::isfinite(env.fogStart) && env.fogEnd > env.fogStart && env.fogEnd > 0)
+    far = std::min(far, env.fogEnd + 2.0f * reach);
+  // The renderer's own rule: a screen narrower than the design's sees further up and down.
+  const float aspect = float(screen.pixelWidth()) / float(screen.pixelHeight());
+  constexpr float kDesignAspect = kCanvasWidth / kCanvasHeight;
+  float tanV = 2.0f * std::tan(glm::radians(std::clamp(c.fovDegrees, 1.0f, 179.0f)) * 0.5f);
+  if (aspect < kDesignAspect) tanV *= kDesignAspect / aspect;
+  float tanH = tanV * std::max(aspect, 1.0f);
+  const glm::vec3 p = cameraObject.transform.position + c.shake;
+  const glm::quat q = cameraObject.transform.rotation;
+  if (!std::isfinite(far) || !std::isfinite(p.z) || !std::isfinite(q.w)) return false;
+  zMin = zMax = p.z;
+  for (float d : {std::max(c.nearPlane, 0.0f), far})
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) {
+        float z = p.z + (q * glm::vec3(sx * tanH * d, sy * tanV * d, d)).z;
+        zMin = std::min(zMin, z);
+        zMax = std::max(zMax, z);
+      }
+  return std::isfinite(zMin) && std::isfinite(zMax);
+}
+
+// Hands over all of an object, or only its main mesh or one piece.
+void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o, const TextureLookup& textures,
+               int32_t only = Entry::kWhole) {
+  if (!o->activeInHierarchy() || o->markedForDestroy()) return;
+  const bool whole = only == Entry::kWhole;
+  if (whole && o->camera && !frame.draw3d) {
+    frame.draw3d = true;
+    frame.camera.position = o->transform.position + o->camera->shake;
+    frame.camera.rotation = o->transform.rotation;
+    frame.camera.fovDegrees = o->camera->fovDegrees;
+    frame.camera.nearPlane = o->camera->nearPlane;
+    frame.camera.farPlane = o->camera->farPlane;
+  }
+  if (o->mesh) {
+    MeshPart& m = *o->mesh;
+    Transform t = o->transform;
+    if (m.spinDegreesPerSecond != 0) {
+      // One clock for every spinning piece; fmod keeps the angle precise in long scenes.
+      double turn = std::fmod(static_cast<double>(m.spinDegreesPerSecond) * scene.clock, 360.0);
+      t.rotation = glm::angleAxis(glm::radians(static_cast<float>(turn)), glm::vec3(0, 1, 0)) * t.rotation;
+    }
+    if (m.visible && (whole || only == Entry::kMain)) {
+      MeshDraw d;
+      d.mesh = m.mesh;
+      d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) *
+                glm::scale(glm::mat4(1.0f), m.squash) * glm::mat4_cast(t.rotation) *
+                glm::scale(glm::mat4(1.0f), t.scale * m.scale);
+      d.color = m.color;
+      d.texture = textureOf(m.texture, m.textureId, textures);
+      d.textureScale = m.textureScale;
+      frame.meshes.push_back(d);
+    }
+    size_t first = whole ? 0 : static_cast<size_t>(std::max(only, 0));
+    size_t end = whole ? m.pieces.size() : (only >= 0 ? first + 1 : 0);
+    for (size_t i = first; i < end && i < m.pieces.size(); ++i) {
+      const SubMesh& p = m.pieces[i];
+      if (p.color.a <= 0) continue;  // hidden (a pooled particle at rest): the renderer skips it anyway
+      MeshDraw d;
+      d.mesh = p.mesh;
+      glm::quat r = t.rotation * p.rotation;
+      d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * p.offset) * glm::mat4_cast(r) *
+                glm::scale(glm::mat4(1.0f), p.size);
+      d.color = p.color;
+      frame.meshes.push_back(d);
+    }
+  }
+  if (!whole) return;
+  if (o->trail && o->trail->points.size() >= 2) {
+    TrailDraw d;
+    d.color = o->trail->color;
+    d.width = o->trail->width;
+    for (auto& p : o->trail->points) d.points.push_back(p.position);
+    frame.trails.push_back(std::move(d));
+  }
+  if (o->ui) addUi(frame, *o->ui, screen, textures);
+}
+
+}  // namespace
+
+Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures, const FrameOptions& options) {
   Frame frame;
   frame.environment = scene.environment;
   frame.draw3d = false;
-  for (auto& o : scene.objects()) {
-    if (!o->activeInHierarchy() || o->markedForDestroy()) continue;
-    if (o->camera && !frame.draw3d) {
-      frame.draw3d = true;
-      frame.camera.position = o->transform.position + o->camera->shake;
-      frame.camera.rotation = o->transform.rotation;
-      frame.camera.fovDegrees = o->camera->fovDegrees;
-      frame.camera.nearPlane = o->camera->nearPlane;
-      frame.camera.farPlane = o->camera->farPlane;
-    }
-    if (o->mesh) {
-      MeshPart& m = *o->mesh;
-      const Transform& t = o->transform;
-      if (m.visible) {
-        MeshDraw d;
-        d.mesh = m.mesh;
-        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * m.offset) *
-                  glm::scale(glm::mat4(1.0f), m.squash) * glm::mat4_cast(t.rotation) *
-                  glm::scale(glm::mat4(1.0f), t.scale * m.scale);
-        d.color = m.color;
-        d.texture = textureOf(m.texture, m.textureId, textures);
-        d.textureScale = m.textureScale;
-        frame.meshes.push_back(d);
-      }
-      for (const SubMesh& p : m.pieces) {
-        if (p.color.a <= 0) continue;  // hidden (a pooled particle at rest): the renderer skips it anyway
-        MeshDraw d;
-        d.mesh = p.mesh;
-        glm::quat r = t.rotation * p.rotation;
-        d.model = glm::translate(glm::mat4(1.0f), t.position + t.rotation * p.offset) * glm::mat4_cast(r) *
-                  glm::scale(glm::mat4(1.0f), p.size);
-        d.color = p.color;
-        frame.meshes.push_back(d);
-      }
-    }
-    if (o->trail && o->trail->points.size() >= 2) {
-      TrailDraw d;
-      d.color = o->trail->color;
-      d.width = o->trail->width;
-      for (auto& p : o->trail->points) d.points.push_back(p.position);
-      frame.trails.push_back(std::move(d));
-    }
-    if (o->ui) addUi(frame, *o->ui, screen, textures);
+  const auto& objects = scene.objects();
+  if (!options.cull) {
+    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures);
+    return frame;
   }
+  if (!scene.drawIndex) scene.drawIndex = std::make_shared<DrawIndex>();
+  DrawIndex& index = *scene.drawIndex;
+  if (index.version != scene.version()) index.rebuild(scene);
+  // The first active camera sets the view, as in the full loop; cameras are always movers.
+  const Object* camera = nullptr;
+  for (const Entry& e : index.always) {
+    const Object& o = *objects[e.object];
+    if (o.camera && o.activeInHierarchy() && !o.markedForDestroy()) {
+      camera = &o;
+      break;
+    }
+  }
+  float zMin = 0, zMax = 0;
+  if (!camera || !viewRangeZ(*camera, scene.environment, screen, index.reach, zMin, zMax)) {
+    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures);
+    return frame;
+  }
+  for (const Entry& e : index.collect(zMin, zMax))
+    addObject(frame, scene, screen, objects[e.object].get(), textures, e.piece);
   return frame;
 }
 
