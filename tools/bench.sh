@@ -16,6 +16,6 @@ trap 'rm -rf "$out"' EXIT
 export KICKROLL_BENCH_SHORT=$short SDL_AUDIODRIVER=dummy
 # A program that fails leaves its rows empty; the table says so instead of stopping here.
 build/release/bench_level --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
-build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1$' \
+build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1/' \
   --benchmark_out="$out/prefs.json" --benchmark_out_format=json </dev/null >&2 || true
 python3 tools/bench/table.py "$out/level.json" "$out/prefs.json"

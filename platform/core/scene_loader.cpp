@@ -26,8 +26,8 @@ struct Where {
   [[noreturn]] void fail(const std::string& expected) const { throw LoadError(file, path, expected); }
 };
 
-// An object's source stays where it was read (the scene's list, or an expanded prefab's copy);
-// pending objects point into it, so no subtree is ever copied.
+// An object's source stays where it was read (the scene's list, or an included prefab's own
+// copy of its objects); pending objects point into it, so no subtree is copied level by level.
 struct PendingObject {
   Object* object;
   const Json* source;
@@ -120,7 +120,8 @@ class Loader {
   Loader(Engine& engine, Scene& scene, std::string file)
       : engine_(engine), scene_(scene), file_(std::move(file)) {}
 
-  void load(const Json& root) {
+  // Takes the objects out of `root` rather than copying them.
+  void load(Json& root) {
     Where w{file_, ""};
     allowOnly(root, w, {"objects", "environment"});
     if (root.contains("environment")) readEnvironment(root["environment"], w.at("environment"));
@@ -162,15 +163,16 @@ class Loader {
   }
 
   // Replaces prefab entries by the prefab's objects, with their overrides merged in by name.
-  void expand(const Json& list, const Where& w, std::vector<std::pair<Json, Where>>& out, int depth) {
+  void expand(Json& list, const Where& w, std::vector<std::pair<Json, Where>>& out, int depth) {
     if (!list.is_array()) w.fail("an array of objects");
+    out.reserve(out.size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& entry = list[i];
+      Json& entry = list[i];
       Where ew = w.at(i);
       if (!entry.is_object()) ew.fail("an object");
       if (!entry.contains("prefab")) {
         count(entry, ew);
-        out.emplace_back(entry, ew);
+        out.emplace_back(std::move(entry), ew);
         continue;
       }
       allowOnly(entry, ew, {"prefab", "overrides", "remove"});
@@ -180,7 +182,9 @@ class Loader {
       for (char c : name)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
           ew.at("prefab").fail("a prefab name of letters, digits, '-' and '_'");
-      const Json& objects = prefab(name, ew);
+      // Each include takes its own copy of the (small, cached) prefab: its entries are moved out and
+      // its overrides merged in.
+      Json objects = prefab(name, ew);
       std::string prefabFile = engine_.assetsFolder() + "/prefabs/" + name + ".json";
       std::vector<std::pair<Json, Where>> inner;
       expand(objects, Where{prefabFile, "/objects"}, inner, depth + 1);
