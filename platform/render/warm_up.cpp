@@ -1,0 +1,51 @@
+// A small frame that uses every program and state the game's frames use, drawn once when the
+// renderer starts: a software rasteriser compiles each shader variant at its first draw, which
+// would otherwise land on the first frame of a level.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/renderer.h"
+
+namespace kr {
+
+Frame warmUpFrame(TextureId texture) {
+  Frame f;
+  f.camera.position = {0, 2, -6};
+  f.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+  f.environment.sphereShadows = true;  // the shadow-receiving and full programs
+  auto at = [](glm::vec3 p, glm::vec3 s) { return glm::scale(glm::translate(glm::mat4(1.0f), p), s); };
+  const MeshKind kinds[] = {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone,
+                            MeshKind::Plane};
+  for (int i = 0; i < 5; ++i) {
+    glm::vec3 p(float(i) - 2.0f, 0.5f, 0.0f);
+    f.meshes.push_back({kinds[i], at(p, glm::vec3(0.8f)), {0.8f, 0.6f, 0.4f, 1.0f}});
+    f.meshes.push_back({kinds[i], at(p + glm::vec3(0, 1, 0), glm::vec3(0.8f)), {0.4f, 0.6f, 0.8f, 0.5f}});
+  }
+  f.meshes.push_back({MeshKind::Cube, at({0, -0.5f, 2}, {10, 1, 10}), {1, 1, 1, 1}, texture, 4.0f});
+  f.meshes.push_back({MeshKind::Plane, at({0, 0.01f, 0}, {2, 1, 2}), {1, 1, 1, 1}, texture, 1.0f});
+  TrailDraw trail;
+  trail.points = {{-1, 0.2f, -1}, {0, 0.2f, 0}, {1, 0.2f, 1}};
+  f.trails.push_back(trail);
+  UiDraw quad;
+  quad.rect = {10, 10, 300, 120};
+  quad.cornerRadius = 20;
+  quad.shadowColor = {0, 0, 0, 0.3f};
+  f.ui.push_back(quad);
+  UiDraw image = quad;
+  image.texture = texture;
+  image.shadowColor = glm::vec4(0.0f);
+  f.ui.push_back(image);
+  UiDraw circle;
+  circle.kind = UiDraw::Kind::Circle;
+  circle.rect = {400, 10, 200, 200};
+  circle.cornerRadius = 10;
+  f.ui.push_back(circle);
+  UiDraw text;
+  text.kind = UiDraw::Kind::Text;
+  text.rect = {10, 300, 1000, 100};
+  text.text = "0123456789 Kickroll";
+  text.shadowColor = {0, 0, 0, 0.4f};
+  f.ui.push_back(text);
+  return f;
+}
+
+}  // namespace kr
