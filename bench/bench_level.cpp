@@ -10,6 +10,8 @@
 //   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
 //   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
 //                        waited for, without the read-back
+//   BM_FirstLevelFrame   first_frame_ms: the level's first drawn frame after the menu was drawn
+//                        (shaders warm), its textures' first use included
 //   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
 // KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
 // The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
@@ -319,6 +321,27 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.SetLabel(largestLevel());
 }
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FirstLevelFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto s = openAt("Menu", 1080, 1920);
+    std::string error;
+    int calls = 0;
+    if (!s || !s->drawOffscreen(calls, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    s->engine().loadNow(largestLevel());
+    s->runFrame();
+    auto t0 = Clock::now();
+    s->drawOffscreen(calls, error);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  state.counters["first_frame_ms"] = median(ms);
+  state.SetLabel(largestLevel());
+}
+BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
 
 // A fresh process plays drawn frames at 1080x1920 and reports its peak resident set.
 int childDrawnRun(const std::string& level, int frames) {
