@@ -117,8 +117,8 @@ struct Entry {
 
 // The still scenery's pieces by the cell of their centre along z (a course's ground, its borders
 // and its trees are pieces of a few objects that run its whole length). Whatever moves, has
-// behaviours with per-frame or per-step work, a body that is not static, a camera, a trail or UI
-// is a mover, handed over whole every frame; so is a piece larger than a few cells. A piece of
+// behaviours with per-frame or per-step work, a body that is not static, a camera, a trail, UI or
+// no mesh is a mover, handed over whole every frame; so is a piece larger than a few cells. A piece of
 // still scenery that moves after all (Object::noteMoved) makes its object a mover from then on.
 struct DrawIndex {
   static constexpr float kCell = 8.0f;
@@ -152,7 +152,8 @@ struct DrawIndex {
     for (uint32_t i = 0; i < objects.size(); ++i) {
       Object& o = *objects[i];
       o.setInDrawIndex(false);
-      if (!o.mesh && !o.camera && !o.trail && !o.ui) continue;  // nothing to draw
+      // Only meshes of still scenery are indexed: anything else is handed over every frame, so a
+      // part that drawing learns later is never left out by the index.
       bool moves = o.camera || o.trail || o.ui || !o.mesh || o.movedSinceLoad() ||
                    (o.body && o.body->kind() != BodyKind::Static);
       for (auto& b : o.behaviours)
