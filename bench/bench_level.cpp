@@ -10,6 +10,7 @@
 //   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
 //   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
 //                        waited for, without the read-back
+//   BM_DrawnMoment       the same after a crash and at the finish (the run's effects on screen)
 //   BM_FirstLevelFrame   first_frame_ms: the level's first drawn frame after the menu was drawn
 //                        (shaders warm), its textures' first use included
 //   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
@@ -321,6 +322,49 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.SetLabel(largestLevel());
 }
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The run's moments drawn: the frames after a crash (sparks, the shaken view, the fade) and at the
+// finish (confetti over the level-complete panel), each timed as above.
+enum class Moment { Crash, Finish };
+
+void BM_DrawnMoment(benchmark::State& state, Moment moment) {
+  std::vector<double> ms;
+  int maxCalls = 0;
+  for (auto _ : state) {
+    auto s = openAt(largestLevel(), 1080, 1920);
+    std::string error;
+    int calls = 0;
+    if (!s || !s->drawOffscreen(calls, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    play(*s, 300, nullptr, [] {});
+    kr::Scene& scene = *s->engine().scene();
+    kr::Object& player = *scene.find("Player");
+    if (moment == Moment::Crash) {
+      for (auto& o : scene.objects())
+        if (o->tag() == "Obstacle" && o->position().z > player.position().z + 5) {
+          player.setPosition(o->position() - glm::vec3(0, o->position().y - 0.5f, 2.0f));
+          break;
+        }
+    } else {
+      player.setPosition(scene.find("Finish")->position() - glm::vec3(0, 0, 3));
+    }
+    for (int i = 0; i < 40; ++i) {
+      s->runFrame();
+      auto t0 = Clock::now();
+      s->drawOffscreen(calls, error);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      maxCalls = std::max(maxCalls, calls);
+    }
+  }
+  state.counters["p50_ms"] = percentile(ms, 0.5);
+  state.counters["p90_ms"] = percentile(ms, 0.9);
+  state.counters["max_draw_calls"] = maxCalls;
+  state.SetLabel(largestLevel());
+}
+BENCHMARK_CAPTURE(BM_DrawnMoment, crash, Moment::Crash)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DrawnMoment, finish, Moment::Finish)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstLevelFrame(benchmark::State& state) {
   std::vector<double> ms;

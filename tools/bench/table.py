@@ -15,6 +15,8 @@ ROWS = [
     ("BM_DrawnFrame", "p50_ms", "frame p50 at 1080x1920", "(p90 is the budget)", None, " ms"),
     ("BM_DrawnFrame", "p90_ms", "frame p90 at 1080x1920", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
     ("BM_DrawnFrame", "max_draw_calls", "draw calls per frame (most)", "< 100", lambda v: v < 100, ""),
+    ("BM_DrawnMoment/crash", "p90_ms", "frame p90 after a crash", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
+    ("BM_DrawnMoment/finish", "p90_ms", "frame p90 at the finish", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
     ("BM_FirstLevelFrame", "first_frame_ms", "first level frame, shaders warm", "< 20 ms", lambda v: v < 20, " ms"),
     ("BM_DrawnRunMemory", "resident_mb", "resident memory of a drawn run", "<= 120 MB", lambda v: v <= 120, " MB"),
     ("BM_FrameCommitPercentiles/1/iterations:36000/manual_time", "p99_ns", "store commit on the frame path, p99",
