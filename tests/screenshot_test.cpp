@@ -30,7 +30,7 @@ TEST_F(Screenshot, ARunningLevelShowsSkyCourseAndHud) {
 // Scenery out of sight is left out before drawing; the picture must not change. Three points of
 // the longest course, steered as a player would: the start, the middle of the run, further on.
 TEST_F(Screenshot, CullingAlongTheCourseLeavesThePictureAsItWas) {
-  start("Florida");
+  start("Nevada");  // the largest level
   int frame = 0;
   float lastZ = -1e9f;
   for (int until : {30, 700, 1500}) {
@@ -38,7 +38,7 @@ TEST_F(Screenshot, CullingAlongTheCourseLeavesThePictureAsItWas) {
       engine().input().heldAxis = autopilotAxis(engine());
       session_->runFrame();
     }
-    ASSERT_EQ(sceneName(), "Florida") << "the run ended before frame " << until;
+    ASSERT_EQ(sceneName(), "Nevada") << "the run ended before frame " << until;
     float z = object("Player").position().z;
     EXPECT_GT(z, lastZ + 10.0f) << "the ball moved on";
     lastZ = z;

@@ -78,7 +78,7 @@ void GlRenderer::prepareMeshes(const Frame& frame, const CameraMatrices& camera)
   if (std::isfinite(env.fogEnd) && std::isfinite(env.fogStart) && env.fogEnd > env.fogStart && env.fogEnd > 0)
     view.maxDistance = env.fogEnd;
   view.pixelsPerUnitAtOne = float(viewportHeight_) / (2.0f * camera.tanHalfFovY);
-  pickShadowSpheres(frame.meshes, camera.position, 4, occluders_);
+  pickShadowSpheres(frame.meshes, camera.position, &frustum, view.maxDistance, 4, occluders_);
   view.shadowCasters = env.sphereShadows ? &occluders_ : nullptr;
   view.sunTravel = -towardsSun(env);
   culled_ = buildInstanceBatches(

@@ -110,8 +110,8 @@ size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView&
   return culled;
 }
 
-void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cameraPos, size_t count,
-                       std::vector<glm::vec4>& out) {
+void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cameraPos,
+                       const Frustum* frustum, float maxDistance, size_t count, std::vector<glm::vec4>& out) {
   out.clear();
   std::vector<std::pair<float, glm::vec4>> scored;
   for (const MeshDraw& m : meshes) {
@@ -122,6 +122,8 @@ void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cam
                glm::length(glm::vec3(m.model[2]))) /
               6.0f;
     if (!(r > 1e-4f) || !std::isfinite(r)) continue;
+    if (frustum && !frustum->mayContainUnitBox(m.model)) continue;
+    if (glm::distance(centre, cameraPos) - r > maxDistance) continue;
     float score = r / std::max(glm::distance(centre, cameraPos), 1e-3f);
     scored.push_back({score, glm::vec4(centre, r)});
   }

@@ -58,8 +58,10 @@ size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView&
                             std::vector<InstanceData>& instances, std::vector<InstanceBatch>& batches);
 
 // Up to `count` opaque spheres (centre, radius) that look biggest from the camera: the ones whose
-// shadows the mesh shader works out analytically.
-void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cameraPos, size_t count,
-                       std::vector<glm::vec4>& out);
+// shadows the mesh shader works out analytically. Only spheres in sight (inside `frustum` when
+// given, and no further than `maxDistance`) compete, so leaving out-of-sight scenery out of the
+// frame does not change which shadows are drawn.
+void pickShadowSpheres(const std::vector<MeshDraw>& meshes, const glm::vec3& cameraPos,
+                       const Frustum* frustum, float maxDistance, size_t count, std::vector<glm::vec4>& out);
 
 }  // namespace kr::render

@@ -228,8 +228,8 @@ bool viewRangeZ(const Object& cameraObject, const Environment& env, const Screen
 }
 
 // Hands over all of an object, or only its main mesh or one piece.
-void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o, const TextureLookup& textures,
-               int32_t only = Entry::kWhole) {
+void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o,
+               const TextureLookup& textures, int32_t only = Entry::kWhole) {
   if (!o->activeInHierarchy() || o->markedForDestroy()) return;
   const bool whole = only == Entry::kWhole;
   if (whole && o->camera && !frame.draw3d) {
@@ -286,7 +286,8 @@ void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o
 
 }  // namespace
 
-Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures, const FrameOptions& options) {
+Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& textures,
+              const FrameOptions& options) {
   Frame frame;
   frame.environment = scene.environment;
   frame.draw3d = false;
