@@ -31,8 +31,9 @@ class Scene final : public UiLayer {
   size_t removeMarked();
 
   // What the engine's loops visit, in scene-file order: behaviours with a per-frame or per-step
-  // hook, objects with a body that moves (dynamic or kinematic) or a trail. Each entry is still checked (active, enabled,
-  // not marked) when it is visited, so switching things on and off mid-frame needs no upkeep.
+  // hook, objects with a body that moves (dynamic or kinematic) or a trail. Each entry is still
+  // checked (active, enabled, not marked) when it is visited, so switching things on and off
+  // mid-frame needs no upkeep.
   // The lists are rebuilt after objects are added or removed; a part or behaviour attached to an
   // object that is already in the scene must be followed by partsChanged().
   struct Active {
