@@ -26,10 +26,12 @@ bool contextUsable() {
 
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
-  GLuint programs[] = {skyProgram_,      meshProgram_,  meshReceiveProgram_,
-                       meshFullProgram_, trailProgram_, uiProgram_};
+  GLuint programs[] = {skyProgram_, trailProgram_, uiProgram_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
+  for (auto& byTexture : meshPrograms_)
+    for (GLuint p : byTexture)
+      if (p) glDeleteProgram(p);
   for (auto& levels : meshes_)
     for (MeshBuffers& m : levels) {
       glDeleteVertexArrays(1, &m.vao);
@@ -56,14 +58,18 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   struct {
     ShaderProgram which;
     GLuint* out;
-  } programs[] = {{ShaderProgram::Sky, &skyProgram_},
-                  {ShaderProgram::Mesh, &meshProgram_},
-                  {ShaderProgram::MeshReceive, &meshReceiveProgram_},
-                  {ShaderProgram::MeshFull, &meshFullProgram_},
-                  {ShaderProgram::Trail, &trailProgram_},
-                  {ShaderProgram::Ui, &uiProgram_}};
+    bool textured;
+  } programs[] = {{ShaderProgram::Sky, &skyProgram_, true},
+                  {ShaderProgram::Mesh, &meshPrograms_[0][0], false},
+                  {ShaderProgram::Mesh, &meshPrograms_[0][1], true},
+                  {ShaderProgram::MeshReceive, &meshPrograms_[1][0], false},
+                  {ShaderProgram::MeshReceive, &meshPrograms_[1][1], true},
+                  {ShaderProgram::MeshFull, &meshPrograms_[2][0], false},
+                  {ShaderProgram::MeshFull, &meshPrograms_[2][1], true},
+                  {ShaderProgram::Trail, &trailProgram_, true},
+                  {ShaderProgram::Ui, &uiProgram_, true}};
   for (auto& p : programs) {
-    *p.out = buildProgram(p.which, error);
+    *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
   }
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
@@ -75,10 +81,9 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   u_.skySun = loc(skyProgram_, "uSunTowards");
   u_.skySunColor = loc(skyProgram_, "uSunColor");
   u_.skyScreen = loc(skyProgram_, "uScreenSpace");
-  GLuint meshPrograms[3] = {meshProgram_, meshReceiveProgram_, meshFullProgram_};
-  for (int i = 0; i < 3; ++i) {
-    MeshUniforms& m = u_.mesh[i];
-    GLuint p = meshPrograms[i];
+  for (int i = 0; i < 6; ++i) {
+    MeshUniforms& m = u_.mesh[i / 2][i % 2];
+    GLuint p = meshPrograms_[i / 2][i % 2];
     m.program = p;
     m.viewProj = loc(p, "uViewProjection");
     m.camera = loc(p, "uCameraPos");
@@ -91,11 +96,10 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     m.fog = loc(p, "uFog");
     m.texture = loc(p, "uTexture");
     m.contact = loc(p, "uContact");
-    m.textured = loc(p, "uTextured");
     m.occluders = loc(p, "uOccluders");
     m.occluderCount = loc(p, "uOccluderCount");
     glUseProgram(p);
-    glUniform1i(m.texture, 0);
+    if (m.texture >= 0) glUniform1i(m.texture, 0);
   }
   u_.trailViewProj = loc(trailProgram_, "uViewProjection");
   u_.trailCamera = loc(trailProgram_, "uCameraPos");

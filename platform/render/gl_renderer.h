@@ -41,11 +41,11 @@ class GlRenderer final : public Renderer {
   struct MeshUniforms {
     GLuint program = 0;
     GLint viewProj, camera, forward, sun, sunColor, ambient, skyTop, fogColor, fog, texture, contact,
-        textured, occluders, occluderCount;
+        occluders, occluderCount;
   };
   struct Uniforms {
     GLint skyForward, skyRight, skyUp, skyTop, skyHorizon, skySun, skySunColor, skyScreen;
-    MeshUniforms mesh[3];  // by MeshShading: simple, receive, full
+    MeshUniforms mesh[3][2];  // by MeshShading (simple, receive, full), then untextured / textured
     GLint trailViewProj, trailCamera, trailForward, trailFogColor, trailFog;
     GLint uiViewport, uiAtlas, uiImage;
   };
@@ -70,8 +70,8 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
-  GLuint skyProgram_ = 0, meshProgram_ = 0, meshReceiveProgram_ = 0, meshFullProgram_ = 0, trailProgram_ = 0,
-         uiProgram_ = 0;
+  GLuint skyProgram_ = 0, trailProgram_ = 0, uiProgram_ = 0;
+  GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh
   Uniforms u_{};
   // Unit meshes by kind and level of detail (meshes.h).
   std::array<std::array<MeshBuffers, kDetailLevels>, 5> meshes_{};

@@ -100,20 +100,21 @@ void GlRenderer::drawMeshes(const Frame& frame, const CameraMatrices& camera, bo
   Environment defaults;
   glm::vec3 sun = towardsSun(env), sunColor = safeColor(env.sunColor, defaults.sunColor);
   glm::vec3 ambient = safeColor(env.ambient, defaults.ambient), top = safeColor(env.skyTop, defaults.skyTop);
-  for (const MeshUniforms& m : u_.mesh) {
-    glUseProgram(m.program);
-    glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
-    glUniform3fv(m.camera, 1, glm::value_ptr(camera.position));
-    glUniform3fv(m.forward, 1, glm::value_ptr(camera.forward));
-    glUniform3fv(m.sun, 1, glm::value_ptr(sun));
-    glUniform3fv(m.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(m.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(m.skyTop, 1, glm::value_ptr(top));
-    setFogUniforms(m.fogColor, m.fog, env);
-    if (m.occluderCount >= 0) glUniform1i(m.occluderCount, GLint(occluders_.size()));
-    if (m.occluders >= 0 && !occluders_.empty())
-      glUniform4fv(m.occluders, GLsizei(occluders_.size()), glm::value_ptr(occluders_[0]));
-  }
+  for (const auto& byTexture : u_.mesh)
+    for (const MeshUniforms& m : byTexture) {
+      glUseProgram(m.program);
+      glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
+      glUniform3fv(m.camera, 1, glm::value_ptr(camera.position));
+      glUniform3fv(m.forward, 1, glm::value_ptr(camera.forward));
+      glUniform3fv(m.sun, 1, glm::value_ptr(sun));
+      glUniform3fv(m.sunColor, 1, glm::value_ptr(sunColor));
+      glUniform3fv(m.ambient, 1, glm::value_ptr(ambient));
+      glUniform3fv(m.skyTop, 1, glm::value_ptr(top));
+      setFogUniforms(m.fogColor, m.fog, env);
+      if (m.occluderCount >= 0) glUniform1i(m.occluderCount, GLint(occluders_.size()));
+      if (m.occluders >= 0 && !occluders_.empty())
+        glUniform4fv(m.occluders, GLsizei(occluders_.size()), glm::value_ptr(occluders_[0]));
+    }
   GLuint current = 0;
 
   glEnable(GL_DEPTH_TEST);
@@ -134,14 +135,13 @@ void GlRenderer::drawMeshes(const Frame& frame, const CameraMatrices& camera, bo
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (const InstanceBatch& b : batches_) {
     if (b.transparent != transparent) continue;
-    const MeshUniforms& mu = u_.mesh[int(b.shading)];
+    GLuint tex = b.texture ? textureName(b.texture) : 0;
+    const MeshUniforms& mu = u_.mesh[int(b.shading)][tex ? 1 : 0];
     if (current != mu.program) {
       current = mu.program;
       glUseProgram(current);
     }
-    GLuint tex = b.texture ? textureName(b.texture) : 0;
     glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-    glUniform1f(mu.textured, tex ? 1.0f : 0.0f);
     glUniform1f(mu.contact, b.mesh == MeshKind::Plane ? 0.0f : 0.28f);
     const MeshBuffers& m = meshes_[size_t(b.mesh)][size_t(b.detail)];
     glBindVertexArray(m.vao);

@@ -59,7 +59,9 @@ void main() {
 }
 )";
 
-// Lit meshes, instanced: model matrix and colour per instance. One source, three programs:
+// Lit meshes, instanced: model matrix and colour per instance. One source, three shadings, each
+// built with and without a texture (TEXTURED), so untextured surfaces such as the ground fetch no
+// texel at all (a software rasteriser runs both sides of a branch on a uniform):
 //   simple (FULL 0, RECEIVE 0): flat-faced meshes away from every shadow-casting sphere, which is
 //     most of the screen. Sun, hemisphere ambient and contact shade are exact per vertex on flat
 //     faces and fog interpolates exactly as eye depth, so a pixel only multiplies and fogs
@@ -85,7 +87,9 @@ uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform float uContact;     // strength of the darkening towards a mesh's bottom (0 for planes)
 out vec3 vAmbient;          // ambient light, contact shade included
+#if TEXTURED
 out vec2 vUv;
+#endif
 out float vDepth;           // eye depth, for the fog
 flat out vec4 vColor;
 #if FULL || RECEIVE
@@ -108,7 +112,9 @@ void main() {
   float hemi = n.y * 0.5 + 0.5;
   float contact = 1.0 - uContact * (0.5 - clamp(aPosition.y, -0.5, 0.5));
   vAmbient = (uAmbient * (0.55 + 0.55 * hemi) + uSkyTop * (0.08 * hemi)) * contact;
+#if TEXTURED
   vUv = aUv * aTexScale;
+#endif
   vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   vColor = aColor;
 #if FULL || RECEIVE
@@ -128,8 +134,9 @@ uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform vec2 uFog;          // start, 1 / (end - start)
+#if TEXTURED
 uniform sampler2D uTexture;
-uniform float uTextured;    // 1 when the batch has a texture
+#endif
 #if FULL || RECEIVE
 uniform vec4 uOccluders[4]; // spheres (centre, radius) casting soft shadows and occlusion
 uniform int uOccluderCount;
@@ -140,7 +147,9 @@ in vec3 vNormal;
 in float vSun;
 #endif
 in vec3 vAmbient;
+#if TEXTURED
 in vec2 vUv;
+#endif
 in float vDepth;
 flat in vec4 vColor;
 layout(location = 0) out vec4 outColor;
@@ -168,7 +177,9 @@ void sphereShading(vec3 p, vec3 n, out float shadow, out float occlusion) {
 
 void main() {
   vec4 base = vColor;
-  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#if TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
 #if FULL
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPos - vWorld);
@@ -318,14 +329,15 @@ GLuint compile(GLenum type, const char* defines, const char* body, std::string& 
   return shader;
 }
 
-const char* defines(ShaderProgram program) {
+std::string defines(ShaderProgram program, bool textured) {
+  std::string out = textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
   switch (program) {
     case ShaderProgram::Mesh:
-      return "#define FULL 0\n#define RECEIVE 0\n";
+      return out + "#define FULL 0\n#define RECEIVE 0\n";
     case ShaderProgram::MeshReceive:
-      return "#define FULL 0\n#define RECEIVE 1\n";
+      return out + "#define FULL 0\n#define RECEIVE 1\n";
     case ShaderProgram::MeshFull:
-      return "#define FULL 1\n#define RECEIVE 0\n";
+      return out + "#define FULL 1\n#define RECEIVE 0\n";
     default:
       return "";
   }
@@ -365,10 +377,11 @@ const char* fragmentSource(ShaderProgram program) {
   return kSkyFs;
 }
 
-GLuint buildProgram(ShaderProgram program, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, defines(program), vertexSource(program), error);
+GLuint buildProgram(ShaderProgram program, std::string& error, bool textured) {
+  const std::string defs = defines(program, textured);
+  GLuint vs = compile(GL_VERTEX_SHADER, defs.c_str(), vertexSource(program), error);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, defines(program), fragmentSource(program), error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, defs.c_str(), fragmentSource(program), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;

@@ -18,13 +18,15 @@ enum MeshAttrib : GLuint {
   kAttrTexScale = 8,
 };
 
-// The three mesh programs (simple, shadow-receiving, per-pixel for round meshes): see shaders.cpp.
+// The three mesh programs (simple, shadow-receiving, per-pixel for round meshes), each built
+// textured or not: see shaders.cpp.
 enum class ShaderProgram { Sky, Mesh, MeshReceive, MeshFull, Trail, Ui };
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);
 
-// Compiles and links one program; returns 0 and sets `error` (one line) on failure.
-GLuint buildProgram(ShaderProgram program, std::string& error);
+// Compiles and links one program; returns 0 and sets `error` (one line) on failure. `textured`
+// matters only to the mesh programs: without it they sample no texture.
+GLuint buildProgram(ShaderProgram program, std::string& error, bool textured = true);
 
 }  // namespace kr::render

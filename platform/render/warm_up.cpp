@@ -22,6 +22,9 @@ Frame warmUpFrame(TextureId texture) {
   }
   f.meshes.push_back({MeshKind::Cube, at({0, -0.5f, 2}, {10, 1, 10}), {1, 1, 1, 1}, texture, 4.0f});
   f.meshes.push_back({MeshKind::Plane, at({0, 0.01f, 0}, {2, 1, 2}), {1, 1, 1, 1}, texture, 1.0f});
+  // Textured round meshes (the ball in its shop texture): the per-pixel program's textured build.
+  f.meshes.push_back({MeshKind::Sphere, at({-1, 2.5f, 0}, glm::vec3(0.8f)), {1, 1, 1, 1}, texture, 1.0f});
+  f.meshes.push_back({MeshKind::Sphere, at({1, 2.5f, 0}, glm::vec3(0.8f)), {1, 1, 1, 0.5f}, texture, 1.0f});
   TrailDraw trail;
   trail.points = {{-1, 0.2f, -1}, {0, 0.2f, 0}, {1, 0.2f, 1}};
   f.trails.push_back(trail);
