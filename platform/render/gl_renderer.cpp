@@ -26,7 +26,7 @@ bool contextUsable() {
 
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
-  GLuint programs[] = {skyProgram_, trailProgram_, uiProgram_};
+  GLuint programs[] = {skyProgram_, trailProgram_, uiPrograms_[0], uiPrograms_[1], uiPrograms_[2]};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   for (auto& byTexture : meshPrograms_)
@@ -67,7 +67,9 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
                   {ShaderProgram::MeshFull, &meshPrograms_[2][0], false},
                   {ShaderProgram::MeshFull, &meshPrograms_[2][1], true},
                   {ShaderProgram::Trail, &trailProgram_, true},
-                  {ShaderProgram::Ui, &uiProgram_, true}};
+                  {ShaderProgram::Ui, &uiPrograms_[0], true},
+                  {ShaderProgram::UiImage, &uiPrograms_[1], true},
+                  {ShaderProgram::UiText, &uiPrograms_[2], true}};
   for (auto& p : programs) {
     *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
@@ -106,12 +108,12 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   u_.trailForward = loc(trailProgram_, "uCameraForward");
   u_.trailFogColor = loc(trailProgram_, "uFogColor");
   u_.trailFog = loc(trailProgram_, "uFog");
-  u_.uiViewport = loc(uiProgram_, "uViewport");
-  u_.uiAtlas = loc(uiProgram_, "uAtlas");
-  u_.uiImage = loc(uiProgram_, "uImage");
-  glUseProgram(uiProgram_);
-  glUniform1i(u_.uiAtlas, 0);
-  glUniform1i(u_.uiImage, 1);
+  for (int i = 0; i < 3; ++i) {
+    u_.uiViewport[i] = loc(uiPrograms_[i], "uViewport");
+    glUseProgram(uiPrograms_[i]);
+    if (GLint atlas = loc(uiPrograms_[i], "uAtlas"); atlas >= 0) glUniform1i(atlas, 0);
+    if (GLint image = loc(uiPrograms_[i], "uImage"); image >= 0) glUniform1i(image, 1);
+  }
   glUseProgram(0);
 
   // Unit meshes with the shared instance buffer attached (divisor 1).

@@ -47,7 +47,7 @@ class GlRenderer final : public Renderer {
     GLint skyForward, skyRight, skyUp, skyTop, skyHorizon, skySun, skySunColor, skyScreen;
     MeshUniforms mesh[3][2];  // by MeshShading (simple, receive, full), then untextured / textured
     GLint trailViewProj, trailCamera, trailForward, trailFogColor, trailFog;
-    GLint uiViewport, uiAtlas, uiImage;
+    GLint uiViewport[3];  // by UI program: shapes, images, glyphs
   };
 
   // Everything for one frame into the currently bound framebuffer. Without a depth buffer the
@@ -70,7 +70,8 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
-  GLuint skyProgram_ = 0, trailProgram_ = 0, uiProgram_ = 0;
+  GLuint skyProgram_ = 0, trailProgram_ = 0;
+  GLuint uiPrograms_[3] = {};       // shapes, images, glyphs
   GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh
   Uniforms u_{};
   // Unit meshes by kind and level of detail (meshes.h).

@@ -4,6 +4,14 @@
 #include "platform/render/gl_renderer.h"
 
 namespace kr::render {
+namespace {
+
+// Which UI program draws a quad of this mode (see shaders.cpp): shapes, images or glyphs.
+int uiProgramFor(float mode) {
+  return mode > 2.5f ? 0 : mode > 1.5f ? 2 : mode > 0.5f ? 1 : 0;
+}
+
+}  // namespace
 
 void GlRenderer::uploadAtlasIfDirty() {
   if (!font_.takeDirty()) return;
@@ -45,8 +53,10 @@ void GlRenderer::drawUi(const Frame& frame, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiCapacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), ui_.vertices.data());
 
-  glUseProgram(uiProgram_);
-  glUniform2f(u_.uiViewport, float(width), float(height));
+  for (int i = 0; i < 3; ++i) {
+    glUseProgram(uiPrograms_[i]);
+    glUniform2f(u_.uiViewport[i], float(width), float(height));
+  }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -54,13 +64,26 @@ void GlRenderer::drawUi(const Frame& frame, int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  GLuint current = uiPrograms_[2];
   for (const UiBatch& b : ui_.batches) {
     GLuint image = b.image ? textureName(b.image) : 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, image ? image : whiteTexture_);
-    glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
-    countDraw();
+    // Runs of quads that one program draws, in their order (blending needs it).
+    const size_t end = b.firstQuad + b.quadCount;
+    for (size_t q = b.firstQuad; q < end;) {
+      const int kind = uiProgramFor(ui_.vertices[q * 4].mode);
+      size_t next = q + 1;
+      while (next < end && uiProgramFor(ui_.vertices[next * 4].mode) == kind) ++next;
+      if (uiPrograms_[kind] != current) {
+        current = uiPrograms_[kind];
+        glUseProgram(current);
+      }
+      glDrawElements(GL_TRIANGLES, GLsizei((next - q) * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(q * 6 * sizeof(uint32_t)));
+      countDraw();
+      q = next;
+    }
   }
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);

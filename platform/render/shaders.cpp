@@ -245,8 +245,10 @@ void main() {
 )";
 
 // UI: pixel-space quads. Modes: 0 solid rounded rect, 1 textured rounded rect, 2 glyph (atlas
-// coverage in .r), 3 disc/ring. aLocal is the position relative to the rect's centre in pixels,
-// aShape = (half width, half height, corner radius or ring stroke, mode), aSoft the edge's width.
+// coverage in .r), 3 disc/ring. Three programs (UI_KIND): shapes (modes 0 and 3, no texture),
+// images (mode 1) and glyphs (mode 2), so each pixel samples only the texture it shows. aLocal is the
+// position relative to the rect's centre in pixels, aShape = (half width, half height, corner radius or ring
+// stroke, mode), aSoft the edge's width.
 constexpr const char* kUiVs = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -271,40 +273,45 @@ void main() {
 )";
 
 constexpr const char* kUiFs = R"(
-uniform sampler2D uAtlas;  // glyph coverage in .r
-uniform sampler2D uImage;  // the quad's texture, or a white texel
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 in float vSoft;
 layout(location = 0) out vec4 outColor;
+#if UI_KIND == 2
+uniform sampler2D uAtlas;  // glyph coverage in .r
+#elif UI_KIND == 1
+uniform sampler2D uImage;  // the quad's texture
+#endif
 // Coverage from a signed distance in pixels: a one-pixel ramp centred on the edge, wider when soft.
 float coverage(float d) {
   float h = 0.5 * max(vSoft, 1.0);
   return 1.0 - smoothstep(-h, h, d);
 }
+float roundedRect() {
+  vec2 half_ = vShape.xy;
+  float r = min(vShape.z, min(half_.x, half_.y));
+  vec2 q = abs(vLocal) - half_ + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
-  // Sample both in uniform control flow (mipmap derivatives), then pick.
-  float glyph = texture(uAtlas, vUv).r;
-  vec4 image = texture(uImage, vUv);
-  float mode = vShape.w;
   vec4 col = vColor;
-  if (mode > 2.5) {
+#if UI_KIND == 2
+  col.a *= texture(uAtlas, vUv).r;
+#elif UI_KIND == 1
+  col.a *= coverage(roundedRect());
+  col *= texture(uImage, vUv);
+#else
+  if (vShape.w > 2.5) {
     float radius = min(vShape.x, vShape.y);
-    float d = length(vLocal) - radius;           // < 0 inside the disc
+    float d = length(vLocal) - radius;                // < 0 inside the disc
     if (vShape.z > 0.0) d = max(d, -(d + vShape.z));  // ring of width vShape.z
     col.a *= coverage(d);
-  } else if (mode > 1.5) {
-    col.a *= glyph;
   } else {
-    vec2 half_ = vShape.xy;
-    float r = min(vShape.z, min(half_.x, half_.y));
-    vec2 q = abs(vLocal) - half_ + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    col.a *= coverage(d);
-    if (mode > 0.5) col *= image;
+    col.a *= coverage(roundedRect());
   }
+#endif
   if (col.a <= 0.0) discard;
   outColor = col;
 }
@@ -338,6 +345,12 @@ std::string defines(ShaderProgram program, bool textured) {
       return out + "#define FULL 0\n#define RECEIVE 1\n";
     case ShaderProgram::MeshFull:
       return out + "#define FULL 1\n#define RECEIVE 0\n";
+    case ShaderProgram::Ui:
+      return "#define UI_KIND 0\n";
+    case ShaderProgram::UiImage:
+      return "#define UI_KIND 1\n";
+    case ShaderProgram::UiText:
+      return "#define UI_KIND 2\n";
     default:
       return "";
   }
@@ -356,6 +369,8 @@ const char* vertexSource(ShaderProgram program) {
     case ShaderProgram::Trail:
       return kTrailVs;
     case ShaderProgram::Ui:
+    case ShaderProgram::UiImage:
+    case ShaderProgram::UiText:
       return kUiVs;
   }
   return kSkyVs;
@@ -372,6 +387,8 @@ const char* fragmentSource(ShaderProgram program) {
     case ShaderProgram::Trail:
       return kTrailFs;
     case ShaderProgram::Ui:
+    case ShaderProgram::UiImage:
+    case ShaderProgram::UiText:
       return kUiFs;
   }
   return kSkyFs;

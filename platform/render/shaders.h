@@ -20,7 +20,8 @@ enum MeshAttrib : GLuint {
 
 // The three mesh programs (simple, shadow-receiving, per-pixel for round meshes), each built
 // textured or not: see shaders.cpp.
-enum class ShaderProgram { Sky, Mesh, MeshReceive, MeshFull, Trail, Ui };
+// The UI's three: shapes (solid rects, discs, rings), images and glyphs.
+enum class ShaderProgram { Sky, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);
