@@ -25,6 +25,10 @@ Frame warmUpFrame(TextureId texture) {
   // Textured round meshes (the ball in its shop texture): the per-pixel program's textured build.
   f.meshes.push_back({MeshKind::Sphere, at({-1, 2.5f, 0}, glm::vec3(0.8f)), {1, 1, 1, 1}, texture, 1.0f});
   f.meshes.push_back({MeshKind::Sphere, at({1, 2.5f, 0}, glm::vec3(0.8f)), {1, 1, 1, 0.5f}, texture, 1.0f});
+  // Blended textured flat meshes (the ball's soft shadow on the ground), near a sphere and away.
+  f.meshes.push_back({MeshKind::Plane, at({-1, 0.02f, 0}, {1, 1, 1}), {1, 1, 1, 0.6f}, texture, 1.0f});
+  f.meshes.push_back({MeshKind::Cube, at({2, 3.5f, 0}, glm::vec3(0.5f)), {1, 1, 1, 0.6f}, texture, 1.0f});
+  f.meshes.push_back({MeshKind::Plane, at({40, 0.02f, 20}, {1, 1, 1}), {1, 1, 1, 0.6f}, texture, 1.0f});
   TrailDraw trail;
   trail.points = {{-1, 0.2f, -1}, {0, 0.2f, 0}, {1, 0.2f, 1}};
   f.trails.push_back(trail);
