@@ -19,6 +19,9 @@
 // one while the first lives gives the silent device and a log line.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +44,76 @@ constexpr int kMaxChannels = 128;
 
 std::atomic<bool> g_mixerOpen{false};
 
+// The mixer library is opened when the first mixer device is, not at start-up: it brings in the
+// decoders of every format it knows and their own libraries, which a headless run never uses and
+// which would otherwise be loaded and relocated before main.
+struct MixerLibrary {
+#define KR_MIX_FUNCTIONS(X) \
+  X(AllocateChannels)       \
+  X(CloseAudio)             \
+  X(FreeChunk)              \
+  X(FreeMusic)              \
+  X(GroupOldest)            \
+  X(HaltChannel)            \
+  X(HaltMusic)              \
+  X(LoadMUS)                \
+  X(LoadWAV)                \
+  X(MasterVolume)           \
+  X(OpenAudioDevice)        \
+  X(Pause)                  \
+  X(PauseMusic)             \
+  X(PlayChannel)            \
+  X(PlayMusic)              \
+  X(Playing)                \
+  X(Quit)                   \
+  X(Resume)                 \
+  X(ResumeMusic)            \
+  X(SetPostMix)             \
+  X(Volume)                 \
+  X(VolumeMusic)
+#define KR_MIX_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+  KR_MIX_FUNCTIONS(KR_MIX_POINTER)
+#undef KR_MIX_POINTER
+  bool loaded = false;
+};
+
+MixerLibrary mix;
+
+// Resolves every function the device calls; false (and `error`) when the library or one of them is
+// missing, in which case the game plays silently.
+bool loadMixer(std::string& error) {
+  if (mix.loaded) return true;
+#ifdef __EMSCRIPTEN__
+#define KR_MIX_DIRECT(name) mix.name = &::Mix_##name;
+  KR_MIX_FUNCTIONS(KR_MIX_DIRECT)
+#undef KR_MIX_DIRECT
+#else
+  void* library = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = ::dlerror();
+    error = std::string("cannot load the mixer library: ") + (why ? why : "unknown error");
+    return false;
+  }
+  MixerLibrary found;
+  bool complete = true;
+#define KR_MIX_LOOKUP(name)                                                            \
+  found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, "Mix_" #name)); \
+  if (found.name == nullptr) {                                                         \
+    error = "the mixer library has no Mix_" #name;                                     \
+    complete = false;                                                                  \
+  }
+  KR_MIX_FUNCTIONS(KR_MIX_LOOKUP)
+#undef KR_MIX_LOOKUP
+  if (!complete) {
+    ::dlclose(library);
+    return false;
+  }
+  mix = found;
+#endif
+  mix.loaded = true;
+  return true;
+}
+
 int toMixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -53,8 +126,8 @@ bool openMixer(std::string& error) {
     return false;
   }
   // No changes allowed: SDL converts if the hardware differs, so the mix is always what we asked for.
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-    error = Mix_GetError();
+  if (mix.OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+    error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -64,29 +137,29 @@ bool openMixer(std::string& error) {
 class MixerAudio final : public AudioDevice {
  public:
   explicit MixerAudio(DebugLog& log) : log_(log) {
-    channels_ = Mix_AllocateChannels(kFirstChannels);
-    Mix_MasterVolume(MIX_MAX_VOLUME);
-    Mix_SetPostMix(audio_detail::forwardMix, nullptr);
+    channels_ = mix.AllocateChannels(kFirstChannels);
+    mix.MasterVolume(MIX_MAX_VOLUME);
+    mix.SetPostMix(audio_detail::forwardMix, nullptr);
   }
 
   ~MixerAudio() override {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltMusic();
-    if (music_ != nullptr) Mix_FreeMusic(music_);
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
-    Mix_MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.SetPostMix(nullptr, nullptr);
+    mix.HaltMusic();
+    if (music_ != nullptr) mix.FreeMusic(music_);
+    mix.HaltChannel(-1);
+    for (Mix_Chunk* chunk : chunks_) mix.FreeChunk(chunk);
+    mix.MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixerOpen.store(false);
   }
 
   ClipId load(const std::string& path) override {
     if (const auto it = ids_.find(path); it != ids_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix.LoadWAV(path.c_str());
     if (chunk == nullptr) {
-      log_.write("audio: cannot load " + path + ": " + Mix_GetError());
+      log_.write("audio: cannot load " + path + ": " + SDL_GetError());
       return kNoClip;
     }
     const auto id = static_cast<ClipId>(chunks_.size());
@@ -102,9 +175,9 @@ class MixerAudio final : public AudioDevice {
       return;
     }
     const int channel = freeChannel();
-    Mix_Volume(channel, toMixVolume(volume * effects_));
-    if (Mix_PlayChannel(channel, chunks_[static_cast<size_t>(clip)], 0) < 0) {
-      log_.write(std::string("audio: cannot play a clip: ") + Mix_GetError());
+    mix.Volume(channel, toMixVolume(volume * effects_));
+    if (mix.PlayChannel(channel, chunks_[static_cast<size_t>(clip)], 0) < 0) {
+      log_.write(std::string("audio: cannot play a clip: ") + SDL_GetError());
     }
   }
 
@@ -127,18 +200,18 @@ class MixerAudio final : public AudioDevice {
 
   void playMusic(const std::string& path) override {
     if (path == musicPath_) return;
-    Mix_HaltMusic();
-    if (music_ != nullptr) Mix_FreeMusic(music_);
+    mix.HaltMusic();
+    if (music_ != nullptr) mix.FreeMusic(music_);
     music_ = nullptr;
     musicPath_ = path;
     if (path.empty()) return;
-    music_ = Mix_LoadMUS(path.c_str());
+    music_ = mix.LoadMUS(path.c_str());
     if (music_ == nullptr) {
-      log_.write("audio: cannot load music " + path + ": " + Mix_GetError());
+      log_.write("audio: cannot load music " + path + ": " + SDL_GetError());
       return;
     }
-    if (Mix_PlayMusic(music_, -1) != 0) {
-      log_.write("audio: cannot play music " + path + ": " + Mix_GetError());
+    if (mix.PlayMusic(music_, -1) != 0) {
+      log_.write("audio: cannot play music " + path + ": " + SDL_GetError());
       return;
     }
     applyMusicPause();
@@ -152,13 +225,13 @@ class MixerAudio final : public AudioDevice {
 
   void pauseAll() override {
     paused_ = true;
-    Mix_Pause(-1);
+    mix.Pause(-1);
     applyMusicPause();
   }
 
   void resumeAll() override {
     paused_ = false;
-    Mix_Resume(-1);
+    mix.Resume(-1);
     applyMusicPause();
     if (heldWhilePaused_ > 0) {
       log_.write("audio: " + std::to_string(heldWhilePaused_) +
@@ -167,39 +240,39 @@ class MixerAudio final : public AudioDevice {
     }
   }
 
-  int playingCount() const override { return Mix_Playing(-1); }
+  int playingCount() const override { return mix.Playing(-1); }
 
  private:
   // The master volume scales every channel inside SDL_mixer at each buffer, so it reaches clips that
   // are already playing at once.
   void applyMaster() {
-    Mix_MasterVolume(muted_ ? 0 : toMixVolume(master_));
-    Mix_VolumeMusic(muted_ ? 0 : toMixVolume(master_ * musicVolume_));
+    mix.MasterVolume(muted_ ? 0 : toMixVolume(master_));
+    mix.VolumeMusic(muted_ ? 0 : toMixVolume(master_ * musicVolume_));
   }
 
   // The music stands while the game holds it (pause) or while everything is paused (an advert).
   void applyMusicPause() {
     if (music_ == nullptr) return;
     if (musicHeld_ || paused_)
-      Mix_PauseMusic();
+      mix.PauseMusic();
     else
-      Mix_ResumeMusic();
+      mix.ResumeMusic();
   }
 
   // Only this (the main) thread starts clips, and the audio thread only ever stops them, so a
   // channel found idle here stays idle until we start it.
   int freeChannel() {
     for (int i = 0; i < channels_; ++i) {
-      if (Mix_Playing(i) == 0) return i;
+      if (mix.Playing(i) == 0) return i;
     }
     if (channels_ < kMaxChannels) {
       const int first = channels_;
-      channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+      channels_ = mix.AllocateChannels(std::min(channels_ * 2, kMaxChannels));
       log_.write("audio: all " + std::to_string(first) + " channels busy; now " + std::to_string(channels_));
       if (channels_ > first) return first;
     }
-    const int oldest = std::max(Mix_GroupOldest(-1), 0);
-    Mix_HaltChannel(oldest);
+    const int oldest = std::max(mix.GroupOldest(-1), 0);
+    mix.HaltChannel(oldest);
     if (!warnedSteal_) {
       log_.write("audio: " + std::to_string(channels_) +
                  " clips overlapping; stopping the oldest to make room");
@@ -232,6 +305,11 @@ std::unique_ptr<AudioDevice> makeMixerAudio(DebugLog& log) {
     return makeSilentAudio();
   }
   std::string firstError;
+  if (!loadMixer(firstError)) {
+    log.write("audio: " + firstError + "; audio is off");
+    g_mixerOpen.store(false);
+    return makeSilentAudio();
+  }
   if (openMixer(firstError)) return std::make_unique<MixerAudio>(log);
 
   // No sound card (or no usable driver): go on, silently, on SDL's dummy driver. The hint overrides
