@@ -55,6 +55,17 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btRigidBody> rigid;
   };
 
+  // Bullet's pools of contact manifolds and collision algorithms are written through when the world
+  // is made, 4096 of each by default: megabytes of pages touched before the first step. A course
+  // keeps a few dozen pairs near its moving bodies; past the pool Bullet takes ordinary allocations,
+  // with the same results.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
   struct Touch {
     uint64_t key;
     Body* a;  // the smaller id
@@ -62,7 +73,7 @@ struct PhysicsWorld::Impl {
   };
 
   // Bullet's parts, in construction order (destroyed in reverse, after the bodies).
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   // Bullet's default for sphere against box is GJK, whose error grows with the box: a ball rolling
   // on a 2000-long ground box sinks and hops by centimetres (and its contact flickers). The exact
   // sphere-box test keeps it at rest on the surface, whatever the box's size.
