@@ -18,7 +18,9 @@ BuildList BuildList::load(const std::string& folder) {
   std::vector<std::string> names;
   std::set<std::string> seen;
   for (size_t i = 0; i < j.size(); ++i) {
-    std::string at = "/" + std::to_string(i);
+    // Appended, not "/" + ...: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal plus a
+    // temporary string.
+    std::string at = std::string("/").append(std::to_string(i));
     if (!j[i].is_string() || j[i].get<std::string>().empty()) throw LoadError(file, at, "a scene name");
     std::string name = j[i].get<std::string>();
     for (char c : name)
@@ -35,7 +37,7 @@ BuildList BuildList::load(const std::string& folder) {
     std::string sceneFile = list.fileOf(list.names()[i]);
     struct stat st;
     if (::stat(sceneFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(sceneFile.c_str(), R_OK) != 0)
-      throw LoadError(file, "/" + std::to_string(i),
+      throw LoadError(file, std::string("/").append(std::to_string(i)),
                       "a scene with a readable file; " + sceneFile + " is not one");
   }
   if (DIR* dir = ::opendir(folder.c_str())) {
