@@ -3,7 +3,8 @@
 import json
 import sys
 
-# (benchmark name, counter, figure, budget text, test, unit)
+# (benchmark name, counter, figure, budget text, test, unit[, scale]); the test and the shown figure
+# take the counter times the scale, so each figure is shown in its budget's unit.
 ROWS = [
     ("BM_PhysicsStep", "step_ratio", "game physics step vs Bullet's own step", "<= 1.15x", lambda v: v <= 1.15, "x"),
     ("BM_FrameHooks", "hooks_us", "per-frame hooks", "< 5 us/frame", lambda v: v < 5, " us"),
@@ -20,7 +21,7 @@ ROWS = [
     ("BM_FirstLevelFrame", "first_frame_ms", "first level frame, shaders warm", "< 20 ms", lambda v: v < 20, " ms"),
     ("BM_DrawnRunMemory", "resident_mb", "resident memory of a drawn run", "<= 120 MB", lambda v: v <= 120, " MB"),
     ("BM_FrameCommitPercentiles/1/iterations:36000/manual_time", "p99_ns", "store commit on the frame path, p99",
-     "< 50 us", lambda v: v < 50000, " ns"),
+     "< 50 us", lambda v: v < 50, " us", 1e-3),
 ]
 
 
@@ -44,7 +45,7 @@ def load(paths):
 def main():
     runs, level = load(sys.argv[1:])
     rows = []
-    for bench, counter, figure, budget, test, unit in ROWS:
+    for bench, counter, figure, budget, test, unit, *scale in ROWS:
         b = runs.get(bench)
         if b is None and bench.startswith("BM_FrameCommit"):
             b = next((r for n, r in runs.items() if n.startswith("BM_FrameCommitPercentiles/1/")), None)
@@ -52,6 +53,7 @@ def main():
         if value is None:
             rows.append((figure, budget, "not measured", "-"))
             continue
+        value *= scale[0] if scale else 1
         shown = f"{value:.3f}{unit}" if value < 10 else f"{value:.1f}{unit}"
         verdict = "-" if test is None else ("met" if test(value) else "NOT MET")
         rows.append((figure, budget, shown, verdict))
