@@ -212,31 +212,32 @@ TextureId Session::texture(const std::string& name) {
   return id;
 }
 
-bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
+bool Session::readyToDrawOffscreen(std::string& error) {
   if (!ensureRenderer(options_.headless, error)) return false;
   if (!engine_->scene()) {
     error = "no scene is loaded";
     return false;
   }
+  return true;
+}
+
+Frame Session::sceneFrame() {
   Frame frame = frameOf(
       *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
       FrameOptions{cullDrawing});
   if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
-  rgb = renderer_->capture(frame, options_.width, options_.height);
+  return frame;
+}
+
+bool Session::capture(std::vector<uint8_t>& rgb, std::string& error) {
+  if (!readyToDrawOffscreen(error)) return false;
+  rgb = renderer_->capture(sceneFrame(), options_.width, options_.height);
   return true;
 }
 
 bool Session::drawOffscreen(int& drawCalls, std::string& error) {
-  if (!ensureRenderer(options_.headless, error)) return false;
-  if (!engine_->scene()) {
-    error = "no scene is loaded";
-    return false;
-  }
-  Frame frame = frameOf(
-      *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
-      FrameOptions{cullDrawing});
-  if (Overlay* overlay = engine_->overlay()) overlay->draw(frame.ui);
-  if (!renderer_->drawOffscreen(frame, options_.width, options_.height)) {
+  if (!readyToDrawOffscreen(error)) return false;
+  if (!renderer_->drawOffscreen(sceneFrame(), options_.width, options_.height)) {
     error = "the offscreen target could not be made at " + std::to_string(options_.width) + "x" +
             std::to_string(options_.height);
     return false;

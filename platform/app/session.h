@@ -9,6 +9,7 @@
 
 #include "platform/app/options.h"
 #include "platform/core/engine.h"
+#include "platform/draw/frame.h"
 
 namespace kr {
 
@@ -65,6 +66,10 @@ class Session {
   friend class WindowHost;
   Session() = default;
   bool ensureRenderer(bool offscreen, std::string& error);
+  // The renderer is up and a scene is loaded, for the offscreen pictures.
+  bool readyToDrawOffscreen(std::string& error);
+  // What the current scene (and the overlay over it) hands to the renderer this frame.
+  Frame sceneFrame();
   TextureId texture(const std::string& name);
 
   Options options_;

@@ -7,7 +7,6 @@
 #include "platform/app/gl_window.h"
 #include "platform/app/session.h"
 #include "platform/render/renderer.h"
-#include "platform/render/scene_frame.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -45,11 +44,7 @@ class WindowHost : public FrameHost {
     if (!engine.scene() || !session_.renderer_) return;
     int w = 0, h = 0;
     session_.window_->drawableSize(w, h);
-    Frame frame = frameOf(
-        *engine.scene(), engine.screen(), [this](const std::string& n) { return session_.texture(n); },
-        FrameOptions{session_.cullDrawing});
-    if (Overlay* overlay = engine.overlay()) overlay->draw(frame.ui);
-    session_.renderer_->draw(frame, w, h);
+    session_.renderer_->draw(session_.sceneFrame(), w, h);
     session_.window_->swap();
   }
 
