@@ -463,12 +463,16 @@ TEST_F(SqliteStore, CommitWritesAllDirtyKeysInOneTransaction) {
   EXPECT_TRUE(log.takeRecent().empty());
 }
 
-TEST_F(SqliteStore, CommitsNeverFsyncOnlyOpenAndCheckpointDo) {
+TEST_F(SqliteStore, CommitsNeverFsyncOnlyCheckpointsOfCommittedWorkDo) {
   const std::vector<std::string> keys = {"k0", "k1", "k2", "k3", "k4", "k5", "k6", "k7", "k8", "k9"};
   SyncCountingVfs counting;
   auto s = open();
   ASSERT_TRUE(s->persistent());
-  EXPECT_GT(SyncCountingVfs::syncs(), 0) << "the counter is not wired in";
+  // A new file holds nothing to lose: making it costs no fsync, nor does a checkpoint (a scene
+  // change) before anything was committed.
+  EXPECT_EQ(SyncCountingVfs::syncs(), 0);
+  s->checkpoint();
+  EXPECT_EQ(SyncCountingVfs::syncs(), 0);
   for (int round = 0; round < 3; ++round) {
     const int before = SyncCountingVfs::syncs();
     for (int frame = 0; frame < 100; ++frame) {
@@ -479,8 +483,13 @@ TEST_F(SqliteStore, CommitsNeverFsyncOnlyOpenAndCheckpointDo) {
     EXPECT_EQ(SyncCountingVfs::syncs(), before) << "round " << round;
     s->checkpoint();
     EXPECT_GT(SyncCountingVfs::syncs(), before) << "a checkpoint makes the file durable";
+    const int afterCheckpoint = SyncCountingVfs::syncs();
+    s->checkpoint();  // nothing committed since
+    EXPECT_EQ(SyncCountingVfs::syncs(), afterCheckpoint);
   }
+  const int beforeClose = SyncCountingVfs::syncs();
   s.reset();
+  EXPECT_GT(SyncCountingVfs::syncs(), beforeClose) << "closing makes the file durable";
   EXPECT_FALSE(exists(path + "-wal"));  // closing removed the log
   // Reopened: the first commit into a new log does not fsync either (open writes its header).
   s = open();

@@ -175,6 +175,14 @@ struct SqliteStoreOpener {
   static Problem attach(SqlitePreferenceStore& s, Loaded& loaded) {
     if (pathExists(s.path_))
       if (Problem p = probe(s.path_)) return p;
+    // A file that holds nothing yet is made without fsyncs: until the first checkpoint there is
+    // nothing in it to lose, and that checkpoint syncs the log and then the database, the new file's
+    // header and table included. A cut before it leaves at worst a file that is not a database,
+    // which the next open moves aside for a fresh one: the same empty store.
+    struct stat st;
+    const bool fresh = ::stat(s.path_.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0);
+    // Frames a previous process left in the log are the player's: the next checkpoint folds them in.
+    s.unfolded_ = !fresh && ::stat((s.path_ + "-wal").c_str(), &st) == 0 && st.st_size > 0;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(s.path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -185,7 +193,7 @@ struct SqliteStoreOpener {
     s.db_ = db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kOpenBusyMs);
-    Problem p = configure(s, loaded);
+    Problem p = configure(s, loaded, fresh);
     if (p) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       s.closeDb();
@@ -194,6 +202,16 @@ struct SqliteStoreOpener {
       return p;
     }
     s.primeLog();
+    if (fresh) {
+      int rc = runSql(db, "PRAGMA synchronous=NORMAL");
+      if (rc != SQLITE_OK) {
+        Problem failed{classify(rc), errorText(db, rc)};
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        s.closeDb();
+        s.cache_.clear();
+        return failed;
+      }
+    }
     sqlite3_busy_timeout(db, 0);
     return {};
   }
@@ -247,22 +265,29 @@ struct SqliteStoreOpener {
     return {};
   }
 
-  static Problem configure(SqlitePreferenceStore& s, Loaded& loaded) {
+  static Problem configure(SqlitePreferenceStore& s, Loaded& loaded, bool fresh) {
     sqlite3* db = s.db_;
     if (sqlite3_db_readonly(db, "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
     if (Problem p = check(db)) return p;  // again, on this connection: the file may have changed
 
+    int rc = SQLITE_OK;
+    if (fresh) {  // until attach() is done; see there
+      rc = runSql(db, "PRAGMA synchronous=OFF");
+      if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    }
     // Small pages for a new file (an existing one keeps its own): a commit appends whole pages to the
     // log, so 1 KiB pages make the log grow 4x slower between checkpoints and checkpoints 3x faster.
-    int rc = runSql(db, "PRAGMA page_size=1024");
+    rc = runSql(db, "PRAGMA page_size=1024");
     if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
     std::string mode;
     rc = runSql(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return {classify(rc), "journal_mode=WAL: " + errorText(db, rc)};
     if (mode != "wal")
       return {Problem::kUnavailable, "the file refused WAL mode (journal_mode=" + mode + ")"};
-    rc = runSql(db, "PRAGMA synchronous=NORMAL");
-    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    if (!fresh) {
+      rc = runSql(db, "PRAGMA synchronous=NORMAL");
+      if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    }
     sqlite3_wal_autocheckpoint(db, 0);
 
     // From here on an SQLITE_ERROR means the file holds a `prefs` that is not ours.
@@ -451,6 +476,7 @@ void SqlitePreferenceStore::commit() {
   int rc = run(begin_);
   if (rc != SQLITE_DONE) error = errorText(db_, rc);
   if (rc == SQLITE_DONE) {
+    unfolded_ = true;
     for (const std::string& key : dirty_) {
       bindRow(upsert_, key, cache_.at(key));
       rc = run(upsert_);
@@ -497,11 +523,16 @@ void SqlitePreferenceStore::checkpoint() {
 void SqlitePreferenceStore::checkpoint(bool prime) {
   if (!db_) return;
   commit();
+  // Nothing committed since the last checkpoint: the log holds no more than its priming
+  // transaction, and folding that in would cost fsyncs for nothing (at a scene change, a pause).
+  // The last checkpoint, when the store closes, always runs.
+  if (prime && !unfolded_) return;
   // TRUNCATE also empties the log file; if a reader holds it, SQLite does what it can (as PASSIVE)
   // and answers SQLITE_BUSY, which is fine: the next checkpoint finishes the job.
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
     log_.write("prefs: checkpoint of " + path_ + " failed (" + errorText(db_, rc) + ")");
+  if (rc == SQLITE_OK) unfolded_ = false;
   if (prime && rc == SQLITE_OK) primeLog();
 }
 

@@ -7,6 +7,9 @@
 // (the engine calls it at scene changes, on pause and on quit) and the destructor commits and
 // checkpoints. checkpoint() (and open) also write one tiny transaction into the emptied log, so that
 // the log header's fsync happens there and not in the next frame's commit: commits never fsync.
+// A checkpoint with nothing committed since the last one does nothing (no fsync at a scene change
+// where nothing was written), and a new file is created without fsyncs: its first checkpoint, or
+// closing it, makes it durable.
 // New files use 1 KiB pages, as every commit appends whole pages to the log.
 // A killed process loses only the writes not yet committed (a power cut may also lose the last
 // commits before a checkpoint, never the file's consistency).
@@ -78,6 +81,7 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   sqlite3_stmt* prime_ = nullptr;
   std::set<std::string> dirty_;
   bool commitFailing_ = false;  // a failed commit is logged once, then again when one succeeds
+  bool unfolded_ = false;       // the log holds commits that no checkpoint has folded in yet
 
   friend struct SqliteStoreOpener;
 };
