@@ -1,6 +1,5 @@
 #include "platform/app/session.h"
 
-#include <SDL.h>
 #include <pwd.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -16,6 +15,7 @@
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
+#include "platform/app/sdl_library.h"
 #include "platform/app/settings.h"
 #include "platform/app/web_page.h"
 #include "platform/core/load_error.h"
@@ -27,12 +27,28 @@
 namespace kr {
 namespace {
 
+// The folder of the running binary with a trailing '/', as SDL_GetBasePath gives it; read here, so
+// that a headless run finds its assets without loading SDL. Empty when it cannot be told.
+std::string binaryFolder() {
+#ifdef __EMSCRIPTEN__
+  std::string folder;
+  if (char* base = sdl().GetBasePath()) {
+    folder = base;
+    sdl().free(base);
+  }
+  return folder;
+#else
+  std::error_code ec;
+  std::string binary = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  size_t slash = ec ? std::string::npos : binary.rfind('/');
+  return slash == std::string::npos ? std::string() : binary.substr(0, slash + 1);
+#endif
+}
+
 std::string findAssets() {
   // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
   // copy may keep it beside the binary; a developer build reads the source tree.
-  if (const char* base = SDL_GetBasePath()) {
-    std::string folder = base;
-    SDL_free(const_cast<char*>(base));
+  if (std::string folder = binaryFolder(); !folder.empty()) {
     for (std::string candidate : {folder + KICKROLL_BIN_TO_DATA "/assets", folder + "assets"})
       if (std::ifstream(candidate + "/scenes/build-list.json"))
         return std::filesystem::path(candidate).lexically_normal().string();
@@ -86,16 +102,20 @@ std::string defaultPrefsFile(std::string& note) {
   // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
   return std::string(page::kSaveFolder) + "/prefs.db";
 #endif
-  std::string folder;
-  if (char* path = SDL_GetPrefPath("Kickroll", "Kickroll")) {
-    folder = path;
-    SDL_free(path);
+  std::string folder, why;
+  const SdlLibrary* library = sdlLibrary(&why);
+  if (library) {
+    if (char* path = library->GetPrefPath("Kickroll", "Kickroll")) {
+      folder = path;
+      library->free(path);
+    } else {
+      why = library->GetError();
+    }
   }
   if (!folder.empty() && writableFolder(folder)) return folder + "prefs.db";
   // Never the working folder: a launch from elsewhere would start a fresh game.
   std::string fallback = fallbackFolder() + "/prefs.db";
-  note = "The save folder " +
-         (folder.empty() ? std::string("(SDL found none: ") + SDL_GetError() + ")" : folder) +
+  note = "The save folder " + (folder.empty() ? "(SDL found none: " + why + ")" : folder) +
          " cannot be used; the game saves to " + fallback + " instead.";
   return fallback;
 }
@@ -147,7 +167,8 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
 }
 
 Session::~Session() {
-  if (engine_) flush();
+  // Committed now; the store's last checkpoint, when it closes, makes it durable.
+  if (engine_) prefs_->commit();
   // The scene's objects refer to the engine's services: engine first, then the rest.
   engine_.reset();
   renderer_.reset();

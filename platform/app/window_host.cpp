@@ -1,10 +1,9 @@
 // The SDL backend: a window, OpenGL drawing, mouse, touch, keyboard and gamepads.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/app/gl_window.h"
+#include "platform/app/sdl_library.h"
 #include "platform/app/session.h"
 #include "platform/render/renderer.h"
 
@@ -27,14 +26,14 @@ class WindowHost : public FrameHost {
     session_.window_->drawableSize(w, h);
     engine.setScreenSize(w, h);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(engine, in, e);
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    while (sdl().PollEvent(&e)) handle(engine, in, e);
+    const Uint8* keys = sdl().GetKeyboardState(nullptr);
     float left = (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
     float right = (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
     in.keyAxis = right - left;
     in.padAxis = 0;
     for (SDL_GameController* pad : pads_) {
-      float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
+      float x = sdl().GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
       if (std::fabs(x) < 0.2f) x = 0;  // sticks rest a little off centre
       if (x != 0) in.padAxis = std::clamp(x, -1.0f, 1.0f);
     }
@@ -49,7 +48,7 @@ class WindowHost : public FrameHost {
   }
 
   // The page resized the canvas (web build): SDL's window follows it so pointers map the same way.
-  void resize(int w, int h) { SDL_SetWindowSize(session_.window_->window(), w, h); }
+  void resize(int w, int h) { sdl().SetWindowSize(session_.window_->window(), w, h); }
 
   bool closed = false;
   std::vector<SDL_GameController*> pads_;
@@ -58,7 +57,7 @@ class WindowHost : public FrameHost {
   void pointer(Engine& engine, PointerEvent::Type type, int id, float px, float py) {
     int ww = 0, wh = 0;
     const Screen& screen = engine.screen();
-    SDL_GetWindowSize(session_.window_->window(), &ww, &wh);
+    sdl().GetWindowSize(session_.window_->window(), &ww, &wh);
     // Mouse coordinates are in window points; the canvas covers the drawable in pixels.
     float sx = ww > 0 ? static_cast<float>(screen.pixelWidth()) / ww : 1.0f;
     float sy = wh > 0 ? static_cast<float>(screen.pixelHeight()) / wh : 1.0f;
@@ -94,7 +93,7 @@ class WindowHost : public FrameHost {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        SDL_GetWindowSize(session_.window_->window(), &w, &h);
+        sdl().GetWindowSize(session_.window_->window(), &w, &h);
         auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                     : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                              : PointerEvent::Type::Move;
@@ -107,12 +106,12 @@ class WindowHost : public FrameHost {
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backRequested = true;
         break;
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+        if (SDL_GameController* pad = sdl().GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         for (size_t i = 0; i < pads_.size(); ++i)
-          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
-            SDL_GameControllerClose(pads_[i]);
+          if (sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+            sdl().GameControllerClose(pads_[i]);
             pads_.erase(pads_.begin() + static_cast<long>(i));
             break;
           }
@@ -173,10 +172,10 @@ int Session::runWindow() {
     std::fprintf(stderr, "kickroll: %s\n", error.c_str());
     return 1;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #ifdef __EMSCRIPTEN__
   // Touches drive the joystick and buttons as fingers; a synthetic mouse would press twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   static WindowHost* pageHost = new WindowHost(*this);
   static PageLoop loop{this, pageHost, emscripten_get_now(), engine_.get()};
   page::attach(*this);
@@ -185,11 +184,11 @@ int Session::runWindow() {
   return 0;
 #endif
   WindowHost host(*this);
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = sdl().GetPerformanceCounter();
+  const double frequency = static_cast<double>(sdl().GetPerformanceFrequency());
   int status = 0;
   while (!host.closed && !engine_->quitRequested()) {
-    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = sdl().GetPerformanceCounter();
     // A stall (a dragged window, a breakpoint) must not become one giant step.
     float dt = static_cast<float>(std::min((now - last) / frequency, 0.1));
     last = now;
@@ -202,7 +201,7 @@ int Session::runWindow() {
       break;
     }
   }
-  for (SDL_GameController* pad : host.pads_) SDL_GameControllerClose(pad);
+  for (SDL_GameController* pad : host.pads_) sdl().GameControllerClose(pad);
   flush();
   return status;
 }

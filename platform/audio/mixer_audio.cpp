@@ -74,6 +74,16 @@ struct MixerLibrary {
 #define KR_MIX_POINTER(name) decltype(&::Mix_##name) name = nullptr;
   KR_MIX_FUNCTIONS(KR_MIX_POINTER)
 #undef KR_MIX_POINTER
+  // SDL2 itself, which the mixer library brings in: the audio system's calls, found through it.
+#define KR_MIX_SDL_FUNCTIONS(X) \
+  X(GetError)                   \
+  X(InitSubSystem)              \
+  X(QuitSubSystem)              \
+  X(ResetHint)                  \
+  X(SetHintWithPriority)
+#define KR_SDL_POINTER(name) decltype(&::SDL_##name) SDL_##name = nullptr;
+  KR_MIX_SDL_FUNCTIONS(KR_SDL_POINTER)
+#undef KR_SDL_POINTER
   bool loaded = false;
 };
 
@@ -87,6 +97,9 @@ bool loadMixer(std::string& error) {
 #define KR_MIX_DIRECT(name) mix.name = &::Mix_##name;
   KR_MIX_FUNCTIONS(KR_MIX_DIRECT)
 #undef KR_MIX_DIRECT
+#define KR_SDL_DIRECT(name) mix.SDL_##name = &::SDL_##name;
+  KR_MIX_SDL_FUNCTIONS(KR_SDL_DIRECT)
+#undef KR_SDL_DIRECT
 #else
   void* library = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -104,6 +117,14 @@ bool loadMixer(std::string& error) {
   }
   KR_MIX_FUNCTIONS(KR_MIX_LOOKUP)
 #undef KR_MIX_LOOKUP
+#define KR_SDL_LOOKUP(name)                                                                        \
+  found.SDL_##name = reinterpret_cast<decltype(found.SDL_##name)>(::dlsym(library, "SDL_" #name)); \
+  if (found.SDL_##name == nullptr) {                                                               \
+    error = "the mixer library brings no SDL_" #name;                                              \
+    complete = false;                                                                              \
+  }
+  KR_MIX_SDL_FUNCTIONS(KR_SDL_LOOKUP)
+#undef KR_SDL_LOOKUP
   if (!complete) {
     ::dlclose(library);
     return false;
@@ -121,14 +142,14 @@ int toMixVolume(float v) {
 // Starts the audio subsystem and opens the mixer on whatever driver SDL picks now. On failure
 // everything is shut again and `error` says why.
 bool openMixer(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+  if (mix.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = mix.SDL_GetError();
     return false;
   }
   // No changes allowed: SDL converts if the hardware differs, so the mix is always what we asked for.
   if (mix.OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-    error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    error = mix.SDL_GetError();
+    mix.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -151,7 +172,7 @@ class MixerAudio final : public AudioDevice {
     mix.MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
     mix.CloseAudio();
     mix.Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixerOpen.store(false);
   }
 
@@ -159,7 +180,7 @@ class MixerAudio final : public AudioDevice {
     if (const auto it = ids_.find(path); it != ids_.end()) return it->second;
     Mix_Chunk* chunk = mix.LoadWAV(path.c_str());
     if (chunk == nullptr) {
-      log_.write("audio: cannot load " + path + ": " + SDL_GetError());
+      log_.write("audio: cannot load " + path + ": " + mix.SDL_GetError());
       return kNoClip;
     }
     const auto id = static_cast<ClipId>(chunks_.size());
@@ -177,7 +198,7 @@ class MixerAudio final : public AudioDevice {
     const int channel = freeChannel();
     mix.Volume(channel, toMixVolume(volume * effects_));
     if (mix.PlayChannel(channel, chunks_[static_cast<size_t>(clip)], 0) < 0) {
-      log_.write(std::string("audio: cannot play a clip: ") + SDL_GetError());
+      log_.write(std::string("audio: cannot play a clip: ") + mix.SDL_GetError());
     }
   }
 
@@ -207,11 +228,11 @@ class MixerAudio final : public AudioDevice {
     if (path.empty()) return;
     music_ = mix.LoadMUS(path.c_str());
     if (music_ == nullptr) {
-      log_.write("audio: cannot load music " + path + ": " + SDL_GetError());
+      log_.write("audio: cannot load music " + path + ": " + mix.SDL_GetError());
       return;
     }
     if (mix.PlayMusic(music_, -1) != 0) {
-      log_.write("audio: cannot play music " + path + ": " + SDL_GetError());
+      log_.write("audio: cannot play music " + path + ": " + mix.SDL_GetError());
       return;
     }
     applyMusicPause();
@@ -314,10 +335,10 @@ std::unique_ptr<AudioDevice> makeMixerAudio(DebugLog& log) {
 
   // No sound card (or no usable driver): go on, silently, on SDL's dummy driver. The hint overrides
   // an SDL_AUDIODRIVER variable naming a driver that just failed; it is reset once the driver is up.
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  mix.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   std::string dummyError;
   const bool dummyOpen = openMixer(dummyError);
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  mix.SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (dummyOpen) {
     log.write("audio: no sound device (" + firstError + "); playing silently on SDL's dummy driver");
     return std::make_unique<MixerAudio>(log);
