@@ -151,3 +151,33 @@ TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
 
 }  // namespace
 }  // namespace kr::test
+
+namespace kr::test {
+namespace {
+
+// A headless run never loads SDL2 and the libraries it brings (displays, sound servers): only a
+// picture does. The dynamic linker names every library it loads.
+TEST(GameBinary, AHeadlessRunLoadsSdlOnlyForAPicture) {
+  const std::string base = "/tmp/kickroll-sdl-" + std::to_string(getpid());
+  for (bool picture : {false, true}) {
+    std::string script = base + ".txt";
+    std::ofstream(script) << "frames 5\n" << (picture ? "screenshot " + base + ".png\n" : "") << "quit\n";
+    std::string cmd = "env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + std::string(KICKROLL_BINARY) +
+                      " --headless --scene Romania --prefs " + base + ".db --script " + script + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    int status = pclose(p);
+    for (const char* suffix : {".txt", ".png", ".db", ".db-wal", ".db-shm"})
+      std::remove((base + suffix).c_str());
+    ASSERT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+    ASSERT_NE(out.find("libsqlite3"), std::string::npos) << "the linker's list is read";
+    EXPECT_EQ(out.find("libSDL2-2.0.so.0") != std::string::npos, picture)
+        << (picture ? "with" : "without") << " a picture";
+  }
+}
+
+}  // namespace
+}  // namespace kr::test

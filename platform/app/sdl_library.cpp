@@ -15,6 +15,7 @@ const SdlLibrary* sdlLibrary(std::string* error) {
   static std::string failure;
   if (loaded) return &sdl;
 #ifdef __EMSCRIPTEN__
+  (void)error;  // linked: nothing can be missing
 #define KR_SDL_DIRECT(name) sdl.name = &::SDL_##name;
   KR_SDL_FUNCTIONS(KR_SDL_DIRECT)
 #undef KR_SDL_DIRECT
