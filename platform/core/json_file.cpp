@@ -5,11 +5,270 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/load_error.h"
 
 namespace kr {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A reader for the JSON our own files hold, several times faster than nlohmann's parser: it sizes
+// every array and object once, reads numbers with std::from_chars and skips the lexer's token
+// buffer. It builds exactly the value nlohmann's parser would (the same types, numbers, key order),
+// and leaves to that parser everything it does not handle itself, errors included, so that a fault
+// is still reported in nlohmann's words: a \u escape, a repeated key, a number out of range.
+class QuickReader {
+ public:
+  explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool read(Json& out) {
+    skipSpace();
+    if (!value(out, 0)) return false;
+    skipSpace();
+    return p_ == end_;
+  }
+
+ private:
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool value(Json& out, size_t depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{':
+        return object(out, depth);
+      case '[':
+        return array(out, depth);
+      case '"': {
+        std::string s;
+        if (!string(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't':
+        out = true;
+        return literal("true");
+      case 'f':
+        out = false;
+        return literal("false");
+      case 'n':
+        out = nullptr;
+        return literal("null");
+      default:
+        return number(out);
+    }
+  }
+
+  // Arrays and objects gather their members in a scratch list per depth, reused from one to the
+  // next, then move them into a container of the exact size.
+  template <class T>
+  std::vector<T>& scratch(std::vector<std::vector<T>>& lists, size_t depth) {
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    lists[depth].clear();
+    return lists[depth];
+  }
+
+  bool array(Json& out, size_t depth) {
+    ++p_;  // [
+    scratch(arrays_, depth);
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      out = Json::array();
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      Json item;
+      if (!value(item, depth + 1)) return false;
+      arrays_[depth].push_back(std::move(item));  // indexed again: deeper values grow the lists
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != ']') return false;
+      ++p_;
+      std::vector<Json>& items = arrays_[depth];
+      Json result = Json::array();
+      auto& a = result.get_ref<Json::array_t&>();
+      a.reserve(items.size());
+      for (Json& i : items) a.push_back(std::move(i));
+      items.clear();
+      out = std::move(result);
+      return true;
+    }
+  }
+
+  bool object(Json& out, size_t depth) {
+    ++p_;  // {
+    scratch(objects_, depth);
+    skipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      out = Json::object();
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      std::string key;
+      if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+      for (auto& [k, v] : objects_[depth])
+        if (k == key) return false;  // a repeated key: nlohmann keeps the first place, the last value
+      skipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      skipSpace();
+      Json v;
+      if (!value(v, depth + 1)) return false;
+      objects_[depth].emplace_back(std::move(key), std::move(v));
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != '}') return false;
+      ++p_;
+      auto& members = objects_[depth];
+      Json result = Json::object();
+      auto& o = result.get_ref<Json::object_t&>();
+      o.reserve(members.size());
+      for (auto& [k, v] : members) o.emplace_back(std::move(k), std::move(v));
+      members.clear();
+      out = std::move(result);
+      return true;
+    }
+  }
+
+  // Plain characters, UTF-8 checked as nlohmann checks it, and the one-letter escapes.
+  bool string(std::string& out) {
+    ++p_;  // "
+    const char* start = p_;
+    for (;;) {
+      // The run of characters that need no care.
+      while (p_ != end_) {
+        auto c = static_cast<unsigned char>(*p_);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+        ++p_;
+      }
+      out.append(start, p_);
+      if (p_ == end_) return false;
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (end_ - p_ < 2) return false;
+        char e = p_[1];
+        char decoded = e == '"'    ? '"'
+                       : e == '\\' ? '\\'
+                       : e == '/'  ? '/'
+                       : e == 'b'  ? '\b'
+                       : e == 'f'  ? '\f'
+                       : e == 'n'  ? '\n'
+                       : e == 'r'  ? '\r'
+                       : e == 't'  ? '\t'
+                                   : 0;
+        if (decoded == 0) return false;  // \u and anything else
+        out.push_back(decoded);
+        p_ += 2;
+      } else {
+        size_t n = utf8Length(p_, end_);
+        if (n == 0) return false;
+        out.append(p_, n);
+        p_ += n;
+      }
+      start = p_;
+    }
+  }
+
+  // The length of the well-formed UTF-8 sequence at `p` (RFC 3629), or 0.
+  static size_t utf8Length(const char* p, const char* end) {
+    auto b = [&](size_t i) { return static_cast<unsigned char>(p[i]); };
+    auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+    size_t left = static_cast<size_t>(end - p);
+    unsigned char c = b(0);
+    if (in(c, 0xC2, 0xDF)) return left >= 2 && in(b(1), 0x80, 0xBF) ? 2 : 0;
+    if (in(c, 0xE0, 0xEF)) {
+      unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+      return left >= 3 && in(b(1), lo, hi) && in(b(2), 0x80, 0xBF) ? 3 : 0;
+    }
+    if (in(c, 0xF0, 0xF4)) {
+      unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+      return left >= 4 && in(b(1), lo, hi) && in(b(2), 0x80, 0xBF) && in(b(3), 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+  }
+
+  // JSON's number grammar; an integer is unsigned unless negative, as nlohmann reads it.
+  bool number(Json& out) {
+    const char* start = p_;
+    bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
+    auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit()) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (digit()) ++p_;
+    }
+    bool integer = true;
+    if (p_ != end_ && *p_ == '.') {
+      integer = false;
+      ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      integer = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+    }
+    if (integer) {
+      const char* digits = negative ? start + 1 : start;
+      if (p_ - digits > 18) return false;  // may not fit: nlohmann decides
+      uint64_t v = 0;
+      for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
+      if (negative)
+        out = -static_cast<int64_t>(v);
+      else
+        out = v;
+      return true;
+    }
+    double v = 0;
+    auto [end, error] = std::from_chars(start, p_, v);
+    if (error != std::errc() || end != p_ || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::vector<std::vector<Json>> arrays_;
+  std::vector<std::vector<std::pair<std::string, Json>>> objects_;
+};
+
+}  // namespace
 
 bool readTextFile(const std::string& path, std::string& out, std::string& why) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -66,10 +325,22 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
   // nested thousands deep must never get that far.
   if (!nestingWithin(text))
     throw LoadError(file, "", "JSON nested at most " + std::to_string(kMaxJsonDepth) + " levels deep");
+  Json quick;
+  if (readJsonQuickly(text, quick)) return quick;
   try {
     return nlohmann::ordered_json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for any type
     throw LoadError(file, "", std::string("valid JSON (") + e.what() + ")");
+  }
+}
+
+bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
+  try {
+    return QuickReader(text).read(out);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return false;  // nlohmann's parser will say what is wrong
   }
 }
 

@@ -18,7 +18,13 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why);
 bool nestingWithin(std::string_view text, int limit = kMaxJsonDepth);
 
 // Parses JSON text; throws LoadError(file, "/", ...) when it is not JSON or nests too deep.
+// Well-formed text takes a quick reader of our own; anything it leaves (an error, a \u escape, a
+// repeated key, a number that may not fit) goes to nlohmann's parser, so the value and the error
+// are always what that parser gives.
 nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file);
+// The quick reader alone: true and the same value as nlohmann's parser, or false when it leaves the
+// text to that parser (tests).
+bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
 // Reads and parses a file; `what` names it in the error ("a readable scene file").
 nlohmann::ordered_json parseJsonFile(const std::string& file, const std::string& what);
 

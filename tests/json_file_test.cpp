@@ -1,0 +1,136 @@
+// Reading JSON: the quick reader builds exactly what nlohmann's parser builds (types, numbers to the
+// bit, key order), for our own files and for the corners of the grammar, and leaves everything it
+// does not handle, errors included, to that parser.
+#include "platform/core/json_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/load_error.h"
+
+namespace kr::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Equal with the same types all the way down (5 unsigned is not 5 signed) and floats to the bit.
+::testing::AssertionResult same(const Json& a, const Json& b, const std::string& at = "") {
+  if (a.type() != b.type())
+    return ::testing::AssertionFailure() << at << ": " << a.type_name() << " vs " << b.type_name();
+  if (a.is_object()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": sizes differ";
+    auto ib = b.items().begin();
+    for (auto& [k, v] : a.items()) {
+      if (k != ib.key()) return ::testing::AssertionFailure() << at << ": key " << k << " vs " << ib.key();
+      if (auto r = same(v, ib.value(), at + "/" + k); !r) return r;
+      ++ib;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": sizes differ";
+    for (size_t i = 0; i < a.size(); ++i)
+      if (auto r = same(a[i], b[i], at + "/" + std::to_string(i)); !r) return r;
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_number_float()) {
+    double x = a.get<double>(), y = b.get<double>();
+    if (std::memcmp(&x, &y, sizeof x) != 0)
+      return ::testing::AssertionFailure() << at << ": " << x << " vs " << y;
+    return ::testing::AssertionSuccess();
+  }
+  if (a != b) return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
+  return ::testing::AssertionSuccess();
+}
+
+TEST(JsonReading, EveryFileOfTheGameReadsQuicklyAsNlohmannReadsIt) {
+  int files = 0;
+  for (const char* folder : {"scenes", "prefabs"})
+    for (auto& entry :
+         std::filesystem::directory_iterator(std::string(KICKROLL_SOURCE_ASSETS) + "/" + folder)) {
+      if (entry.path().extension() != ".json") continue;
+      std::string text, why;
+      ASSERT_TRUE(readTextFile(entry.path().string(), text, why)) << why;
+      Json quick;
+      ASSERT_TRUE(readJsonQuickly(text, quick)) << entry.path() << " left to the slow parser";
+      EXPECT_TRUE(same(quick, Json::parse(text))) << entry.path();
+      ++files;
+    }
+  EXPECT_GT(files, 30);
+}
+
+TEST(JsonReading, TheGrammarsCornersReadAsNlohmannReadsThem) {
+  const char* texts[] = {
+      R"({"u": 0, "i": -0, "neg": -7, "big": 123456789012345678, "min": -123456789012345678})",
+      R"([0.0, -0.0, 1.5, -2.25e-3, 1E2, 1e+2, 6.02214076e23, 5e-324, 0.1, 12.3456789])",
+      R"({"s": "plain", "e": "\" \\ \/ \b \f \n \r \t", "u8": "é ✓ 😀 ߿ ࠀ 𐀀 􏿿", "k": ""})",
+      R"( { "a" : [ [ ] , { } , [ { "b" : null } ] ] , "t" : true , "f" : false } )",
+      "\t\r\n[1,\n2]\n",
+      R"("top")",
+      "42",
+      R"({"z": 1, "a": 2, "m": {"y": 3, "b": 4}})",  // key order kept
+  };
+  for (const char* text : texts) {
+    Json quick;
+    ASSERT_TRUE(readJsonQuickly(text, quick)) << text;
+    EXPECT_TRUE(same(quick, Json::parse(text))) << text;
+    EXPECT_TRUE(same(parseJsonText(text, "t.json"), Json::parse(text))) << text;
+  }
+}
+
+TEST(JsonReading, WhatTheQuickReaderLeavesStillReadsAsNlohmannReadsIt) {
+  const char* texts[] = {
+      R"({"a": "\u00e9\ud83d\ude00"})",  // \u escapes
+      R"({"a": 1, "b": 2, "a": 3})",     // a repeated key: first place, last value
+      R"([18446744073709551615, -9223372036854775808, 123456789012345678901234])",  // may not fit
+      "[1e-400]",                                                                   // below the smallest
+  };
+  for (const char* text : texts) {
+    Json quick;
+    EXPECT_FALSE(readJsonQuickly(text, quick)) << text;
+    EXPECT_TRUE(same(parseJsonText(text, "t.json"), Json::parse(text))) << text;
+  }
+}
+
+TEST(JsonReading, BrokenTextIsLeftToNlohmannAndFailsInItsWords) {
+  const char* texts[] = {"",
+                         "{",
+                         "[1,]",
+                         R"({"a" 1})",
+                         "01",
+                         "1.",
+                         ".5",
+                         "-",
+                         "+1",
+                         "tru",
+                         "nul",
+                         "[1 2]",
+                         "1 2",
+                         R"("abc)",
+                         "\"\x01\"",
+                         "\"\xC0\xAF\"",
+                         "\"\xE0\x80\xAF\"",
+                         "\"\xED\xA0\x80\"",
+                         "\"\xF4\x90\x80\x80\"",
+                         "\"\xFF\"",
+                         "\"\\x\"",
+                         "[1e400]",
+                         "{\"a\":1}}",
+                         "[\"a\"\x00]"};
+  for (const char* text : texts) {
+    Json quick;
+    EXPECT_FALSE(readJsonQuickly(text, quick)) << text;
+    std::string message;
+    try {
+      parseJsonText(text, "t.json");
+    } catch (const LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find("valid JSON"), std::string::npos) << text << ": " << message;
+  }
+}
+
+}  // namespace
+}  // namespace kr::test
