@@ -94,6 +94,21 @@ TEST(JsonReading, WhatTheQuickReaderLeavesStillReadsAsNlohmannReadsIt) {
   }
 }
 
+TEST(JsonReading, DeepNestingIsRefusedBeforeAnyParserRecursesIntoIt) {
+  std::string within = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  Json quick;
+  EXPECT_TRUE(readJsonQuickly(within, quick));
+  std::string deeper = "[" + within + "]";
+  EXPECT_FALSE(readJsonQuickly(deeper, quick));
+  std::string message;
+  try {
+    parseJsonText(std::string(100000, '[') + std::string(100000, ']'), "t.json");
+  } catch (const LoadError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("nested at most 64"), std::string::npos) << message;
+}
+
 TEST(JsonReading, BrokenTextIsLeftToNlohmannAndFailsInItsWords) {
   const char* texts[] = {"",
                          "{",

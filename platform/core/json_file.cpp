@@ -83,6 +83,7 @@ class QuickReader {
   }
 
   bool array(Json& out, size_t depth) {
+    if (depth >= kMaxJsonDepth) return false;
     ++p_;  // [
     scratch(arrays_, depth);
     skipSpace();
@@ -116,6 +117,7 @@ class QuickReader {
   }
 
   bool object(Json& out, size_t depth) {
+    if (depth >= kMaxJsonDepth) return false;
     ++p_;  // {
     scratch(objects_, depth);
     skipSpace();
@@ -321,12 +323,14 @@ bool nestingWithin(std::string_view text, int limit) {
 }
 
 nlohmann::ordered_json parseJsonText(const std::string& text, const std::string& file) {
+  // The quick reader takes only values nested at most kMaxJsonDepth deep (so it recurses no
+  // deeper); whatever it leaves is checked here first.
+  Json quick;
+  if (readJsonQuickly(text, quick)) return quick;
   // The parser itself is iterative, but copying, merging and printing a value recurse: a value
   // nested thousands deep must never get that far.
   if (!nestingWithin(text))
     throw LoadError(file, "", "JSON nested at most " + std::to_string(kMaxJsonDepth) + " levels deep");
-  Json quick;
-  if (readJsonQuickly(text, quick)) return quick;
   try {
     return nlohmann::ordered_json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number too large for any type

@@ -40,14 +40,18 @@ struct Range {
   const char* what;
 };
 
-void allowOnly(const Json& source, const Where& w, std::initializer_list<const char*> keys) {
+void allowOnly(const Json& source, const Where& w, std::initializer_list<std::string_view> keys) {
   if (!source.is_object()) w.fail("an object");
   for (auto& [k, v] : source.items()) {
     bool known = false;
-    for (const char* a : keys) known = known || k == a;
+    for (std::string_view a : keys)
+      if (k == a) {
+        known = true;
+        break;
+      }
     if (!known) {
       std::string list;
-      for (const char* a : keys) list += std::string(list.empty() ? "" : ", ") + a;
+      for (std::string_view a : keys) (list += list.empty() ? "" : ", ") += a;
       w.at(k).fail("one of the keys " + list + "; \"" + k + "\" is unknown");
     }
   }
@@ -57,8 +61,9 @@ void allowOnly(const Json& source, const Where& w, std::initializer_list<const c
 // the file. An absent key leaves the value at its default.
 class Fields {
  public:
-  Fields(const Json& source, Where where, Scene& scene, Engine& engine)
-      : source_(source), where_(std::move(where)), scene_(scene), engine_(engine) {}
+  // `where` outlives the Fields (the reader's own place, or its caller's).
+  Fields(const Json& source, const Where& where, Scene& scene, Engine& engine)
+      : source_(source), where_(where), scene_(scene), engine_(engine) {}
 
   const Json* find(const char* key) const {
     auto it = source_.find(key);
@@ -74,6 +79,20 @@ class Fields {
   bool read(const char* key, T& out) const {
     const Json* v = find(key);
     if (!v) return false;
+    // Values of the plain kinds are taken as they are; anything else, or anything wrong, goes to the
+    // binding, with the place in the file that its error names.
+    if constexpr (std::is_same_v<T, bool>) {
+      if (v->is_boolean()) return out = v->get<bool>(), true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (v->is_string()) return out = v->get_ref<const std::string&>(), true;
+    } else if constexpr (std::is_same_v<T, float>) {
+      if (plainFloat(*v, out)) return true;
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+      glm::vec3 x;
+      if (v->is_array() && v->size() == 3 && plainFloat((*v)[0], x.x) && plainFloat((*v)[1], x.y) &&
+          plainFloat((*v)[2], x.z))
+        return out = x, true;
+    }
     out = detail::bindValue<T>(*v, context(key), key);
     return true;
   }
@@ -291,8 +310,9 @@ class Loader {
     f.read("visible", part->visible);
     if (const Json* list = f.find("pieces")) {
       if (!list->is_array()) w.at("pieces").fail("an array of pieces");
+      const Where pieces = w.at("pieces");
       for (size_t i = 0; i < list->size(); ++i) {
-        Where pw = w.at("pieces").at(i);
+        Where pw = pieces.at(i);
         const Json& p = (*list)[i];
         allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
         Fields pf = fields(p, pw);

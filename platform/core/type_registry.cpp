@@ -46,11 +46,19 @@ Object& BindContext::object(const Json& value) const {
   return *o;
 }
 
-float readFloat(const Json& v, const BindContext& c) {
-  if (!v.is_number()) c.fail("a number");
+bool plainFloat(const Json& v, float& out) {
+  if (!v.is_number()) return false;
   double d = v.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) c.fail("a finite number");
-  return static_cast<float>(d);
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+float readFloat(const Json& v, const BindContext& c) {
+  float out = 0;
+  if (plainFloat(v, out)) return out;
+  if (!v.is_number()) c.fail("a number");
+  c.fail("a finite number");
 }
 
 std::optional<int> intArgument(const Json& v) {
@@ -107,6 +115,9 @@ std::string readString(const Json& v, const BindContext& c) {
 
 glm::vec3 readVec3(const Json& v, const BindContext& c) {
   if (!v.is_array() || v.size() != 3) c.fail("an array of three numbers");
+  // The common case builds no path for an error that does not happen.
+  glm::vec3 quick;
+  if (plainFloat(v[0], quick.x) && plainFloat(v[1], quick.y) && plainFloat(v[2], quick.z)) return quick;
   BindContext inner{c.file, c.path, c.scene, c.engine};
   glm::vec3 out;
   for (int i = 0; i < 3; ++i) {
@@ -134,6 +145,13 @@ glm::vec4 readColor(const Json& v, const BindContext& c) {
     c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.fail("a colour: \"#rrggbb\" or [r, g, b(, a)]");
+  glm::vec4 quick{1.0f};
+  bool plain = true;
+  for (size_t i = 0; i < v.size() && plain; ++i) {
+    float& x = quick[static_cast<int>(i)];
+    plain = plainFloat(v[i], x) && x >= 0 && x <= 1;
+  }
+  if (plain) return quick;
   BindContext inner{c.file, c.path, c.scene, c.engine};
   glm::vec4 out{1.0f};
   for (size_t i = 0; i < v.size(); ++i) {

@@ -35,6 +35,8 @@ struct BindContext {
 
 // Reads one JSON value of each kind, failing with what was expected.
 float readFloat(const Json& v, const BindContext& c);
+// The number readFloat takes, without a context: false where readFloat would fail.
+bool plainFloat(const Json& v, float& out);
 int readInt(const Json& v, const BindContext& c);
 bool readBool(const Json& v, const BindContext& c);
 std::string readString(const Json& v, const BindContext& c);
