@@ -155,9 +155,9 @@ TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
 namespace kr::test {
 namespace {
 
-// A headless run never loads SDL2 and the libraries it brings (displays, sound servers): only a
-// picture does. The dynamic linker names every library it loads.
-TEST(GameBinary, AHeadlessRunLoadsSdlOnlyForAPicture) {
+// A headless run never loads SDL2 and the libraries it brings (displays, sound servers), nor
+// fontconfig and its own: only a picture does. The dynamic linker names every library it loads.
+TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
   const std::string base = "/tmp/kickroll-sdl-" + std::to_string(getpid());
   for (bool picture : {false, true}) {
     std::string script = base + ".txt";
@@ -174,8 +174,9 @@ TEST(GameBinary, AHeadlessRunLoadsSdlOnlyForAPicture) {
       std::remove((base + suffix).c_str());
     ASSERT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
     ASSERT_NE(out.find("libsqlite3"), std::string::npos) << "the linker's list is read";
-    EXPECT_EQ(out.find("libSDL2-2.0.so.0") != std::string::npos, picture)
-        << (picture ? "with" : "without") << " a picture";
+    for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1"})
+      EXPECT_EQ(out.find(library) != std::string::npos, picture)
+          << library << (picture ? " with" : " without") << " a picture";
   }
 }
 

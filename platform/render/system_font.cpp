@@ -1,6 +1,7 @@
 // findSystemFont(): a bold sans-serif through fontconfig, falling back to DejaVu's usual path. A
 // browser has no fontconfig and no system fonts: the web build packs DejaVu into its data.
 #ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -24,21 +25,53 @@ bool isTrueType(const std::string& path) {
   return ends(".ttf") || ends(".TTF") || ends(".otf") || ends(".ttc");
 }
 
-std::string match(const char* name) {
+// Fontconfig is opened when the first font is looked for, not at start-up: it brings FreeType, expat,
+// zlib, libpng and Brotli, which a headless run that draws nothing never uses.
+struct Fontconfig {
+#define KR_FC_FUNCTIONS(X) \
+  X(ConfigSubstitute)      \
+  X(DefaultSubstitute)     \
+  X(FontMatch)             \
+  X(Init)                  \
+  X(NameParse)             \
+  X(PatternDestroy)        \
+  X(PatternGetString)
+#define KR_FC_POINTER(name) decltype(&::Fc##name) name = nullptr;
+  KR_FC_FUNCTIONS(KR_FC_POINTER)
+#undef KR_FC_POINTER
+};
+
+// The library with every function, or null (the fallback path is used).
+const Fontconfig* fontconfig() {
+  static const Fontconfig* library = []() -> const Fontconfig* {
+    void* handle = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    static Fontconfig fc;
+#define KR_FC_LOOKUP(name)                                                    \
+  fc.name = reinterpret_cast<decltype(fc.name)>(::dlsym(handle, "Fc" #name)); \
+  if (!fc.name) return nullptr;
+    KR_FC_FUNCTIONS(KR_FC_LOOKUP)
+#undef KR_FC_LOOKUP
+    return &fc;
+  }();
+  return library;
+}
+
+std::string match(const Fontconfig& fc, const char* name) {
   std::string result;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+  FcPattern* pattern = fc.NameParse(reinterpret_cast<const FcChar8*>(name));
   if (!pattern) return result;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.DefaultSubstitute(pattern);
   FcResult res = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &res);
+  FcPattern* found = fc.FontMatch(nullptr, pattern, &res);
   if (found) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
+    if (fc.PatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
       result = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(found);
+    fc.PatternDestroy(found);
   }
-  FcPatternDestroy(pattern);
+  fc.PatternDestroy(pattern);
   return result;
 }
 
@@ -55,9 +88,10 @@ std::string findSystemFont() {
 std::string findSystemFont() {
   static const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   std::string path;
-  if (FcInit()) {
+  const Fontconfig* fc = fontconfig();
+  if (fc && fc->Init()) {
     for (const char* name : {"DejaVu Sans:style=Bold", "sans-serif:bold"}) {
-      path = match(name);
+      path = match(*fc, name);
       // stb_truetype reads TrueType/OpenType outlines only: skip bitmap or Type 1 matches.
       if (readable(path) && isTrueType(path)) return path;
     }
