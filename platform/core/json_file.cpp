@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -258,8 +259,18 @@ class QuickReader {
       return true;
     }
     double v = 0;
+#ifdef __cpp_lib_to_chars
     auto [end, error] = std::from_chars(start, p_, v);
     if (error != std::errc() || end != p_ || !std::isfinite(v)) return false;
+#else
+    // A standard library without from_chars for floating point (the browser build's): strtod on a
+    // copy of the token; the program never changes the C locale, so the decimal point is '.'.
+    std::string token(start, p_);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(token.c_str(), &end);
+    if (errno == ERANGE || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
+#endif
     out = v;
     return true;
   }
