@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs one fuzz target under libFuzzer (clang, address and undefined-behaviour sanitizers):
-#   tools/fuzz.sh TARGET SECONDS      TARGET: scene_loader, settings, harness or store_rows
+#   tools/fuzz.sh TARGET SECONDS      TARGET: scene_loader, settings, harness, store_rows or json
 # First it replays the target's regression cases (inputs that once crashed), then it fuzzes from the
 # seed corpus in tests/fuzz/corpus/TARGET. New interesting inputs collect in build/fuzz/corpus/TARGET;
 # a crash is saved as build/fuzz/crashes/TARGET-* and fails the run: add it to
 # tests/fuzz/regressions/TARGET once it is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets="scene_loader settings harness store_rows"
+targets="scene_loader settings harness store_rows json"
 if [ $# -ne 2 ] || [[ " $targets " != *" $1 "* ]] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: tools/fuzz.sh TARGET SECONDS (TARGET: ${targets// /, })" >&2
   exit 2

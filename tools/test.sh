@@ -13,7 +13,7 @@ ctest --preset asan
 bash tools/bench.sh --short || echo "The benchmark table could not be made (see above); the suite passed."
 # The monkey at length, then every fuzz target for a minute; each script builds what it needs.
 bash tools/monkey.sh 10000
-for target in scene_loader settings harness store_rows; do
+for target in scene_loader settings harness store_rows json; do
   bash tools/fuzz.sh "$target" 60
 done
 # The same game built for the browser, driven in Debian's Chromium against the sanitizer build.

@@ -1,0 +1,29 @@
+// Fuzzes the quick JSON reader against nlohmann's parser: whenever the quick reader takes a text,
+// the parser must take it too and build the same value, down to each number's type and bits and
+// each object's key order; whenever the parser refuses a text, the quick reader must refuse it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/json_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Deep nesting is refused before either reader runs; the parser's own recursion is not the subject.
+  if (!kr::nestingWithin(text)) return 0;
+  nlohmann::ordered_json quick;
+  bool quickTook = kr::readJsonQuickly(text, quick);
+  nlohmann::ordered_json parsed;
+  bool parserTook = true;
+  try {
+    parsed = nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    parserTook = false;
+  }
+  if (!quickTook) return 0;           // left to the parser: nothing to compare
+  if (!parserTook) __builtin_trap();  // the quick reader took a text the parser refuses
+  // dump() tells 1 from 1.0 and keeps key order, so equal dumps mean the same value.
+  if (quick.dump() != parsed.dump()) __builtin_trap();
+  if (quick != parsed) __builtin_trap();
+  return 0;
+}
