@@ -136,7 +136,7 @@ int detailLevels(MeshKind kind) {
 }
 
 int detailSegments(int level) {
-  static constexpr int kSegments[kDetailLevels] = {8, 12, 18, 28, 48};
+  static constexpr int kSegments[kDetailLevels] = {4, 6, 8, 12, 18, 28, 48};
   return kSegments[std::clamp(level, 0, kDetailLevels - 1)];
 }
 
@@ -157,7 +157,7 @@ MeshData makeUnitMesh(MeshKind kind, int level) {
     case MeshKind::Cube:
       return makeCube();
     case MeshKind::Sphere:
-      return makeSphere(n, std::max(4, n / 2));
+      return makeSphere(n, std::max(2, n / 2));  // stacks as fine as the slices
     case MeshKind::Cylinder:
       return makeCylinder(n);
     case MeshKind::Plane:

@@ -29,7 +29,7 @@ MeshData makeCone(int slices);  // smooth side, flat base
 // Levels of detail: round meshes (sphere, cylinder, cone) come in kDetailLevels tessellations so
 // small or distant ones cost few triangles (llvmpipe's vertex stage costs per index, serially).
 // Cubes and planes have one level.
-constexpr int kDetailLevels = 5;
+constexpr int kDetailLevels = 7;
 int detailLevels(MeshKind kind);  // 1 or kDetailLevels
 int detailSegments(int level);    // segments around for a round mesh
 // The level whose silhouette stays within about a pixel for a projected radius in pixels.
