@@ -8,6 +8,12 @@
 #include "platform/render/meshes.h"
 
 namespace kr::render {
+namespace {
+
+// Bounding radius above which an opaque mesh counts as ground-like (see below).
+constexpr float kLargeRadius = 50.0f;
+
+}  // namespace
 
 bool mayReceiveShadow(const glm::vec3& centre, float radius, const glm::vec4& caster,
                       const glm::vec3& sunTravel) {
@@ -26,6 +32,8 @@ size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView&
   batches.clear();
   struct Item {
     bool transparent;
+    bool large;   // opaque and spanning much of the view: drawn after the rest
+    float reach;  // of a large one: its nearest point's distance from the camera
     int mesh;
     int detail;
     int shading;
@@ -78,12 +86,26 @@ size_t buildInstanceBatches(const std::vector<MeshDraw>& meshes, const CullView&
         }
     }
     bool transparent = m.color.w < 1.0f;
+    // The ground, the terrain and the long borders cover much of the screen behind everything
+    // else: drawn last among the opaque meshes, early depth testing skips every pixel that the
+    // scenery, the stripes and the cast on them already cover. Among themselves they go near to
+    // far by the nearest point of their box (their centres say little).
+    bool large = !transparent && radius > kLargeRadius;
+    float reach = 0;
+    if (large) {
+      glm::mat4 inverse = glm::inverse(m.model);
+      glm::vec3 local =
+          glm::clamp(glm::vec3(inverse * glm::vec4(view.position, 1.0f)), glm::vec3(-0.5f), glm::vec3(0.5f));
+      reach = glm::distance(glm::vec3(m.model * glm::vec4(local, 1.0f)), view.position);
+      if (!std::isfinite(reach)) reach = 0;
+    }
     // Opaque sort near to far (negated for transparent: far to near) inside each group.
-    items.push_back({transparent, kind, detail, int(shading), tex, transparent ? -depth : depth, &m});
+    items.push_back(
+        {transparent, large, reach, kind, detail, int(shading), tex, transparent ? -depth : depth, &m});
   }
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.transparent, a.shading, a.mesh, a.detail, a.texture, a.depth) <
-           std::tie(b.transparent, b.shading, b.mesh, b.detail, b.texture, b.depth);
+    return std::tie(a.transparent, a.large, a.reach, a.shading, a.mesh, a.detail, a.texture, a.depth) <
+           std::tie(b.transparent, b.large, b.reach, b.shading, b.mesh, b.detail, b.texture, b.depth);
   });
   instances.reserve(items.size());
   for (const Item& it : items) {

@@ -1,6 +1,7 @@
 // Groups a Frame's meshes into instanced batches: one per (mesh kind, detail level, texture),
-// opaque ones first (instances front to back, for early depth rejection), then transparent ones
-// (back to front). Round meshes pick a level of detail from their size on screen.
+// opaque ones first (instances front to back, for early depth rejection; the few that span much
+// of the view, such as the ground, after the rest), then transparent ones (back to front). Round meshes pick
+// a level of detail from their size on screen.
 #pragma once
 #include <cstddef>
 #include <functional>
