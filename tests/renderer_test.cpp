@@ -16,6 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/camera_math.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/instance_batches.h"
 #include "platform/render/meshes.h"
 #include "platform/render/text_layout.h"
@@ -194,6 +195,61 @@ TEST(Batching, InstancesGroupByKindTextureAndBlendingAndSkipBadOnes) {
   // Opaque front to back, transparent back to front.
   EXPECT_LE(inst[0].model[3].z, inst[799].model[3].z);
   EXPECT_GT(inst[800].model[3].z, inst[801].model[3].z);
+}
+
+TEST(Batching, TheGroundAndTerrainGoLastAmongOpaquesNearestFirst) {
+  // A course seen from above its start: a terrain plane under the road, the road's long box, a
+  // stripe on the road and a post beside it, handed over in the worst order.
+  std::vector<MeshDraw> meshes = {
+      {MeshKind::Plane, box({0, -3, 400}, {400, 1, 1000}), {0.3f, 0.4f, 0.2f, 1}},
+      {MeshKind::Cube, box({0, -0.5f, 400}, {12, 1, 900}), {0.4f, 0.6f, 0.3f, 1}},
+      {MeshKind::Plane, box({0, 0.01f, 10}, {12, 1, 4}), {0.4f, 0.5f, 0.3f, 1}},
+      {MeshKind::Cube, box({8, 0.5f, 30}, {1, 1, 1}), {0.8f, 0.2f, 0.2f, 1}},
+  };
+  render::CullView view;
+  view.position = {0, 4, -6};
+  std::vector<render::InstanceData> inst;
+  std::vector<render::InstanceBatch> batches;
+  render::buildInstanceBatches(meshes, view, nullptr, inst, batches);
+  ASSERT_EQ(inst.size(), 4u);
+  // The post and the stripe first, then the road (nearest to the camera), then the terrain.
+  auto at = [&](size_t i) { return glm::vec3(inst[i].model[3]); };
+  EXPECT_EQ(at(2), glm::vec3(0, -0.5f, 400));
+  EXPECT_EQ(at(3), glm::vec3(0, -3, 400));
+  EXPECT_TRUE((at(0) == glm::vec3(8, 0.5f, 30) && at(1) == glm::vec3(0, 0.01f, 10)) ||
+              (at(1) == glm::vec3(8, 0.5f, 30) && at(0) == glm::vec3(0, 0.01f, 10)));
+  size_t drawn = 0;
+  for (const auto& b : batches) {
+    EXPECT_EQ(b.first, drawn);
+    drawn += b.count;
+  }
+  EXPECT_EQ(drawn, 4u);
+}
+
+TEST(Textures, EachMipLevelAveragesTheBlocksAboveItRoundedToNearest) {
+  struct Case {
+    int w, h;
+    std::vector<uint8_t> in;  // red channel only; green, blue and alpha follow it
+    int outW, outH;
+    std::vector<uint8_t> out;
+  } cases[] = {
+      {2, 2, {0, 255, 255, 255}, 1, 1, {191}},  // 765 / 4 = 191.25
+      {2, 2, {1, 2, 2, 1}, 1, 1, {2}},          // 1.5 rounds up
+      {4, 2, {0, 0, 100, 100, 0, 0, 100, 100}, 2, 1, {0, 100}},
+      {3, 1, {10, 20, 90}, 1, 1, {15}},  // an odd last column folds into its neighbour
+      {1, 4, {0, 8, 16, 24}, 1, 2, {4, 20}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> rgba, out;
+    for (uint8_t v : c.in) rgba.insert(rgba.end(), {v, v, uint8_t(255 - v), 255});
+    render::halveImage(rgba, c.w, c.h, out);
+    ASSERT_EQ(out.size(), size_t(c.outW * c.outH * 4)) << c.w << "x" << c.h;
+    for (size_t i = 0; i < c.out.size(); ++i) {
+      EXPECT_EQ(out[i * 4], c.out[i]) << c.w << "x" << c.h << " texel " << i;
+      EXPECT_EQ(out[i * 4 + 1], c.out[i]);
+      EXPECT_EQ(out[i * 4 + 3], 255);
+    }
+  }
 }
 
 TEST(Text, Utf8DecodesAndBrokenBytesBecomeReplacements) {

@@ -206,10 +206,13 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
                                    255, 200, 200, 200, 255, 180, 180, 180, 255, 180, 180, 180, 255,
                                    200, 200, 200, 255, 180, 180, 180, 255, 200, 200, 200, 255};
   Frame warm = warmUpFrame(renderer_->createTexture(4, 4, grey, true));
-  if (offscreen)
-    renderer_->drawOffscreen(warm, 64, 64);
-  else
-    renderer_->draw(warm, 64, 64);
+  for (bool view : {true, false}) {  // with a camera, and as a screen without one (menus)
+    warm.draw3d = view;
+    if (offscreen)
+      renderer_->drawOffscreen(warm, 64, 64);
+    else
+      renderer_->draw(warm, 64, 64);
+  }
   return true;
 }
 

@@ -24,9 +24,29 @@ bool contextUsable() {
 
 }  // namespace
 
+void halveImage(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out) {
+  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+  out.resize(size_t(w) * size_t(h) * 4);
+  // Each texel averages the 2x2 block above it (rounded to nearest); an odd last row or column of
+  // the level above is folded into its neighbour, so a side of 1 averages along the other only.
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const uint8_t* p[4] = {&rgba[(size_t(y0) * size_t(width) + size_t(x0)) * 4],
+                             &rgba[(size_t(y0) * size_t(width) + size_t(x1)) * 4],
+                             &rgba[(size_t(y1) * size_t(width) + size_t(x0)) * 4],
+                             &rgba[(size_t(y1) * size_t(width) + size_t(x1)) * 4]};
+      uint8_t* d = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      for (int c = 0; c < 4; ++c) d[c] = uint8_t((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+    }
+  }
+}
+
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
-  GLuint programs[] = {skyProgram_, trailProgram_, uiPrograms_[0], uiPrograms_[1], uiPrograms_[2]};
+  GLuint programs[] = {skyPrograms_[0], skyPrograms_[1], trailProgram_,
+                       uiPrograms_[0],  uiPrograms_[1],  uiPrograms_[2]};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   for (auto& byTexture : meshPrograms_)
@@ -59,7 +79,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     ShaderProgram which;
     GLuint* out;
     bool textured;
-  } programs[] = {{ShaderProgram::Sky, &skyProgram_, true},
+  } programs[] = {{ShaderProgram::Sky, &skyPrograms_[0], true},
+                  {ShaderProgram::SkyFlat, &skyPrograms_[1], true},
                   {ShaderProgram::Mesh, &meshPrograms_[0][0], false},
                   {ShaderProgram::Mesh, &meshPrograms_[0][1], true},
                   {ShaderProgram::MeshReceive, &meshPrograms_[1][0], false},
@@ -75,14 +96,17 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     if (!*p.out) return false;
   }
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
-  u_.skyForward = loc(skyProgram_, "uForward");
-  u_.skyRight = loc(skyProgram_, "uRight");
-  u_.skyUp = loc(skyProgram_, "uUp");
-  u_.skyTop = loc(skyProgram_, "uSkyTop");
-  u_.skyHorizon = loc(skyProgram_, "uSkyHorizon");
-  u_.skySun = loc(skyProgram_, "uSunTowards");
-  u_.skySunColor = loc(skyProgram_, "uSunColor");
-  u_.skyScreen = loc(skyProgram_, "uScreenSpace");
+  for (int i = 0; i < 2; ++i) {
+    SkyUniforms& k = u_.sky[i];
+    k.program = skyPrograms_[i];
+    k.forward = loc(k.program, "uForward");
+    k.right = loc(k.program, "uRight");
+    k.up = loc(k.program, "uUp");
+    k.top = loc(k.program, "uSkyTop");
+    k.horizon = loc(k.program, "uSkyHorizon");
+    k.sun = loc(k.program, "uSunTowards");
+    k.sunColor = loc(k.program, "uSunColor");
+  }
   for (int i = 0; i < 6; ++i) {
     MeshUniforms& m = u_.mesh[i / 2][i % 2];
     GLuint p = meshPrograms_[i / 2][i % 2];
@@ -359,7 +383,17 @@ TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows top first land at t = 0: the meshes' and UI quads' v = 0 is the image's top.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mip chain is averaged here and uploaded level by level: a software rasteriser makes it
+  // with a draw per level (milliseconds per texture, and a shader compile on the first), which
+  // would land on the frame that first shows the texture.
+  std::vector<uint8_t> above(rgba, rgba + size_t(width) * size_t(height) * 4), below;
+  for (int level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
+    halveImage(above, w, h, below);
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   softwareRasteriser_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -17,6 +17,9 @@
 
 namespace kr::render {
 
+// One mip level below an RGBA8 image: each side halved (at least 1), 2x2 blocks averaged.
+void halveImage(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out);
+
 class GlRenderer final : public Renderer {
  public:
   GlRenderer() = default;
@@ -43,8 +46,12 @@ class GlRenderer final : public Renderer {
     GLint viewProj, camera, forward, sun, sunColor, ambient, skyTop, fogColor, fog, texture, contact,
         occluders, occluderCount;
   };
+  struct SkyUniforms {
+    GLuint program = 0;
+    GLint forward, right, up, top, horizon, sun, sunColor;
+  };
   struct Uniforms {
-    GLint skyForward, skyRight, skyUp, skyTop, skyHorizon, skySun, skySunColor, skyScreen;
+    SkyUniforms sky[2];       // the view's backdrop, the plain screen gradient
     MeshUniforms mesh[3][2];  // by MeshShading (simple, receive, full), then untextured / textured
     GLint trailViewProj, trailCamera, trailForward, trailFogColor, trailFog;
     GLint uiViewport[3];  // by UI program: shapes, images, glyphs
@@ -70,7 +77,8 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
-  GLuint skyProgram_ = 0, trailProgram_ = 0;
+  GLuint skyPrograms_[2] = {};  // as Uniforms::sky
+  GLuint trailProgram_ = 0;
   GLuint uiPrograms_[3] = {};       // shapes, images, glyphs
   GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh
   Uniforms u_{};

@@ -44,24 +44,24 @@ void GlRenderer::drawSky(const Frame& frame, const CameraMatrices* camera) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(skyProgram_);
+  const SkyUniforms& k = u_.sky[camera ? 0 : 1];
+  glUseProgram(k.program);
   glm::vec3 forward(0, 0, 1), right(1, 0, 0), up(0, 1, 0);
   if (camera) {
     forward = camera->forward;
     right = camera->right * camera->tanHalfFovY * camera->aspect;
     up = camera->up * camera->tanHalfFovY;
   }
-  glUniform3fv(u_.skyForward, 1, glm::value_ptr(forward));
-  glUniform3fv(u_.skyRight, 1, glm::value_ptr(right));
-  glUniform3fv(u_.skyUp, 1, glm::value_ptr(up));
+  glUniform3fv(k.forward, 1, glm::value_ptr(forward));
+  glUniform3fv(k.right, 1, glm::value_ptr(right));
+  glUniform3fv(k.up, 1, glm::value_ptr(up));
   glm::vec3 top = safeColor(env.skyTop, defaults.skyTop),
             horizon = safeColor(env.skyHorizon, defaults.skyHorizon);
   glm::vec3 sun = towardsSun(env), sunColor = safeColor(env.sunColor, defaults.sunColor);
-  glUniform3fv(u_.skyTop, 1, glm::value_ptr(top));
-  glUniform3fv(u_.skyHorizon, 1, glm::value_ptr(horizon));
-  glUniform3fv(u_.skySun, 1, glm::value_ptr(sun));
-  glUniform3fv(u_.skySunColor, 1, glm::value_ptr(sunColor));
-  glUniform1f(u_.skyScreen, camera ? 0.0f : 1.0f);
+  glUniform3fv(k.top, 1, glm::value_ptr(top));
+  glUniform3fv(k.horizon, 1, glm::value_ptr(horizon));
+  glUniform3fv(k.sun, 1, glm::value_ptr(sun));
+  glUniform3fv(k.sunColor, 1, glm::value_ptr(sunColor));
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw();

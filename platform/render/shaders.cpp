@@ -15,7 +15,9 @@ constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
 // Sky: a full-screen triangle at the far plane, drawn after the opaque meshes so early depth
 // testing shades only the pixels left uncovered. The view ray is interpolated from the corners;
 // its elevation picks the gradient, with a soft glow around the sun and dithering against
-// banding. Kept cheap: no pow(), sin() or loops (llvmpipe shades ~2M pixels of it).
+// banding. Kept cheap: no pow(), sin() or loops (llvmpipe shades ~2M pixels of it), and the
+// plain top-to-bottom gradient of a screen with no camera is its own build (SCREEN), since a
+// software rasteriser pays for both sides of a branch on a uniform.
 constexpr const char* kSkyVs = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;   // scaled by tan(fov/2) * aspect
@@ -35,24 +37,22 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunTowards;   // unit vector towards the sun
 uniform vec3 uSunColor;
-uniform float uScreenSpace; // 1: no camera, a plain top-to-bottom gradient
 in vec3 vRay;
 in float vScreenT;
 layout(location = 0) out vec4 outColor;
 void main() {
-  vec3 col;
-  if (uScreenSpace > 0.5) {
-    float t = clamp(vScreenT, 0.0, 1.0);
-    col = mix(uSkyHorizon, uSkyTop, t * t * (3.0 - 2.0 * t));
-  } else {
-    vec3 ray = vRay * inversesqrt(dot(vRay, vRay));
-    float u = 1.0 - clamp(ray.y, 0.0, 1.0);
-    col = mix(uSkyHorizon, uSkyTop, 1.0 - u * u);
-    float s = max(dot(ray, uSunTowards), 0.0) * step(-0.02, ray.y);
-    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
-    float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
-    col += uSunColor * (s512 * 0.9 + s16 * s8 * 0.12);
-  }
+#if SCREEN
+  float t = clamp(vScreenT, 0.0, 1.0);
+  vec3 col = mix(uSkyHorizon, uSkyTop, t * t * (3.0 - 2.0 * t));
+#else
+  vec3 ray = vRay * inversesqrt(dot(vRay, vRay));
+  float u = 1.0 - clamp(ray.y, 0.0, 1.0);
+  vec3 col = mix(uSkyHorizon, uSkyTop, 1.0 - u * u);
+  float s = max(dot(ray, uSunTowards), 0.0) * step(-0.02, ray.y);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+  float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+  col += uSunColor * (s512 * 0.9 + s16 * s8 * 0.12);
+#endif
   // Interleaved gradient noise, +-0.5 of an 8-bit step.
   float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   outColor = vec4(col + (n - 0.5) / 255.0, 1.0);
@@ -64,8 +64,9 @@ void main() {
 // texel at all (a software rasteriser runs both sides of a branch on a uniform):
 //   simple (FULL 0, RECEIVE 0): flat-faced meshes away from every shadow-casting sphere, which is
 //     most of the screen. Sun, hemisphere ambient and contact shade are exact per vertex on flat
-//     faces and fog interpolates exactly as eye depth, so a pixel only multiplies and fogs
-//     (llvmpipe pays per pixel for every operation).
+//     faces, and so is their product with the instance's colour, which is the same at all three
+//     corners: one lit colour is interpolated, and the eye depth for the fog is the clip w that
+//     every pixel has already (llvmpipe pays per pixel for every varying and every operation).
 //   receive (RECEIVE 1): the same for flat faces near a caster, plus the casters' analytic soft
 //     shadows and occlusion.
 //   full (FULL 1): round meshes, lit per pixel with a Blinn highlight and rim, and shadowed too.
@@ -85,18 +86,22 @@ uniform vec3 uCameraForward;
 uniform vec3 uSunTowards;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
+uniform vec3 uSunColor;
 uniform float uContact;     // strength of the darkening towards a mesh's bottom (0 for planes)
-out vec3 vAmbient;          // ambient light, contact shade included
 #if TEXTURED
 out vec2 vUv;
 #endif
+#if FULL || RECEIVE
+out vec3 vAmbient;          // ambient light, contact shade included
 out float vDepth;           // eye depth, for the fog
 flat out vec4 vColor;
-#if FULL || RECEIVE
 out vec3 vWorld;
 out vec3 vNormal;
+#else
+out vec3 vLit;              // the instance's colour under ambient and sun light
+flat out float vAlpha;
 #endif
-#if !FULL
+#if RECEIVE
 out float vSun;             // Lambert term
 #endif
 void main() {
@@ -111,17 +116,21 @@ void main() {
   // the bottom of each unit mesh grounds objects.
   float hemi = n.y * 0.5 + 0.5;
   float contact = 1.0 - uContact * (0.5 - clamp(aPosition.y, -0.5, 0.5));
-  vAmbient = (uAmbient * (0.55 + 0.55 * hemi) + uSkyTop * (0.08 * hemi)) * contact;
+  vec3 ambient = (uAmbient * (0.55 + 0.55 * hemi) + uSkyTop * (0.08 * hemi)) * contact;
 #if TEXTURED
   vUv = aUv * aTexScale;
 #endif
+#if FULL || RECEIVE
+  vAmbient = ambient;
   vDepth = dot(world.xyz - uCameraPos, uCameraForward);
   vColor = aColor;
-#if FULL || RECEIVE
   vWorld = world.xyz;
   vNormal = n;
+#else
+  vLit = aColor.rgb * (ambient + uSunColor * (max(dot(n, uSunTowards), 0.0) * 0.78));
+  vAlpha = aColor.a;
 #endif
-#if !FULL
+#if RECEIVE
   vSun = max(dot(n, uSunTowards), 0.0) * 0.78;
 #endif
   gl_Position = uViewProjection * world;
@@ -142,16 +151,19 @@ uniform vec4 uOccluders[4]; // spheres (centre, radius) casting soft shadows and
 uniform int uOccluderCount;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vAmbient;
+in float vDepth;
+flat in vec4 vColor;
+#else
+in vec3 vLit;
+flat in float vAlpha;
 #endif
-#if !FULL
+#if RECEIVE
 in float vSun;
 #endif
-in vec3 vAmbient;
 #if TEXTURED
 in vec2 vUv;
 #endif
-in float vDepth;
-flat in vec4 vColor;
 layout(location = 0) out vec4 outColor;
 
 #if FULL || RECEIVE
@@ -176,9 +188,11 @@ void sphereShading(vec3 p, vec3 n, out float shadow, out float occlusion) {
 #endif
 
 void main() {
+#if FULL || RECEIVE
   vec4 base = vColor;
 #if TEXTURED
   base *= texture(uTexture, vUv);
+#endif
 #endif
 #if FULL
   vec3 n = normalize(vNormal);
@@ -197,7 +211,12 @@ void main() {
   sphereShading(vWorld, vNormal, shadow, occlusion);  // flat faces: vNormal stays unit
   vec3 col = base.rgb * (vAmbient * occlusion + uSunColor * (vSun * shadow));
 #else
-  vec3 col = base.rgb * (vAmbient + uSunColor * vSun);
+  vec4 base = vec4(vLit, vAlpha);
+#if TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
+  vec3 col = base.rgb;
+  float vDepth = 1.0 / gl_FragCoord.w;  // clip w: the eye depth along the view
 #endif
   // A soft shoulder above 0.85 (towards 1.2) instead of a hard clip at 1: sunlit white keeps its
   // shading and only the brightest highlight saturates.
@@ -339,6 +358,10 @@ GLuint compile(GLenum type, const char* defines, const char* body, std::string& 
 std::string defines(ShaderProgram program, bool textured) {
   std::string out = textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
   switch (program) {
+    case ShaderProgram::Sky:
+      return "#define SCREEN 0\n";
+    case ShaderProgram::SkyFlat:
+      return "#define SCREEN 1\n";
     case ShaderProgram::Mesh:
       return out + "#define FULL 0\n#define RECEIVE 0\n";
     case ShaderProgram::MeshReceive:
@@ -361,6 +384,7 @@ std::string defines(ShaderProgram program, bool textured) {
 const char* vertexSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky:
+    case ShaderProgram::SkyFlat:
       return kSkyVs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:
@@ -379,6 +403,7 @@ const char* vertexSource(ShaderProgram program) {
 const char* fragmentSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky:
+    case ShaderProgram::SkyFlat:
       return kSkyFs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:

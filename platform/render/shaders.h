@@ -20,8 +20,9 @@ enum MeshAttrib : GLuint {
 
 // The three mesh programs (simple, shadow-receiving, per-pixel for round meshes), each built
 // textured or not: see shaders.cpp.
-// The UI's three: shapes (solid rects, discs, rings), images and glyphs.
-enum class ShaderProgram { Sky, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
+// The UI's three: shapes (solid rects, discs, rings), images and glyphs. The sky comes as the view's
+// backdrop and as a plain screen gradient (no camera).
+enum class ShaderProgram { Sky, SkyFlat, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);
