@@ -92,6 +92,8 @@ class Fields {
       if (v->is_array() && v->size() == 3 && plainFloat((*v)[0], x.x) && plainFloat((*v)[1], x.y) &&
           plainFloat((*v)[2], x.z))
         return out = x, true;
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+      if (plainColor(*v, out)) return true;
     }
     out = detail::bindValue<T>(*v, context(key), key);
     return true;

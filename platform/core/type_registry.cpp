@@ -127,8 +127,35 @@ glm::vec3 readVec3(const Json& v, const BindContext& c) {
   return out;
 }
 
+bool plainColor(const Json& v, glm::vec4& out) {
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    glm::vec4 colour{1.0f};
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+      const char byte[3] = {s[i + 1], s[i + 2], 0};
+      char* end = nullptr;
+      long x = std::strtol(byte, &end, 16);
+      if (!end || *end) return false;
+      colour[static_cast<int>(i / 2)] = static_cast<float>(x) / 255.0f;
+    }
+    out = colour;
+    return true;
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+  glm::vec4 colour{1.0f};
+  for (size_t i = 0; i < v.size(); ++i) {
+    float& x = colour[static_cast<int>(i)];
+    if (!plainFloat(v[i], x) || x < 0 || x > 1) return false;
+  }
+  out = colour;
+  return true;
+}
+
 glm::vec4 readColor(const Json& v, const BindContext& c) {
   // "#rrggbb" / "#rrggbbaa" or [r, g, b] / [r, g, b, a] with components 0..1.
+  glm::vec4 quick;
+  if (plainColor(v, quick)) return quick;
   if (v.is_string()) {
     std::string s = v.get<std::string>();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -145,13 +172,6 @@ glm::vec4 readColor(const Json& v, const BindContext& c) {
     c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.fail("a colour: \"#rrggbb\" or [r, g, b(, a)]");
-  glm::vec4 quick{1.0f};
-  bool plain = true;
-  for (size_t i = 0; i < v.size() && plain; ++i) {
-    float& x = quick[static_cast<int>(i)];
-    plain = plainFloat(v[i], x) && x >= 0 && x <= 1;
-  }
-  if (plain) return quick;
   BindContext inner{c.file, c.path, c.scene, c.engine};
   glm::vec4 out{1.0f};
   for (size_t i = 0; i < v.size(); ++i) {

@@ -37,6 +37,8 @@ struct BindContext {
 float readFloat(const Json& v, const BindContext& c);
 // The number readFloat takes, without a context: false where readFloat would fail.
 bool plainFloat(const Json& v, float& out);
+// The same for readColor.
+bool plainColor(const Json& v, glm::vec4& out);
 int readInt(const Json& v, const BindContext& c);
 bool readBool(const Json& v, const BindContext& c);
 std::string readString(const Json& v, const BindContext& c);
