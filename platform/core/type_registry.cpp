@@ -127,20 +127,30 @@ glm::vec3 readVec3(const Json& v, const BindContext& c) {
   return out;
 }
 
+// "#rrggbb" or "#rrggbbaa": two hex digits a channel and nothing else (strtol alone would take a
+// sign or a space).
+static bool hexColour(const std::string& s, glm::vec4& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  auto digit = [](char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
+  glm::vec4 colour{1.0f};
+  for (size_t i = 1; i + 1 < s.size(); i += 2) {
+    int high = digit(s[i]), low = digit(s[i + 1]);
+    if (high < 0 || low < 0) return false;
+    colour[static_cast<int>(i / 2)] = static_cast<float>(high * 16 + low) / 255.0f;
+  }
+  out = colour;
+  return true;
+}
+
 bool plainColor(const Json& v, glm::vec4& out) {
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    glm::vec4 colour{1.0f};
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-      const char byte[3] = {s[i + 1], s[i + 2], 0};
-      char* end = nullptr;
-      long x = std::strtol(byte, &end, 16);
-      if (!end || *end) return false;
-      colour[static_cast<int>(i / 2)] = static_cast<float>(x) / 255.0f;
-    }
-    out = colour;
-    return true;
+    return hexColour(s, out);
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   glm::vec4 colour{1.0f};
@@ -156,21 +166,8 @@ glm::vec4 readColor(const Json& v, const BindContext& c) {
   // "#rrggbb" / "#rrggbbaa" or [r, g, b] / [r, g, b, a] with components 0..1.
   glm::vec4 quick;
   if (plainColor(v, quick)) return quick;
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      glm::vec4 out{1.0f};
-      for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        char* end = nullptr;
-        std::string byte = s.substr(i + 1, 2);
-        long x = std::strtol(byte.c_str(), &end, 16);
-        if (!end || *end) c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
-        out[static_cast<int>(i / 2)] = static_cast<float>(x) / 255.0f;
-      }
-      return out;
-    }
-    c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
-  }
+  // Every well-formed hex colour was taken above.
+  if (v.is_string()) c.fail("a colour \"#rrggbb\" or \"#rrggbbaa\"");
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) c.fail("a colour: \"#rrggbb\" or [r, g, b(, a)]");
   BindContext inner{c.file, c.path, c.scene, c.engine};
   glm::vec4 out{1.0f};
