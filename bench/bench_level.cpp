@@ -16,6 +16,9 @@
 //   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
 // KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
 // The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
+// `bench_level --write-replay FILE [LEVEL]` writes the steered run's harness script (the one
+// BM_WholeProcess replays; of the largest level unless named), for profiling the real process:
+//   perf record -g build/release/kickroll --headless --scene Florida --script FILE
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -149,9 +152,9 @@ struct SteeredRun {
   int frames = 0;
 };
 
-SteeredRun steeredRun(int frames) {
+SteeredRun steeredRun(int frames, const std::string& level = largestLevel()) {
   SteeredRun run;
-  auto s = openAt(largestLevel());
+  auto s = openAt(level);
   if (!s) return run;
   s->engine().setProbe(&run.probe);
   run.frames = play(*s, frames, &run.axes, [] {});
@@ -434,6 +437,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-replay") == 0) {
+    const std::string level = argc == 4 ? argv[3] : largestLevel();
+    SteeredRun run = steeredRun(runFrames(), level);
+    std::string script = replayScript(run.axes);
+    std::error_code ec;
+    fs::copy_file(script, argv[2], fs::copy_options::overwrite_existing, ec);
+    fs::remove(script);
+    if (ec) {
+      std::fprintf(stderr, "bench_level: %s: %s\n", argv[2], ec.message().c_str());
+      return 2;
+    }
+    std::printf("%s: %zu frames of %s\n", argv[2], run.axes.size(), level.c_str());
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -6,7 +6,19 @@
 
 namespace kr::game {
 
+void PathMovement::measure() const {
+  legs_.clear();
+  total_ = 0;
+  glm::vec3 from{0.0f};
+  for (const glm::vec3& p : points) {
+    legs_.push_back(glm::distance(from, p));
+    total_ += legs_.back();
+    from = p;
+  }
+}
+
 void PathMovement::onActivate() {
+  measure();
   origin_ = object().position();
   startRotation_ = object().transform.rotation;
   steps_ = 0;
@@ -24,12 +36,14 @@ void PathMovement::fixedUpdate() {
   const double t = steps_ * static_cast<double>(Time::kPhysicsStep);
   bool back = false;
   const double u = along(t, back);
+  const glm::vec3 position = pointAlong(u);
+  const glm::quat rotation = rotationAlong(u, back);
   // A wrapping path jumps from its end to its start: a teleport, or Bullet would see a body
   // sweeping across the road at once.
   if (wrap && u < lastU_)
-    engine().physics().setPose(object().body->id(), positionAt(t), rotationAt(t));
+    engine().physics().setPose(object().body->id(), position, rotation);
   else
-    object().body->moveTo(positionAt(t), rotationAt(t));
+    object().body->moveTo(position, rotation);
   lastU_ = u;
 }
 
@@ -48,17 +62,13 @@ double PathMovement::along(double seconds, bool& back) const {
 glm::vec3 PathMovement::pointAlong(double u) const {
   if (points.empty()) return origin_;
   // Constant speed along the polyline: find the segment that holds the share u of its length.
-  double total = 0;
+  if (legs_.size() != points.size()) measure();
+  if (total_ <= 0) return origin_;
+  double left = u * total_;
   glm::vec3 from{0.0f};
-  for (const glm::vec3& p : points) {
-    total += glm::distance(from, p);
-    from = p;
-  }
-  if (total <= 0) return origin_;
-  double left = u * total;
-  from = glm::vec3(0.0f);
-  for (const glm::vec3& p : points) {
-    double length = glm::distance(from, p);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const glm::vec3& p = points[i];
+    double length = legs_[i];
     if (left <= length && length > 0) return origin_ + glm::mix(from, p, static_cast<float>(left / length));
     left -= length;
     from = p;
@@ -72,10 +82,14 @@ glm::vec3 PathMovement::positionAt(double seconds) const {
 }
 
 glm::quat PathMovement::rotationAt(double seconds) const {
-  if (!turn || points.empty()) return startRotation_;
-  // The heading of the segment under the walker, on the ground plane.
   bool back = false;
   double u = along(seconds, back);
+  return rotationAlong(u, back);
+}
+
+glm::quat PathMovement::rotationAlong(double u, bool back) const {
+  if (!turn || points.empty()) return startRotation_;
+  // The heading of the segment under the walker, on the ground plane.
   glm::vec3 ahead = pointAlong(std::min(1.0, u + 1e-3)) - pointAlong(std::max(0.0, u - 1e-3));
   if (back) ahead = -ahead;
   ahead.y = 0;

@@ -23,6 +23,7 @@ class PathMovement : public Behaviour {
   void fixedUpdate() override;
 
   // The pose `seconds` of game time after the scene started (origin, the object's start position).
+  // The points are read when the walker activates.
   glm::vec3 positionAt(double seconds) const;
   glm::quat rotationAt(double seconds) const;
   // Game time the walker has been moving (its physics steps so far).
@@ -39,11 +40,17 @@ class PathMovement : public Behaviour {
   // Distance along the path, 0 to 1, at a time; and whether it is on the way back.
   double along(double seconds, bool& back) const;
   glm::vec3 pointAlong(double u) const;
+  // The heading at distance u along the path, on the way there or back.
+  glm::quat rotationAlong(double u, bool back) const;
+  void measure() const;
 
   glm::vec3 origin_{0.0f};
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   long steps_ = 0;
   double lastU_ = 0;
+  // The length of each leg from the start through the points, and their sum (taken at activation).
+  mutable std::vector<float> legs_;
+  mutable double total_ = 0;
 };
 
 }  // namespace kr::game

@@ -157,9 +157,11 @@ void Engine::placeBodiesBetweenSteps() {
   float a = interpolation_;
   // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball.
   for (Object* o : scene_->active().movingBodies) {
-    BodyId id = o->body->id();
-    o->transform.position = glm::mix(physics_->previousPosition(id), physics_->position(id), a);
-    o->transform.rotation = glm::slerp(physics_->previousRotation(id), physics_->rotation(id), a);
+    glm::vec3 from, to;
+    glm::quat turnedFrom, turnedTo;
+    physics_->poses(o->body->id(), from, turnedFrom, to, turnedTo);
+    o->transform.position = glm::mix(from, to, a);
+    o->transform.rotation = glm::slerp(turnedFrom, turnedTo, a);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <unordered_map>
 
 namespace kr {
 namespace {
@@ -84,7 +83,9 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-  std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
+  // Indexed by id (ids count up from 1 and are never reused); a removed body leaves a null.
+  std::vector<std::unique_ptr<Body>> bodies{1};
+  size_t bodyCount = 0;
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
   BodyId nextId = 1;
   double* timer = nullptr;  // benchmarks: where Bullet's step time is added
@@ -97,13 +98,13 @@ struct PhysicsWorld::Impl {
 
   ~Impl() {
     // Bodies leave the world before it (and the shapes they point at) go away.
-    for (auto& [id, body] : bodies) world.removeRigidBody(body->rigid.get());
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+      if (*it) world.removeRigidBody((*it)->rigid.get());
     bodies.clear();
   }
 
   Body* find(BodyId id) const {
-    auto it = bodies.find(id);
-    return it == bodies.end() ? nullptr : it->second.get();
+    return id < bodies.size() ? bodies[id].get() : nullptr;
   }
 
   void teleport(Body& body, const btTransform& t) {
@@ -250,23 +251,24 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   impl_->world.addRigidBody(&rb);
   const BodyId id = body->id;
   if (body->kind != BodyKind::Static) impl_->moving.push_back(body.get());
-  impl_->bodies.emplace(id, std::move(body));
+  impl_->bodies.push_back(std::move(body));
+  ++impl_->bodyCount;
   return id;
 }
 
 void PhysicsWorld::remove(BodyId id) {
-  auto it = impl_->bodies.find(id);
-  if (it == impl_->bodies.end()) return;
-  Impl::Body* body = it->second.get();
+  Impl::Body* body = impl_->find(id);
+  if (body == nullptr) return;
   impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
   auto& moving = impl_->moving;
   moving.erase(std::remove(moving.begin(), moving.end(), body), moving.end());
   impl_->dropPairsOf(id);
-  impl_->bodies.erase(it);
+  impl_->bodies[id].reset();
+  --impl_->bodyCount;
 }
 
 size_t PhysicsWorld::bodyCount() const {
-  return impl_->bodies.size();
+  return impl_->bodyCount;
 }
 
 void PhysicsWorld::setTimer(double* seconds) {
@@ -313,6 +315,21 @@ glm::vec3 PhysicsWorld::previousPosition(BodyId id) const {
 glm::quat PhysicsWorld::previousRotation(BodyId id) const {
   const Impl::Body* b = impl_->find(id);
   return b ? toGlm(b->previous.getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::poses(BodyId id, glm::vec3& previousPosition, glm::quat& previousRotation,
+                         glm::vec3& position, glm::quat& rotation) const {
+  const Impl::Body* b = impl_->find(id);
+  if (b == nullptr) {
+    previousPosition = position = glm::vec3(0.0f);
+    previousRotation = rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return;
+  }
+  const btTransform& now = b->rigid->getWorldTransform();
+  previousPosition = toGlm(b->previous.getOrigin());
+  previousRotation = toGlm(b->previous.getRotation());
+  position = toGlm(now.getOrigin());
+  rotation = toGlm(now.getRotation());
 }
 
 void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
@@ -381,8 +398,8 @@ void PhysicsWorld::bounds(BodyId id, glm::vec3& min, glm::vec3& max) const {
 
 void PhysicsWorld::setGravity(glm::vec3 gravity) {
   impl_->world.setGravity(toBt(gravity));
-  for (auto& [id, body] : impl_->bodies)
-    if (body->kind == BodyKind::Dynamic) body->rigid->setGravity(toBt(gravity));
+  for (auto& body : impl_->bodies)
+    if (body && body->kind == BodyKind::Dynamic) body->rigid->setGravity(toBt(gravity));
 }
 
 }  // namespace kr

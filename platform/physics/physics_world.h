@@ -76,6 +76,9 @@ class PhysicsWorld {
   // The pose before the last step, for drawing between steps.
   glm::vec3 previousPosition(BodyId id) const;
   glm::quat previousRotation(BodyId id) const;
+  // Both poses at once, for placing bodies between steps.
+  void poses(BodyId id, glm::vec3& previousPosition, glm::quat& previousRotation, glm::vec3& position,
+             glm::quat& rotation) const;
   // Teleports the body (previous pose too, so it is not drawn sliding) and wakes it.
   void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
   void setPosition(BodyId id, glm::vec3 position);
