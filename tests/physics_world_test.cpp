@@ -496,5 +496,87 @@ TEST(PhysicsWorldTest, AKinematicBodyMovedBeforeTheStepMeetsTheBallInThatStep) {
   EXPECT_NEAR(world.previousPosition(carId).x, -6.0f + 0.2f * contactStep, 1e-4);
 }
 
+// A car driving at the resting ball from far down the road, in a world where it is added after the
+// ball (so it may be left out of Bullet's step while far) and in one where it comes first (always
+// stepped). It reads the same at every step, far or near, and meets the ball at the same step.
+TEST(PhysicsWorldTest, AFarKinematicBodyLeftOutOfTheStepMovesReadsAndMeetsAsAStepped) {
+  struct Run {
+    PhysicsWorld world;
+    Tag ground{"ground"}, car{"car"}, ball{"ball"};
+    BodyId carId = kNoBody, ballId = kNoBody;
+    explicit Run(bool carFirst) {
+      world.add(groundDesc(&ground));
+      BodyDesc c = boxDesc({0.0f, 0.7f, 150.0f}, {1.9f, 0.7f, 1.0f}, &car);
+      c.kind = BodyKind::Kinematic;
+      if (carFirst) carId = world.add(c);
+      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+      if (!carFirst) carId = world.add(c);
+    }
+  };
+  Run parked(false), stepped(true);
+  int contact[2] = {-1, -1};
+  bool leftOut = false, backIn = false;
+  for (int i = 0; i < 800; ++i) {
+    // 10 units a second down the road, turning a little as it goes; through the ball's place at z = 5.
+    const glm::vec3 at{0.0f, 0.7f, 150.0f - 0.2f * float(i + 1)};
+    const glm::quat heading = glm::angleAxis(0.001f * float(i), glm::vec3(0, 1, 0));
+    for (Run* r : {&parked, &stepped}) {
+      r->world.moveKinematic(r->carId, at, heading);
+      r->world.step(kDt);
+    }
+    for (int k = 0; k < 2; ++k) {
+      Run& r = k == 0 ? parked : stepped;
+      if (contact[k] < 0 && countWith(r.world.begun(), &r.car) > 0) contact[k] = i;
+    }
+    const bool carOut = parked.world.steppedBodyCount() < parked.world.bodyCount();
+    leftOut = leftOut || (carOut && i < 100);
+    backIn = backIn || (!carOut && leftOut);
+    ASSERT_EQ(parked.world.position(parked.carId), stepped.world.position(stepped.carId)) << "step " << i;
+    ASSERT_EQ(parked.world.rotation(parked.carId), stepped.world.rotation(stepped.carId)) << "step " << i;
+    ASSERT_EQ(parked.world.previousPosition(parked.carId), stepped.world.previousPosition(stepped.carId));
+    ASSERT_EQ(parked.world.velocity(parked.carId), stepped.world.velocity(stepped.carId)) << "step " << i;
+    ASSERT_EQ(parked.world.angularVelocity(parked.carId), stepped.world.angularVelocity(stepped.carId));
+    glm::vec3 lo[2], hi[2];
+    parked.world.bounds(parked.carId, lo[0], hi[0]);
+    stepped.world.bounds(stepped.carId, lo[1], hi[1]);
+    ASSERT_EQ(lo[0], lo[1]);
+    ASSERT_EQ(hi[0], hi[1]);
+    if (contact[0] >= 0 && i > contact[0] + 20) break;
+  }
+  EXPECT_TRUE(leftOut) << "the car far down the road is left out of the step";
+  EXPECT_TRUE(backIn) << "and steps with the ball once it comes near";
+  EXPECT_EQ(stepped.world.steppedBodyCount(), stepped.world.bodyCount())
+      << "a car added before the ball stays in";
+  ASSERT_GE(contact[1], 0);
+  EXPECT_EQ(contact[0], contact[1]);
+  EXPECT_NEAR(parked.world.velocity(parked.ballId).z, stepped.world.velocity(stepped.ballId).z, 1e-4f)
+      << "the car pushes the ball the same";
+  EXPECT_LT(parked.world.velocity(parked.ballId).z, -5.0f);
+}
+
+// A teleport while far (a walker coming round again at the start of its path) keeps the velocity of
+// the last step, as Bullet does, and the body is where it was put.
+TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, car{"car"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+  BodyDesc c = boxDesc({-6.0f, 0.7f, 150.0f}, {1.9f, 0.7f, 1.0f}, &car);
+  c.kind = BodyKind::Kinematic;
+  const BodyId carId = world.add(c);
+  for (int i = 0; i < 5; ++i) {
+    world.moveKinematic(carId, {-6.0f + 0.2f * float(i + 1), 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
+    world.step(kDt);
+  }
+  ASSERT_LT(world.steppedBodyCount(), world.bodyCount());
+  world.setPose(carId, {-6.0f, 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
+  EXPECT_NEAR(world.velocity(carId).x, 10.0f, 1e-3);
+  EXPECT_EQ(world.position(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
+  EXPECT_EQ(world.previousPosition(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
+  world.moveKinematic(carId, {-6.0f, 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
+  world.step(kDt);
+  EXPECT_EQ(world.velocity(carId), glm::vec3(0.0f));
+}
+
 }  // namespace
 }  // namespace kr

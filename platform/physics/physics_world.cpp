@@ -2,6 +2,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -48,6 +49,16 @@ struct PhysicsWorld::Impl {
     bool trigger = false;
     void* user = nullptr;
     btTransform previous;
+    // A kinematic body far from every dynamic body is kept out of Bullet's world (parked): nothing
+    // can meet it there, and Bullet's step no longer updates it in the broadphase. It follows its
+    // moves exactly as Bullet would move it, and rejoins well before anything could reach it.
+    bool parked = false;
+    // Kinematic bodies added before a dynamic body stay in the world: rejoining would order the
+    // pair the other way round in Bullet's pair cache.
+    bool pinned = false;
+    bool velocityStale = false;  // parked: the velocity of the last step is worked out when asked
+    float staleDt = 0;
+    float reach = 0;  // the radius of a sphere round the body's centre that holds its collider
     // Declared in construction order: the rigid body goes first on destruction.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -87,6 +98,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Body>> bodies{1};
   size_t bodyCount = 0;
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
+  std::vector<Body*> dynamics;
+  std::vector<Body*> parkable;  // kinematic bodies that are not pinned
   BodyId nextId = 1;
   double* timer = nullptr;  // benchmarks: where Bullet's step time is added
 
@@ -99,16 +112,15 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     // Bodies leave the world before it (and the shapes they point at) go away.
     for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
-      if (*it) world.removeRigidBody((*it)->rigid.get());
+      if (*it && !(*it)->parked) world.removeRigidBody((*it)->rigid.get());
     bodies.clear();
   }
 
-  Body* find(BodyId id) const {
-    return id < bodies.size() ? bodies[id].get() : nullptr;
-  }
+  Body* find(BodyId id) const { return id < bodies.size() ? bodies[id].get() : nullptr; }
 
   void teleport(Body& body, const btTransform& t) {
     btRigidBody& rb = *body.rigid;
+    resolveVelocity(body);  // a teleport keeps the velocity of the last step, as in Bullet
     if (body.kind == BodyKind::Dynamic) {
       rb.setCenterOfMassTransform(t);  // world and interpolation transforms, inertia tensor
     } else {
@@ -118,8 +130,68 @@ struct PhysicsWorld::Impl {
     }
     body.motion->setWorldTransform(t);
     body.previous = t;
-    world.updateSingleAabb(&rb);
+    if (!body.parked) world.updateSingleAabb(&rb);
     rb.activate(true);
+  }
+
+  // Bullet's own move of a kinematic body in a step (btRigidBody::saveKinematicState), for a parked
+  // one; its velocity is left for resolveVelocity.
+  static void moveParked(Body& body, float dt) {
+    btTransform next;
+    body.motion->getWorldTransform(next);
+    body.rigid->setWorldTransform(next);
+    body.rigid->setInterpolationWorldTransform(next);
+    body.velocityStale = true;
+    body.staleDt = dt;
+  }
+
+  static void resolveVelocity(Body& body) {
+    if (!body.velocityStale) return;
+    body.velocityStale = false;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(body.previous, body.rigid->getWorldTransform(), body.staleDt, linear,
+                                       angular);
+    body.rigid->setLinearVelocity(linear);
+    body.rigid->setAngularVelocity(angular);
+    body.rigid->setInterpolationLinearVelocity(linear);
+    body.rigid->setInterpolationAngularVelocity(angular);
+  }
+
+  void park(Body& body) {
+    world.removeRigidBody(body.rigid.get());
+    body.parked = true;
+  }
+
+  void rejoin(Body& body) {
+    resolveVelocity(body);
+    body.parked = false;
+    world.addRigidBody(body.rigid.get());
+  }
+
+  // Before a step: a kinematic body rejoins the world once it is within a generous distance of a
+  // dynamic body (more than several steps of both their motions) and is parked again well beyond
+  // it. A distance of centres against the radii of spheres round the colliders: cheap to test.
+  void parkFarBodies(float dt) {
+    constexpr float kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
+    for (Body* k : parkable) {
+      const btVector3& at = k->rigid->getWorldTransform().getOrigin();
+      btTransform next;
+      k->motion->getWorldTransform(next);
+      const btScalar moves = (next.getOrigin() - at).length();
+      bool near = false, far = true;
+      for (const Body* d : dynamics) {
+        const btRigidBody& rb = *d->rigid;
+        const btScalar reach =
+            k->reach + d->reach + kNear + kLead * (rb.getLinearVelocity().length() * dt + moves);
+        const btScalar gap = (rb.getWorldTransform().getOrigin() - at).length();
+        near = near || gap < reach;
+        far = far && gap > reach + kHysteresis;
+      }
+      if (k->parked && near)
+        rejoin(*k);
+      else if (!k->parked && far)
+        park(*k);
+    }
   }
 
   void collectEvents() {
@@ -181,6 +253,10 @@ PhysicsWorld::PhysicsWorld(glm::vec3 gravity) : impl_(std::make_unique<Impl>()) 
   // Static bodies move only by teleport, which updates their bounds itself; without this Bullet
   // recomputes the bounds of every static box of the level each step (most of a step's time).
   impl_->world.setForceUpdateAllAabbs(false);
+  // The broadphase checks every pair for separation after each step, whatever number of new
+  // overlaps the step found (by default a share of them, led by that number): which pairs a step
+  // drops then no longer depends on how many bodies far from the ball are in the world.
+  impl_->broadphase.m_cupdates = 100;
   impl_->boxSphere.m_swapped = true;
   impl_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                                 &impl_->sphereBox);
@@ -248,6 +324,21 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
     rb.setCcdSweptSphereRadius(sweepRadius * 0.9f);
   }
 
+  btVector3 centre;
+  body->shape->getBoundingSphere(centre, body->reach);
+  body->reach += centre.length();
+
+  if (dynamic) {
+    // Bodies that were added before it keep their place in the world, parked or not.
+    for (Impl::Body* k : impl_->parkable) {
+      if (k->parked) impl_->rejoin(*k);
+      k->pinned = true;
+    }
+    impl_->parkable.clear();
+    impl_->dynamics.push_back(body.get());
+  } else if (body->kind == BodyKind::Kinematic) {
+    impl_->parkable.push_back(body.get());
+  }
   impl_->world.addRigidBody(&rb);
   const BodyId id = body->id;
   if (body->kind != BodyKind::Static) impl_->moving.push_back(body.get());
@@ -259,9 +350,9 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
-  impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  auto& moving = impl_->moving;
-  moving.erase(std::remove(moving.begin(), moving.end(), body), moving.end());
+  if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
+  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable})
+    list->erase(std::remove(list->begin(), list->end(), body), list->end());
   impl_->dropPairsOf(id);
   impl_->bodies[id].reset();
   --impl_->bodyCount;
@@ -269,6 +360,10 @@ void PhysicsWorld::remove(BodyId id) {
 
 size_t PhysicsWorld::bodyCount() const {
   return impl_->bodyCount;
+}
+
+size_t PhysicsWorld::steppedBodyCount() const {
+  return static_cast<size_t>(impl_->world.getNumCollisionObjects());
 }
 
 void PhysicsWorld::setTimer(double* seconds) {
@@ -281,7 +376,11 @@ void PhysicsWorld::stepBulletOnly(float dt) {
 
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
-  for (Impl::Body* body : impl_->moving) body->previous = body->rigid->getWorldTransform();
+  impl_->parkFarBodies(dt);
+  for (Impl::Body* body : impl_->moving) {
+    body->previous = body->rigid->getWorldTransform();
+    if (body->parked) impl_->moveParked(*body, dt);
+  }
   // maxSubSteps 0: exactly one internal step of dt, and no interpolation of motion states.
   if (impl_->timer) {
     auto start = std::chrono::steady_clock::now();
@@ -347,7 +446,8 @@ void PhysicsWorld::setPosition(BodyId id, glm::vec3 position) {
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  Impl::Body* b = impl_->find(id);
+  if (b) Impl::resolveVelocity(*b);
   return b ? toGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
@@ -359,7 +459,8 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  Impl::Body* b = impl_->find(id);
+  if (b) Impl::resolveVelocity(*b);
   return b ? toGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
