@@ -2,13 +2,16 @@
 // world built directly, so the wrapper's cost (previous poses, event collection) shows as a ratio.
 //
 // The level: a ground 20 wide and 2000 long, two border walls, 500 static obstacles off the centre
-// lane, 300 coin triggers on it, and one CCD ball driven along it at 28 u/s (velocity set each step),
-// put back at the start when it reaches the end.
+// lane, 300 coin triggers on it, 60 kinematic walkers pacing to and fro beside it, and one CCD ball
+// driven along it at 28 u/s (velocity set each step), put back at the start when it reaches the end.
+// Both worlds move the walkers to the same poses before each step; PhysicsWorld leaves those far
+// from the ball out of Bullet's step, bare Bullet steps them all.
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -24,6 +27,15 @@ constexpr float kSpeed = 28.0f;
 constexpr float kBallRadius = 0.5f;
 constexpr float kCourseEnd = 1990.0f;
 const glm::vec3 kBallStart{0.0f, kBallRadius, 1.0f};
+
+constexpr int kWalkers = 60;
+
+// Walker i at step n: pacing across one side of the road, clear of the centre lane.
+glm::vec3 walkerAt(int i, long n) {
+  const float side = (i % 2 == 0) ? -1.0f : 1.0f;
+  const float x = 5.5f + 2.5f * std::sin(0.05f * float(n) + float(i));
+  return {side * x, 0.9f, 30.0f + 32.0f * float(i)};
+}
 
 // A small fixed LCG: the same level on every machine and run.
 struct Lcg {
@@ -61,6 +73,15 @@ std::vector<kr::BodyDesc> levelDescs() {
     coin.trigger = true;
     out.push_back(coin);
   }
+  for (int i = 0; i < kWalkers; ++i) {
+    kr::BodyDesc walker;
+    walker.kind = kr::BodyKind::Kinematic;
+    walker.shape = kr::ShapeKind::Capsule;
+    walker.radius = 0.4f;
+    walker.height = 1.8f;
+    walker.position = walkerAt(i, 0);
+    out.push_back(walker);
+  }
   kr::BodyDesc ball;
   ball.kind = kr::BodyKind::Dynamic;
   ball.shape = kr::ShapeKind::Sphere;
@@ -75,11 +96,23 @@ std::vector<kr::BodyDesc> levelDescs() {
 struct WrappedLevel {
   kr::PhysicsWorld world;
   kr::BodyId ball = kr::kNoBody;
+  std::vector<kr::BodyId> walkers;
+  long steps = 0;
   size_t events = 0;
   WrappedLevel() {
-    for (const kr::BodyDesc& d : levelDescs()) ball = world.add(d);
+    // The ball first, as in a level: walkers added after a dynamic body may be left out of the step.
+    std::vector<kr::BodyDesc> descs = levelDescs();
+    ball = world.add(descs.back());
+    descs.pop_back();
+    for (const kr::BodyDesc& d : descs) {
+      kr::BodyId id = world.add(d);
+      if (d.kind == kr::BodyKind::Kinematic) walkers.push_back(id);
+    }
   }
   void step() {
+    ++steps;
+    for (size_t i = 0; i < walkers.size(); ++i)
+      world.moveKinematic(walkers[i], walkerAt(int(i), steps), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (world.position(ball).z > kCourseEnd) world.setPosition(ball, kBallStart);
     world.setVelocity(ball, {0.0f, 0.0f, kSpeed});
     world.step(kDt);
@@ -101,18 +134,27 @@ struct RawLevel {
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btRigidBody* ball = nullptr;
+  std::vector<btDefaultMotionState*> walkers;
+  long steps = 0;
 
   RawLevel() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
+    broadphase.m_cupdates = 100;
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-    for (const kr::BodyDesc& d : levelDescs()) {
+    std::vector<kr::BodyDesc> descs = levelDescs();
+    descs.insert(descs.begin(), descs.back());  // the ball first, as above
+    descs.pop_back();
+    for (const kr::BodyDesc& d : descs) {
       const bool dynamic = d.kind == kr::BodyKind::Dynamic;
+      const bool kinematic = d.kind == kr::BodyKind::Kinematic;
       btCollisionShape* shape;
       if (d.shape == kr::ShapeKind::Sphere) {
         shape = new btSphereShape(d.radius);
+      } else if (d.shape == kr::ShapeKind::Capsule) {
+        shape = new btCapsuleShape(d.radius, d.height - 2.0f * d.radius);
       } else {
         shape = new btBoxShape(btVector3(d.halfExtents.x, d.halfExtents.y, d.halfExtents.z));
       }
@@ -133,6 +175,11 @@ struct RawLevel {
       btRigidBody* rb = bodies.back().get();
       if (d.trigger)
         rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (kinematic) {
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+        walkers.push_back(motions.back().get());
+      }
       if (dynamic) {
         rb->setActivationState(DISABLE_DEACTIVATION);
         rb->setCcdMotionThreshold(d.radius * 0.5f);
@@ -155,6 +202,12 @@ struct RawLevel {
       ball->activate(true);
     }
     ball->setLinearVelocity(btVector3(0.0f, 0.0f, kSpeed));
+    ++steps;
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      const glm::vec3 at = walkerAt(int(i), steps);
+      walkers[i]->setWorldTransform(
+          btTransform(btQuaternion(0.0f, 0.0f, 0.0f, 1.0f).normalized(), btVector3(at.x, at.y, at.z)));
+    }
     world.stepSimulation(kDt, 0);
   }
   glm::vec3 ballPosition() const {

@@ -30,8 +30,7 @@ size_t Scene::removeMarked() {
   return before - objects_.size();
 }
 
-const Scene::Active& Scene::active() {
-  if (activeVersion_ == version_) return active_;
+const Scene::Active& Scene::rebuildActive() {
   activeVersion_ = version_;
   active_ = Active{};
   for (auto& o : objects_) {

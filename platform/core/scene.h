@@ -42,7 +42,7 @@ class Scene final : public UiLayer {
     std::vector<Object*> movingBodies;
     std::vector<Object*> trails;
   };
-  const Active& active();
+  const Active& active() { return activeVersion_ == version_ ? active_ : rebuildActive(); }
   void partsChanged() { ++version_; }
   // Counts changes of the object list and of objects' parts: caches built from the scene (the
   // loops' lists, the drawing index) compare it with the count they were built at.
@@ -67,6 +67,8 @@ class Scene final : public UiLayer {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<Object>> objects_;
+  const Active& rebuildActive();
+
   Active active_;
   uint64_t version_ = 1;
   uint64_t activeVersion_ = 0;

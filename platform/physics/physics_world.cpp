@@ -137,10 +137,11 @@ struct PhysicsWorld::Impl {
   // Bullet's own move of a kinematic body in a step (btRigidBody::saveKinematicState), for a parked
   // one; its velocity is left for resolveVelocity.
   static void moveParked(Body& body, float dt) {
+    // Through the motion state, as Bullet reads it. The interpolation transform, which Bullet also
+    // sets here, is set when the body rejoins.
     btTransform next;
     body.motion->getWorldTransform(next);
     body.rigid->setWorldTransform(next);
-    body.rigid->setInterpolationWorldTransform(next);
     body.velocityStale = true;
     body.staleDt = dt;
   }
@@ -165,27 +166,38 @@ struct PhysicsWorld::Impl {
   void rejoin(Body& body) {
     resolveVelocity(body);
     body.parked = false;
+    body.rigid->setInterpolationWorldTransform(body.rigid->getWorldTransform());
     world.addRigidBody(body.rigid.get());
   }
 
   // Before a step: a kinematic body rejoins the world once it is within a generous distance of a
   // dynamic body (more than several steps of both their motions) and is parked again well beyond
   // it. A distance of centres against the radii of spheres round the colliders: cheap to test.
+  struct Reach {
+    btVector3 at;
+    btScalar reach;
+  };
+  std::vector<Reach> reaches;  // of the dynamic bodies, this step
+
   void parkFarBodies(float dt) {
-    constexpr float kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
+    constexpr btScalar kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
+    reaches.clear();
+    for (const Body* d : dynamics) {
+      const btRigidBody& rb = *d->rigid;
+      reaches.push_back({rb.getWorldTransform().getOrigin(),
+                         d->reach + kNear + kLead * rb.getLinearVelocity().length() * dt});
+    }
     for (Body* k : parkable) {
       const btVector3& at = k->rigid->getWorldTransform().getOrigin();
-      btTransform next;
-      k->motion->getWorldTransform(next);
-      const btScalar moves = (next.getOrigin() - at).length();
+      const btVector3 move = k->motion->m_graphicsWorldTrans.getOrigin() - at;
+      // The move's length or more, without a root.
+      const btScalar moves = btFabs(move.x()) + btFabs(move.y()) + btFabs(move.z());
       bool near = false, far = true;
-      for (const Body* d : dynamics) {
-        const btRigidBody& rb = *d->rigid;
-        const btScalar reach =
-            k->reach + d->reach + kNear + kLead * (rb.getLinearVelocity().length() * dt + moves);
-        const btScalar gap = (rb.getWorldTransform().getOrigin() - at).length();
-        near = near || gap < reach;
-        far = far && gap > reach + kHysteresis;
+      for (const Reach& d : reaches) {
+        const btScalar reach = k->reach + d.reach + kLead * moves;
+        const btScalar gap2 = (d.at - at).length2();
+        near = near || gap2 < reach * reach;
+        far = far && gap2 > (reach + kHysteresis) * (reach + kHysteresis);
       }
       if (k->parked && near)
         rejoin(*k);

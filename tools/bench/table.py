@@ -7,6 +7,8 @@ import sys
 # take the counter times the scale, so each figure is shown in its budget's unit.
 ROWS = [
     ("BM_PhysicsStep", "step_ratio", "game physics step vs Bullet's own step", "<= 1.15x", lambda v: v <= 1.15, "x"),
+    ("BM_PhysicsStep", "step_us", "game physics step, time", "(the ratio is the budget)", None, " us"),
+    ("BM_PhysicsStep", "bullet_us", "Bullet's own step inside it", "(the ratio is the budget)", None, " us"),
     ("BM_FrameHooks", "hooks_us", "per-frame hooks", "< 5 us/frame", lambda v: v < 5, " us"),
     ("BM_WholeProcess/kicked", "times_real_time", "whole process, kicked and steered run", ">= 1000x real time",
      lambda v: v >= 1000, "x"),
