@@ -59,6 +59,11 @@ struct PhysicsWorld::Impl {
     bool velocityStale = false;  // parked: the velocity of the last step is worked out when asked
     float staleDt = 0;
     float reach = 0;  // the radius of a sphere round the body's centre that holds its collider
+    // Both poses as the game reads them, converted from Bullet's once a step (drawing places a
+    // moving body between them every frame).
+    mutable glm::vec3 shownPrevious{0.0f}, shownNow{0.0f};
+    mutable glm::quat turnedPrevious{1.0f, 0.0f, 0.0f, 0.0f}, turnedNow{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool previousShown = false, nowShown = false;
     // Declared in construction order: the rigid body goes first on destruction.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -130,6 +135,7 @@ struct PhysicsWorld::Impl {
     }
     body.motion->setWorldTransform(t);
     body.previous = t;
+    body.previousShown = body.nowShown = false;
     if (!body.parked) world.updateSingleAabb(&rb);
     rb.activate(true);
   }
@@ -391,6 +397,11 @@ void PhysicsWorld::step(float dt) {
   impl_->parkFarBodies(dt);
   for (Impl::Body* body : impl_->moving) {
     body->previous = body->rigid->getWorldTransform();
+    // The pose before the step is the one shown after the last step, converted already.
+    body->previousShown = body->nowShown;
+    body->shownPrevious = body->shownNow;
+    body->turnedPrevious = body->turnedNow;
+    body->nowShown = false;
     if (body->parked) impl_->moveParked(*body, dt);
   }
   // maxSubSteps 0: exactly one internal step of dt, and no interpolation of motion states.
@@ -436,11 +447,21 @@ void PhysicsWorld::poses(BodyId id, glm::vec3& previousPosition, glm::quat& prev
     previousRotation = rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     return;
   }
-  const btTransform& now = b->rigid->getWorldTransform();
-  previousPosition = toGlm(b->previous.getOrigin());
-  previousRotation = toGlm(b->previous.getRotation());
-  position = toGlm(now.getOrigin());
-  rotation = toGlm(now.getRotation());
+  if (!b->previousShown) {
+    b->shownPrevious = toGlm(b->previous.getOrigin());
+    b->turnedPrevious = toGlm(b->previous.getRotation());
+    b->previousShown = true;
+  }
+  if (!b->nowShown) {
+    const btTransform& now = b->rigid->getWorldTransform();
+    b->shownNow = toGlm(now.getOrigin());
+    b->turnedNow = toGlm(now.getRotation());
+    b->nowShown = true;
+  }
+  previousPosition = b->shownPrevious;
+  previousRotation = b->turnedPrevious;
+  position = b->shownNow;
+  rotation = b->turnedNow;
 }
 
 void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
