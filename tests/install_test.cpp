@@ -13,28 +13,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/shell.h"
+
 namespace kr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a shell command line, standard error joined to the output.
-Outcome shell(const std::string& command) {
-  Outcome r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), p)) > 0) r.out.append(buffer.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
 
 std::string quoted(const fs::path& p) {
   return "'" + p.string() + "'";
@@ -46,14 +30,14 @@ class Install : public ::testing::Test {
     char pattern[] = "/tmp/kickroll-install-XXXXXX";
     root_ = mkdtemp(pattern);
     prefix_ = root_ / "usr";
-    Outcome r = shell(std::string(KICKROLL_CMAKE) + " --install " + quoted(KICKROLL_BUILD_DIR) +
-                      " --prefix " + quoted(prefix_));
+    ShellOutcome r = shell(std::string(KICKROLL_CMAKE) + " --install " + quoted(KICKROLL_BUILD_DIR) +
+                           " --prefix " + quoted(prefix_));
     ASSERT_EQ(r.status, 0) << r.out;
     game_ = prefix_ / "bin" / "kickroll";
   }
   void TearDown() override { fs::remove_all(root_); }
   // The installed game, started from a folder far from the build and the source tree.
-  Outcome game(const std::string& arguments) {
+  ShellOutcome game(const std::string& arguments) {
     return shell("cd " + quoted(root_) + " && " + quoted(game_) + " " + arguments);
   }
 
@@ -71,13 +55,13 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
   fs::path entry = share / "applications/org.kickroll.Kickroll.desktop";
   fs::path metainfo = share / "metainfo/org.kickroll.Kickroll.metainfo.xml";
-  Outcome valid = shell("desktop-file-validate " + quoted(entry));
+  ShellOutcome valid = shell("desktop-file-validate " + quoted(entry));
   EXPECT_EQ(valid.status, 0) << valid.out;
   std::stringstream text;
   text << std::ifstream(entry).rdbuf();
   EXPECT_NE(text.str().find("\nExec=kickroll\n"), std::string::npos) << "started by name from the PATH";
   EXPECT_NE(text.str().find("\nIcon=org.kickroll.Kickroll\n"), std::string::npos) << "the installed icon";
-  Outcome appstream = shell("appstreamcli validate --no-net " + quoted(metainfo));
+  ShellOutcome appstream = shell("appstreamcli validate --no-net " + quoted(metainfo));
   EXPECT_EQ(appstream.status, 0) << appstream.out;
   std::stringstream meta;
   meta << std::ifstream(metainfo).rdbuf();
@@ -88,7 +72,7 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
 TEST_F(Install, TheInstalledGameRunsHeadlessOnItsOwnData) {
   std::ofstream(root_ / "script") << "frames 5\nload ShopScene\nframes 5\nscreenshot "
                                   << (root_ / "shop.png").string() << "\nstate\n";
-  Outcome r =
+  ShellOutcome r =
       game("--headless --prefs " + quoted(root_ / "prefs.db") + " --script " + quoted(root_ / "script"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find(R"("scene":{"name":"ShopScene")"), std::string::npos) << r.out.substr(0, 400);
@@ -99,20 +83,20 @@ TEST_F(Install, TheInstalledGameRunsHeadlessOnItsOwnData) {
   // Proof that the scenes come from the prefix: a broken installed scene is named by its path.
   fs::path menu = prefix_ / "share/kickroll/assets/scenes/Menu.json";
   std::ofstream(menu) << "{ broken";
-  Outcome broken = game("--headless --prefs " + quoted(root_ / "prefs.db") + " < /dev/null");
+  ShellOutcome broken = game("--headless --prefs " + quoted(root_ / "prefs.db") + " < /dev/null");
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.out.find(menu.lexically_normal().string()), std::string::npos) << broken.out;
 }
 
 TEST_F(Install, HelpAndVersionAnswerAndExit) {
-  Outcome help = game("--help");
+  ShellOutcome help = game("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: kickroll", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
-  Outcome version = game("--version");
+  ShellOutcome version = game("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "kickroll " KICKROLL_VERSION "\n");
-  Outcome bad = game("--jump");
+  ShellOutcome bad = game("--jump");
   EXPECT_EQ(bad.status, 2) << "an unknown option is still refused";
   EXPECT_NE(bad.out.find("unknown option \"--jump\""), std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/load_error.h"
 #include "tests/game_fixture.h"
+#include "tests/shell.h"
 
 namespace kr::test {
 namespace {
@@ -136,17 +137,11 @@ TEST(GameBinary, ABrokenSettingsFileIsRefusedWithOneLine) {
 }
 
 TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") +
-                    KICKROLL_BINARY + " --prefs /tmp/kickroll-nodisplay.db 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, p)) out += buffer;
-  int status = pclose(p);
+  ShellOutcome run = shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") +
+                           KICKROLL_BINARY + " --prefs /tmp/kickroll-nodisplay.db");
   std::remove("/tmp/kickroll-nodisplay.db");
-  EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
 }
 
 }  // namespace
@@ -162,17 +157,12 @@ TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
   for (bool picture : {false, true}) {
     std::string script = base + ".txt";
     std::ofstream(script) << "frames 5\n" << (picture ? "screenshot " + base + ".png\n" : "") << "quit\n";
-    std::string cmd = "env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + std::string(KICKROLL_BINARY) +
-                      " --headless --scene Romania --prefs " + base + ".db --script " + script + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) out += buffer;
-    int status = pclose(p);
+    ShellOutcome run = shell("env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + std::string(KICKROLL_BINARY) +
+                             " --headless --scene Romania --prefs " + base + ".db --script " + script);
+    const std::string& out = run.out;
     for (const char* suffix : {".txt", ".png", ".db", ".db-wal", ".db-shm"})
       std::remove((base + suffix).c_str());
-    ASSERT_EQ(WEXITSTATUS(status), 0) << out.substr(0, 2000);
+    ASSERT_EQ(run.status, 0) << out.substr(0, 2000);
     ASSERT_NE(out.find("libsqlite3"), std::string::npos) << "the linker's list is read";
     for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1"})
       EXPECT_EQ(out.find(library) != std::string::npos, picture)
