@@ -13,6 +13,7 @@
 #include "platform/ads/local_advert_service.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_store.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 namespace {
@@ -61,8 +62,7 @@ const char* kPanel = R"({"objects": [
 class AdvertServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kickroll-adverts-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = makeTempFolder("adverts");
     std::ofstream(folder_ + "/Panel.json") << kPanel;
     log_.setEcho(false);
     audio_.paused = audio_.resumed = 0;

@@ -12,6 +12,7 @@
 #include "platform/app/session.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 namespace {
@@ -45,8 +46,7 @@ class OnlyHere : public Behaviour {
 }  // namespace
 
 TEST(TwoEngines, ShareNoStateNoVariableNamesAndNoTypes) {
-  char pattern[] = "/tmp/kickroll-engines-XXXXXX";
-  std::string folder = mkdtemp(pattern);
+  std::string folder = makeTempFolder("engines");
   std::filesystem::create_directory(folder + "/a");
   std::filesystem::create_directory(folder + "/b");
   {

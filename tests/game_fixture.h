@@ -13,6 +13,7 @@
 #include "game/state/cross_scene_state.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 
@@ -31,8 +32,7 @@ class GameTest : public ::testing::Test {
     session_.reset();
     if (freshStore) {
       if (!folder_.empty()) std::filesystem::remove_all(folder_);
-      char pattern[] = "/tmp/kickroll-test-XXXXXX";
-      folder_ = mkdtemp(pattern);
+      folder_ = makeTempFolder("test");
     }
     Options o;
     o.headless = true;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace kr::test {
 namespace {
 
@@ -352,8 +354,7 @@ class HostileInputTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(HostileInputTest, ProducesItsOneLine) {
   const Hostile& row = hostileInputs()[GetParam()];
   SCOPED_TRACE(row.what);
-  char pattern[] = "/tmp/kickroll-hostile-XXXXXX";
-  const std::string t = mkdtemp(pattern);
+  const std::string t = makeTempFolder("hostile");
   std::vector<std::pair<std::string, std::string>> files = row.files;
   bool ownAssets = row.options.find("T/assets") != std::string::npos;
   if (ownAssets)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/shell.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 namespace {
@@ -27,8 +28,7 @@ std::string quoted(const fs::path& p) {
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kickroll-install-XXXXXX";
-    root_ = mkdtemp(pattern);
+    root_ = makeTempFolder("install");
     prefix_ = root_ / "usr";
     ShellOutcome r = shell(std::string(KICKROLL_CMAKE) + " --install " + quoted(KICKROLL_BUILD_DIR) +
                            " --prefix " + quoted(prefix_));

@@ -18,6 +18,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/ui/pointer_router.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 
@@ -51,8 +52,7 @@ class MenuEngineTest : public ::testing::Test {
   // Builds the engine with the game's scenes and `extra` scene files (name to JSON text), and
   // loads `first`.
   void open(const std::string& first, const std::map<std::string, std::string>& extra = {}) {
-    char pattern[] = "/tmp/kickroll-menus-XXXXXX";
-    folder_ = mkdtemp(pattern);
+    folder_ = makeTempFolder("menus");
     std::string assets = KICKROLL_SOURCE_ASSETS;
     BuildList shipped = BuildList::load(assets + "/scenes");
     std::vector<std::string> names = shipped.names();

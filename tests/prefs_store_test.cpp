@@ -24,31 +24,12 @@
 #include "platform/core/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/sqlite_store.h"
+#include "tests/temp_folder.h"
 
 namespace kr {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder under /tmp for one test, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/kickroll-prefs-test-XXXXXX";
-    const char* p = ::mkdtemp(tmpl);
-    if (!p) std::abort();
-    path_ = p;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -224,7 +205,7 @@ struct MemoryStoreFactory {
 };
 
 struct SqliteStoreFactory {
-  TempDir dir;
+  test::TempFolder dir;
   DebugLog log;
   SqliteStoreFactory() { log.setEcho(false); }
   std::unique_ptr<PreferenceStore> open() {
@@ -389,7 +370,7 @@ class SqliteStore : public ::testing::Test {
  protected:
   SqliteStore() { log.setEcho(false); }
   std::unique_ptr<SqlitePreferenceStore> open() { return SqlitePreferenceStore::open(path, log); }
-  TempDir dir;
+  test::TempFolder dir;
   std::string path = dir.file("prefs.db");
   DebugLog log;
 };
@@ -680,7 +661,7 @@ struct Garbage {
 class GarbageFile : public SqliteStore, public ::testing::WithParamInterface<Garbage> {};
 
 TEST_P(GarbageFile, IsMovedAsideWithItsSidecarsAndAFreshStoreWorks) {
-  TempDir scratch;
+  test::TempFolder scratch;
   const std::string bytes = GetParam().make(scratch.path());
   writeFile(path, bytes);
   const std::string wal = randomBytes(5000, 7), shm = std::string(32768, '\x5a');

@@ -8,6 +8,7 @@
 #include "platform/core/load_error.h"
 #include "tests/game_fixture.h"
 #include "tests/shell.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 namespace {
@@ -84,8 +85,7 @@ TEST_F(SceneLoaderTest, PrefabOverridesMergeByObjectName) {
 
 // The binary itself, for its exit statuses.
 int runKickroll(const std::string& args, const std::string& script, std::string* errors = nullptr) {
-  char dir[] = "/tmp/kickroll-bin-XXXXXX";
-  std::string folder = mkdtemp(dir);
+  std::string folder = makeTempFolder("bin");
   std::ofstream(folder + "/script.txt") << script;
   std::string cmd = std::string(KICKROLL_BINARY) + " --headless --prefs " + folder + "/prefs.db --script " +
                     folder + "/script.txt " + args + " 2>" + folder + "/err.txt >/dev/null";
@@ -126,20 +126,20 @@ TEST(GameBinary, ExitStatusesOfTheHarness) {
 TEST(GameBinary, ABrokenSettingsFileIsRefusedWithOneLine) {
   for (const char* text : {"{\"adverts\": 1e999}", "[1, 2", "\"just a string\""}) {
     SCOPED_TRACE(text);
-    std::string file = "/tmp/kickroll-settings-test.json";
+    TempFolder folder("settings");
+    std::string file = folder.file("settings.json");
     std::ofstream(file) << text;
     std::string errors;
     EXPECT_EQ(runKickroll("--settings " + file, "quit\n", &errors), 2);
     EXPECT_NE(errors.find(file), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    std::remove(file.c_str());
   }
 }
 
 TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
+  TempFolder folder("nodisplay");
   ShellOutcome run = shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") +
-                           KICKROLL_BINARY + " --prefs /tmp/kickroll-nodisplay.db");
-  std::remove("/tmp/kickroll-nodisplay.db");
+                           KICKROLL_BINARY + " --prefs " + folder.file("prefs.db"));
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
 }
@@ -153,15 +153,14 @@ namespace {
 // A headless run never loads SDL2 and the libraries it brings (displays, sound servers), nor
 // fontconfig and its own: only a picture does. The dynamic linker names every library it loads.
 TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
-  const std::string base = "/tmp/kickroll-sdl-" + std::to_string(getpid());
+  TempFolder folder("sdl");
+  const std::string base = folder.file("run");
   for (bool picture : {false, true}) {
     std::string script = base + ".txt";
     std::ofstream(script) << "frames 5\n" << (picture ? "screenshot " + base + ".png\n" : "") << "quit\n";
     ShellOutcome run = shell("env LD_DEBUG=files SDL_AUDIODRIVER=dummy " + std::string(KICKROLL_BINARY) +
                              " --headless --scene Romania --prefs " + base + ".db --script " + script);
     const std::string& out = run.out;
-    for (const char* suffix : {".txt", ".png", ".db", ".db-wal", ".db-shm"})
-      std::remove((base + suffix).c_str());
     ASSERT_EQ(run.status, 0) << out.substr(0, 2000);
     ASSERT_NE(out.find("libsqlite3"), std::string::npos) << "the linker's list is read";
     for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1"})

@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ bool quick(const std::string& line, long& frames) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/kickroll-fuzz-harness-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
+  static const std::string folder = kr::test::makeTempFolder("fuzz-harness");
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   kr::Options options;

@@ -15,14 +15,14 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 #include "platform/prefs/memory_store.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 struct World {
   World() {
     log.setEcho(false);
-    char pattern[] = "/tmp/kickroll-fuzz-assets-XXXXXX";
-    assets = mkdtemp(pattern);
+    assets = kr::test::makeTempFolder("fuzz-assets");
     std::filesystem::copy(std::string(KICKROLL_SOURCE_ASSETS) + "/prefabs", assets + "/prefabs");
     kr::EngineServices services{log, prefs, *audio, assets, KICKROLL_GENERATED_ASSETS};
     engine = std::make_unique<kr::Engine>(
