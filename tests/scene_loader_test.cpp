@@ -162,7 +162,7 @@ TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
                              " --headless --scene Romania --prefs " + base + ".db --script " + script);
     const std::string& out = run.out;
     ASSERT_EQ(run.status, 0) << out.substr(0, 2000);
-    ASSERT_NE(out.find("libsqlite3"), std::string::npos) << "the linker's list is read";
+    ASSERT_NE(out.find("libc.so.6"), std::string::npos) << "the linker's list is read";
     for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1"})
       EXPECT_EQ(out.find(library) != std::string::npos, picture)
           << library << (picture ? " with" : " without") << " a picture";

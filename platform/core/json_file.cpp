@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -295,10 +296,13 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why) {
     ::close(fd);
     return false;
   }
+  // Read straight into a string of the file's size: a scene file is read once, not copied as it grows.
   out.clear();
-  char buf[65536];
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t filled = 0;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (filled == out.size()) out.resize(std::max<size_t>(4096, 2 * out.size()));  // it grew since fstat
+    ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       why = std::string("cannot be read: ") + std::strerror(errno);
@@ -306,8 +310,9 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why) {
       return false;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
+  out.resize(filled);
   ::close(fd);
   return true;
 }
