@@ -364,6 +364,20 @@ bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
   }
 }
 
+void releaseJson(nlohmann::ordered_json& value) {
+  // Emptied children cost their container's clear() nothing more than freeing them.
+  if (value.is_array()) {
+    auto& items = value.get_ref<Json::array_t&>();
+    for (Json& item : items) releaseJson(item);
+    items.clear();
+  } else if (value.is_object()) {
+    auto& members = value.get_ref<Json::object_t&>();
+    for (auto& member : members) releaseJson(member.second);
+    members.clear();
+  }
+  value = nullptr;
+}
+
 nlohmann::ordered_json parseJsonFile(const std::string& file, const std::string& what) {
   std::string text, why;
   if (!readTextFile(file, text, why)) throw LoadError(file, "", what + "; the path " + why);

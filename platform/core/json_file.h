@@ -25,6 +25,11 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
 // The quick reader alone: true and the same value as nlohmann's parser, or false when it leaves the
 // text to that parser (tests).
 bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
+// Empties a value from its leaves up, leaving it null: about twice as fast as letting it go.
+// nlohmann's destructor never recurses, so it moves the members of every array and object onto a
+// stack of its own first (an allocation each); a value we read nests at most kMaxJsonDepth deep,
+// so the plain recursion here is safe.
+void releaseJson(nlohmann::ordered_json& value);
 // Reads and parses a file; `what` names it in the error ("a readable scene file").
 nlohmann::ordered_json parseJsonFile(const std::string& file, const std::string& what);
 

@@ -17,13 +17,16 @@ namespace {
 // times over, and a bound on what a file that includes prefabs over and over can cost.
 constexpr size_t kMaxObjects = 20000;
 
-// Where a piece of JSON came from: errors point into the right file.
+// Where a piece of JSON came from: errors point into the right file. The file's name lives as long
+// as the load (the loader keeps every name), so a place is one string, not two.
 struct Where {
-  std::string file;
+  std::string_view file;
   std::string path;
-  Where at(const std::string& key) const { return {file, path + "/" + key}; }
+  Where at(std::string_view key) const { return {file, (path + "/").append(key)}; }
   Where at(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
-  [[noreturn]] void fail(const std::string& expected) const { throw LoadError(file, path, expected); }
+  [[noreturn]] void fail(const std::string& expected) const {
+    throw LoadError(std::string(file), path, expected);
+  }
 };
 
 // An object's source stays where it was read (the scene's list, or an included prefab's own
@@ -65,13 +68,17 @@ class Fields {
   Fields(const Json& source, const Where& where, Scene& scene, Engine& engine)
       : source_(source), where_(where), scene_(scene), engine_(engine) {}
 
-  const Json* find(const char* key) const {
-    auto it = source_.find(key);
-    return it == source_.end() ? nullptr : &*it;
+  // The member called `key`, or null. Keys of another length are passed over without comparing
+  // their letters (every read asks for each key it knows, most of them absent).
+  const Json* find(std::string_view key) const {
+    if (!source_.is_object()) return nullptr;
+    for (auto& [k, v] : source_.get_ref<const Json::object_t&>())
+      if (k.size() == key.size() && std::string_view(k) == key) return &v;
+    return nullptr;
   }
   Where at(const char* key) const { return where_.at(key); }
   BindContext context(const char* key) const {
-    return BindContext{where_.file, where_.path + "/" + key, scene_, engine_};
+    return BindContext{std::string(where_.file), where_.path + "/" + key, scene_, engine_};
   }
 
   // Reads `key` into `out` when present; true when it was.
@@ -115,7 +122,7 @@ class Fields {
 
  private:
   const Json& source_;
-  Where where_;
+  const Where& where_;
   Scene& scene_;
   Engine& engine_;
 };
@@ -154,21 +161,26 @@ class Loader {
     for (auto& p : pending_) bindFields(p);
     for (auto& p : pending_) bindButton(p);
     for (auto& p : pending_) resolveBehaviours(p);
+    for (auto& [source, where] : sources) releaseJson(source);
   }
 
  private:
   Fields fields(const Json& source, const Where& w) { return Fields(source, w, scene_, engine_); }
 
-  // A prefab's object list, read and checked once per load however often it is included.
-  const Json& prefab(const std::string& name, const Where& entry) {
+  // A prefab's file and object list, read and checked once per load however often it is included.
+  struct Prefab {
+    std::string file;
+    Json objects;
+  };
+  const Prefab& prefab(const std::string& name, const Where& entry) {
     auto it = prefabs_.find(name);
     if (it != prefabs_.end()) return it->second;
     std::string file = engine_.assetsFolder() + "/prefabs/" + name + ".json";
-    Json prefab =
-        parseJsonFile(file, "a readable prefab file (included at " + entry.path + " of " + entry.file + ")");
+    Json prefab = parseJsonFile(
+        file, "a readable prefab file (included at " + entry.path + " of " + std::string(entry.file) + ")");
     allowOnly(prefab, Where{file, ""}, {"objects"});
     if (!prefab.contains("objects")) Where{file, "/objects"}.fail("an array of objects");
-    return prefabs_.emplace(name, std::move(prefab["objects"])).first->second;
+    return prefabs_.emplace(name, Prefab{std::move(file), std::move(prefab["objects"])}).first->second;
   }
 
   // Counts an object and its children against the scene's budget. The nesting limit bounds the
@@ -176,7 +188,7 @@ class Loader {
   void count(const Json& source, const Where& w) {
     if (++objectCount_ > kMaxObjects)
       Where{file_, ""}.fail("at most " + std::to_string(kMaxObjects) + " objects, prefabs included; " +
-                            w.file + " at " + w.path + " is past that");
+                            std::string(w.file) + " at " + w.path + " is past that");
     if (!source.is_object()) return;
     auto children = source.find("children");
     if (children != source.end() && children->is_array())
@@ -205,10 +217,10 @@ class Loader {
           ew.at("prefab").fail("a prefab name of letters, digits, '-' and '_'");
       // Each include takes its own copy of the (small, cached) prefab: its entries are moved out and
       // its overrides merged in.
-      Json objects = prefab(name, ew);
-      std::string prefabFile = engine_.assetsFolder() + "/prefabs/" + name + ".json";
+      const Prefab& included = prefab(name, ew);
+      Json objects = included.objects;
       std::vector<std::pair<Json, Where>> inner;
-      expand(objects, Where{prefabFile, "/objects"}, inner, depth + 1);
+      expand(objects, Where{included.file, "/objects"}, inner, depth + 1);
       std::set<std::string> removed;
       if (entry.contains("remove")) {
         if (!entry["remove"].is_array()) ew.at("remove").fail("an array of object names");
@@ -248,7 +260,7 @@ class Loader {
     return false;
   }
 
-  BindContext context(const Where& w) { return BindContext{w.file, w.path, scene_, engine_}; }
+  BindContext context(const Where& w) { return BindContext{std::string(w.file), w.path, scene_, engine_}; }
 
   void readEnvironment(const Json& e, const Where& w) {
     allowOnly(e, w,
@@ -313,6 +325,7 @@ class Loader {
     if (const Json* list = f.find("pieces")) {
       if (!list->is_array()) w.at("pieces").fail("an array of pieces");
       const Where pieces = w.at("pieces");
+      part->pieces.reserve(list->size());
       for (size_t i = 0; i < list->size(); ++i) {
         Where pw = pieces.at(i);
         const Json& p = (*list)[i];
@@ -625,7 +638,7 @@ class Loader {
   Scene& scene_;
   std::string file_;
   std::vector<PendingObject> pending_;
-  std::map<std::string, Json> prefabs_;  // object lists by prefab name
+  std::map<std::string, Prefab> prefabs_;  // by name; its file names outlive every Where
   size_t objectCount_ = 0;
 };
 
