@@ -9,7 +9,8 @@
 //                        level as kickroll does and standing on it with the kick held back (idle)
 //   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
 //   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
-//                        waited for, without the read-back
+//                        waited for, without the read-back; main_thread_ms: the calling thread's
+//                        CPU time of a frame (median), the part that more cores do not share
 //   BM_DrawnMoment       the same after a crash and at the finish (the run's effects on screen)
 //   BM_FirstLevelFrame   first_frame_ms: the level's first drawn frame after the menu was drawn
 //                        (shaders warm), its textures' first use included
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -298,8 +300,16 @@ BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ?
 
 // --- drawn frames ------------------------------------------------------------------------------
 
+// CPU time of the calling thread, ms: llvmpipe shades vertices and bins triangles here, serially,
+// before its rasteriser threads take over, so this part of a frame does not shrink with more cores.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 void BM_DrawnFrame(benchmark::State& state) {
-  std::vector<double> ms;
+  std::vector<double> ms, mainMs;
   double calls = 0;
   int maxCalls = 0;
   for (auto _ : state) {
@@ -312,14 +322,17 @@ void BM_DrawnFrame(benchmark::State& state) {
     }
     play(*s, shortMode() ? 300 : 1200, nullptr, [&] {
       auto t0 = Clock::now();
+      double cpu0 = threadCpuMs();
       s->drawOffscreen(drawCalls, error);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      mainMs.push_back(threadCpuMs() - cpu0);
       calls += drawCalls;
       maxCalls = std::max(maxCalls, drawCalls);
     });
   }
   state.counters["p50_ms"] = percentile(ms, 0.5);
   state.counters["p90_ms"] = percentile(ms, 0.9);
+  state.counters["main_thread_ms"] = percentile(mainMs, 0.5);
   state.counters["draw_calls"] = ms.empty() ? 0 : calls / double(ms.size());
   state.counters["max_draw_calls"] = maxCalls;
   state.SetLabel(largestLevel());

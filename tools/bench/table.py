@@ -17,6 +17,8 @@ ROWS = [
     ("BM_FirstLoad", "first_load_ms", "first load in a fresh process", "<= 12 ms", lambda v: v <= 12, " ms"),
     ("BM_DrawnFrame", "p50_ms", "frame p50 at 1080x1920", "(p90 is the budget)", None, " ms"),
     ("BM_DrawnFrame", "p90_ms", "frame p90 at 1080x1920", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
+    ("BM_DrawnFrame", "main_thread_ms", "frame p50, the calling thread's CPU (serial)", "(p90 is the budget)", None,
+     " ms"),
     ("BM_DrawnFrame", "max_draw_calls", "draw calls per frame (most)", "< 100", lambda v: v < 100, ""),
     ("BM_DrawnMoment/crash", "p90_ms", "frame p90 after a crash", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
     ("BM_DrawnMoment/finish", "p90_ms", "frame p90 at the finish", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
