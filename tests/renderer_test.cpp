@@ -334,6 +334,59 @@ TEST(FontAtlas, HoldsEverySizeOfABusyScreenAndCachesThem) {
   EXPECT_GT(atlas.generation(), generation);
 }
 
+// The texture takes only the rows that changed: every glyph baked since the last upload, with the
+// padding its filtering reads, lies in the band; after the atlas starts over, the band reaches
+// back to the top so the old glyphs' rows are cleared in the texture too.
+TEST(FontAtlas, ChangesComeAsOneBandOfRowsHoldingEveryNewGlyph) {
+  render::FontAtlas atlas;
+  ASSERT_TRUE(atlas.load(findSystemFont()));
+  constexpr int kSize = render::FontAtlas::kAtlasSize;
+  auto inkOutside = [&](int top, int bottom) {
+    size_t ink = 0;
+    for (int y = 0; y < kSize; ++y)
+      if (y < top || y >= bottom)
+        for (int x = 0; x < kSize; ++x) ink += atlas.pixels()[size_t(y) * kSize + size_t(x)];
+    return ink;
+  };
+  int top = 0, bottom = 0;
+  EXPECT_FALSE(atlas.takeDirty(top, bottom)) << "nothing baked yet";
+  std::vector<render::GlyphRequest> requests{{48, {}}};
+  render::glyphsOf(atlas, "SCORE 0123456789 gjpqy", requests[0].glyphs);
+  ASSERT_TRUE(atlas.prepare(requests));
+  ASSERT_TRUE(atlas.takeDirty(top, bottom));
+  EXPECT_EQ(inkOutside(top, bottom), 0u);
+  EXPECT_LT(bottom - top, kSize / 8) << "a line of glyphs, not the whole atlas";
+  for (int g : requests[0].glyphs) {
+    const render::BakedGlyph& b = atlas.find(48)->glyphs[size_t(g)];
+    if (b.y1 <= b.y0) continue;  // the space has no ink
+    EXPECT_LT(top, int(b.y0));
+    EXPECT_GT(bottom, int(b.y1));
+  }
+  EXPECT_FALSE(atlas.takeDirty(top, bottom)) << "the band is handed over once";
+  ASSERT_TRUE(atlas.prepare(requests));
+  EXPECT_FALSE(atlas.takeDirty(top, bottom)) << "cached glyphs need no upload";
+
+  // Sizes until the atlas starts over.
+  std::string all;
+  for (char c = 33; c < 127; ++c) all += c;
+  const int generation = atlas.generation();
+  int inkBottom = 0;
+  for (int px = 60; px <= render::FontAtlas::kMaxPixelSize && atlas.generation() == generation; ++px) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; x += 1)
+        if (atlas.pixels()[size_t(y) * kSize + size_t(x)]) inkBottom = std::max(inkBottom, y + 1);
+    atlas.takeDirty(top, bottom);
+    requests.assign(1, {px, {}});
+    render::glyphsOf(atlas, all, requests[0].glyphs);
+    ASSERT_TRUE(atlas.prepare(requests)) << px;
+  }
+  ASSERT_GT(atlas.generation(), generation) << "the atlas never filled";
+  ASSERT_TRUE(atlas.takeDirty(top, bottom));
+  EXPECT_EQ(top, 0);
+  EXPECT_GE(bottom, inkBottom) << "rows the old glyphs used are cleared in the texture too";
+  EXPECT_EQ(inkOutside(top, bottom), 0u);
+}
+
 TEST(SystemFont, FindsAReadableBoldSans) {
   std::string path = findSystemFont();
   ASSERT_FALSE(path.empty());

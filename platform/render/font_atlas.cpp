@@ -1,5 +1,7 @@
 #include "platform/render/font_atlas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,6 +21,23 @@ const std::vector<uint32_t>& atlasCodepoints() {
     return v;
   }();
   return list;
+}
+
+namespace {
+
+constexpr size_t kAtlasBytes = size_t(FontAtlas::kAtlasSize) * FontAtlas::kAtlasSize;
+
+// Fresh anonymous pages read as zero and take memory only once written, so the rows that no glyph
+// reaches cost nothing (most of the atlas on any one screen).
+uint8_t* mapZeroPages() {
+  void* p = mmap(nullptr, kAtlasBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+}  // namespace
+
+void FontAtlas::PagesRelease::operator()(uint8_t* p) const {
+  munmap(p, kAtlasBytes);
 }
 
 struct FontAtlas::Impl {
@@ -49,6 +68,10 @@ bool FontAtlas::load(const std::string& path) {
   if (offset < 0) return false;
   Impl fresh;
   if (!stbtt_InitFont(&fresh.info, data.data(), offset)) return false;
+  if (!pixels_) {
+    pixels_.reset(mapZeroPages());
+    if (!pixels_) return false;
+  }
 
   if (impl_->packing) stbtt_PackEnd(&impl_->pack);
   fontData_ = std::move(data);
@@ -60,20 +83,37 @@ bool FontAtlas::load(const std::string& path) {
     impl_->fontGlyphs.push_back(stbtt_FindGlyphIndex(&impl_->info, int(c)));
   }
   impl_->questionMark = '?' - 32;
-  pixels_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
   sizes_.clear();
   clear();
   return true;
 }
 
+void FontAtlas::markDirty(int top, int bottom) {
+  top = std::clamp(top, 0, kAtlasSize);
+  bottom = std::clamp(bottom, 0, kAtlasSize);
+  if (top >= bottom) return;
+  if (dirtyTop_ >= dirtyBottom_) {
+    dirtyTop_ = top;
+    dirtyBottom_ = bottom;
+  } else {
+    dirtyTop_ = std::min(dirtyTop_, top);
+    dirtyBottom_ = std::max(dirtyBottom_, bottom);
+  }
+}
+
 void FontAtlas::clear() {
   if (impl_->packing) stbtt_PackEnd(&impl_->pack);
   impl_->packing = false;
-  std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+  // Only the rows glyphs reached hold ink; the texture gets the same zeros there.
+  std::memset(pixels_.get(), 0, size_t(usedRows_) * kAtlasSize);
+  markDirty(0, usedRows_);
+  usedRows_ = 0;
   sizes_.clear();
   ++generation_;
-  dirty_ = true;
-  if (stbtt_PackBegin(&impl_->pack, pixels_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
+  // Begun without the pixels, which it would clear whole (the rows glyphs used are already zero,
+  // the rest never written), and handed them after.
+  if (stbtt_PackBegin(&impl_->pack, nullptr, kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
+    impl_->pack.pixels = pixels_.get();
     stbtt_PackSetOversampling(&impl_->pack, 1, 1);
     impl_->packing = true;
   }
@@ -124,8 +164,22 @@ bool FontAtlas::bakeMissing(const std::map<int, std::vector<int>>& wanted) {
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = int(codepoints.size());
     range.chardata_for_range = chars.data();
-    dirty_ = true;
-    if (!stbtt_PackFontRanges(&impl_->pack, fontData_.data(), 0, &range, 1)) return false;
+    const bool packed = stbtt_PackFontRanges(&impl_->pack, fontData_.data(), 0, &range, 1) != 0;
+    // The rows written, with the one-texel padding round each glyph (what filtering reads);
+    // glyphs that found no room are empty boxes at the origin.
+    int top = kAtlasSize, bottom = 0;
+    for (const stbtt_packedchar& c : chars)
+      if (c.y1 > c.y0) {
+        top = std::min(top, int(c.y0) - 1);
+        bottom = std::max(bottom, int(c.y1) + 1);
+      }
+    markDirty(top, bottom);
+    usedRows_ = std::max(usedRows_, std::min(bottom, int(kAtlasSize)));
+    if (usedRows_ > textureRows_) {  // a taller texture, filled from the top again
+      while (textureRows_ < usedRows_) textureRows_ *= 2;
+      markDirty(0, usedRows_);
+    }
+    if (!packed) return false;
     for (size_t i = 0; i < indices.size(); ++i) {
       const stbtt_packedchar& c = chars[i];
       BakedGlyph& g = size.glyphs[size_t(indices[i])];
@@ -187,10 +241,11 @@ float FontAtlas::kerning(const BakedSize& size, uint32_t left, uint32_t right) c
   return float(k) * size.scale;
 }
 
-bool FontAtlas::takeDirty() {
-  bool d = dirty_;
-  dirty_ = false;
-  return d;
+bool FontAtlas::takeDirty(int& top, int& bottom) {
+  top = dirtyTop_;
+  bottom = dirtyBottom_;
+  dirtyTop_ = dirtyBottom_ = 0;
+  return top < bottom;
 }
 
 }  // namespace kr::render

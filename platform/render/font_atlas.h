@@ -1,7 +1,9 @@
 // Glyphs baked with stb_truetype at whole pixel sizes into one shared single-channel atlas, so
 // text of every size batches with one texture. Glyphs are baked lazily, only those some text
 // uses at that size, and cached; when the atlas fills, it is cleared and only what the current
-// frame needs is baked again.
+// frame needs is baked again. Glyphs fill the atlas from the top down: its pixels are fresh zero
+// pages that take memory only where glyphs land, the texture holds only the top rows in use, and
+// it is updated by the band of rows that changed, not whole.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -58,9 +60,15 @@ class FontAtlas {
   // Horizontal kerning between two codepoints, in pixels for `size`.
   float kerning(const BakedSize& size, uint32_t left, uint32_t right) const;
 
-  const std::vector<uint8_t>& pixels() const { return pixels_; }  // kAtlasSize^2, R8
-  // True once after the pixels changed (the GL texture needs an upload); resets the flag.
-  bool takeDirty();
+  const uint8_t* pixels() const { return pixels_.get(); }  // kAtlasSize^2, R8, rows top first
+  // The rows the texture needs, from the top: a power of two (at least kMinTextureRows) that holds
+  // every row glyphs have used; it only grows. Texture coordinates are texels over (kAtlasSize,
+  // textureRows()).
+  int textureRows() const { return textureRows_; }
+  static constexpr int kMinTextureRows = 256;
+  // True once after the pixels changed, with the band of rows [top, bottom) that holds every
+  // change since the last call (the part of the texture to upload); resets it.
+  bool takeDirty(int& top, int& bottom);
   int generation() const { return generation_; }  // bumps when the atlas is cleared
 
   static int clampPixelSize(int px);
@@ -71,11 +79,18 @@ class FontAtlas {
   bool bakeMissing(const std::map<int, std::vector<int>>& wanted);
   void clear();
 
+  struct PagesRelease {
+    void operator()(uint8_t* p) const;
+  };
+  void markDirty(int top, int bottom);
+
   std::vector<uint8_t> fontData_;
   std::unique_ptr<Impl> impl_;
-  std::vector<uint8_t> pixels_;
+  std::unique_ptr<uint8_t, PagesRelease> pixels_;
   std::map<int, BakedSize> sizes_;
-  bool dirty_ = false;
+  int usedRows_ = 0;  // rows [0, usedRows_) may hold ink; below them all is zero
+  int textureRows_ = kMinTextureRows;
+  int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows changed since the last takeDirty (empty when equal)
   int generation_ = 0;
 };
 

@@ -227,9 +227,11 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
 
   glGenTextures(1, &atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-               GL_UNSIGNED_BYTE, font_.pixels().data());
-  font_.takeDirty();
+  // Storage only, as tall as the rows in use: glyphs arrive band by band (gl_ui.cpp), and every
+  // texel a glyph quad or its filtering reads lies in a band that was uploaded.
+  atlasRows_ = font_.textureRows();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, atlasRows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

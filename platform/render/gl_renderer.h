@@ -92,6 +92,7 @@ class GlRenderer final : public Renderer {
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   size_t uiCapacity_ = 0, uiIndexQuads_ = 0;
   GLuint whiteTexture_ = 0, atlasTexture_ = 0;
+  int atlasRows_ = 0;  // the atlas texture's height (FontAtlas::textureRows when it was made)
   FontAtlas font_;
   std::unordered_map<TextureId, GLuint> textures_;
   TextureId nextTexture_ = 1;

@@ -14,11 +14,21 @@ int uiProgramFor(float mode) {
 }  // namespace
 
 void GlRenderer::uploadAtlasIfDirty() {
-  if (!font_.takeDirty()) return;
+  int top = 0, bottom = 0;
+  if (!font_.takeDirty(top, bottom)) return;
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                  GL_UNSIGNED_BYTE, font_.pixels().data());
+  if (atlasRows_ != font_.textureRows()) {  // taller: the band then starts at the top
+    atlasRows_ = font_.textureRows();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, atlasRows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
+  }
+  // Only the band of rows that changed: the texture's other rows keep what they had (zeros, or
+  // glyphs no frame asks for any more).
+  bottom = std::min(bottom, atlasRows_);
+  if (top >= bottom) return;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontAtlas::kAtlasSize, bottom - top, GL_RED, GL_UNSIGNED_BYTE,
+                  font_.pixels() + size_t(top) * FontAtlas::kAtlasSize);
 }
 
 void GlRenderer::drawUi(const Frame& frame, int width, int height) {

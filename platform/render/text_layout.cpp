@@ -103,7 +103,7 @@ void layoutText(const FontAtlas& atlas, const std::string& text, int pixelSize, 
   // Sizes above the largest bake scale it up (k > 1); otherwise quads map texels 1:1.
   const float k = float(pixelSize) / float(size->pixelSize);
   const bool exact = k == 1.0f;
-  const float inv = 1.0f / float(FontAtlas::kAtlasSize);
+  const float inv = 1.0f / float(FontAtlas::kAtlasSize), invRows = 1.0f / float(atlas.textureRows());
   const float lineHeight = std::round((size->ascent - size->descent + size->lineGap) * k);
   const float cap = size->capHeight * k;
 
@@ -133,9 +133,9 @@ void layoutText(const FontAtlas& atlas, const std::string& text, int pixelSize, 
           q.y1 = baseline + g.yoff2 * k;
         }
         q.s0 = float(g.x0) * inv;
-        q.t0 = float(g.y0) * inv;
+        q.t0 = float(g.y0) * invRows;
         q.s1 = float(g.x1) * inv;
-        q.t1 = float(g.y1) * inv;
+        q.t1 = float(g.y1) * invRows;
         out.push_back(q);
       }
       pen += g.advance * k;
