@@ -263,7 +263,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth) {
+void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth, bool partial) {
   drawCalls_ = 0;
   viewportHeight_ = height;
   glViewport(0, 0, width, height);
@@ -278,7 +278,12 @@ void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth
 #else
   glClearDepth(1.0);
 #endif
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Every pixel of the target gets the sky or an opaque mesh (the sky fills what the opaque
+  // meshes leave at the cleared depth, or all of it with no depth buffer), so the old colours
+  // never show. A tiled GPU still wants the colour cleared (it then need not load the old
+  // picture), but a software rasteriser only pays for it: 8 MB written a frame at 1080x1920.
+  const bool clearColour = partial || !softwareRasteriser_;
+  glClear(clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
 
   // Opaque meshes first, then the sky behind them at the far plane (early depth testing skips
   // every covered pixel: the backdrop looks as if drawn first but costs only what shows), then
@@ -310,7 +315,8 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                         &depthBits);
   if (glGetError() != GL_NO_ERROR) depthBits = 24;  // could not ask: assume the usual
-  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0);
+  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0,
+         width > maxTargetSize_ || height > maxTargetSize_);
 }
 
 bool GlRenderer::renderToTarget(const Frame& frame, int width, int height, GLint& previous) {

@@ -57,9 +57,10 @@ class GlRenderer final : public Renderer {
     GLint uiViewport[3];  // by UI program: shapes, images, glyphs
   };
 
-  // Everything for one frame into the currently bound framebuffer. Without a depth buffer the
-  // sky cannot go behind the opaque meshes, so it is drawn first instead.
-  void render(const Frame& frame, int width, int height, bool hasDepth = true);
+  // Everything for one frame into the currently bound framebuffer, which the frame covers from
+  // (0, 0) to (width, height) unless `partial`. Without a depth buffer the sky cannot go behind
+  // the opaque meshes, so it is drawn first instead.
+  void render(const Frame& frame, int width, int height, bool hasDepth = true, bool partial = false);
   // Binds the offscreen target at that size (made or resized as needed) and draws into it; the
   // previous framebuffer is returned in `previous`. False when the target is not usable.
   bool renderToTarget(const Frame& frame, int width, int height, GLint& previous);
