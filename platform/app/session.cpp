@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
@@ -216,24 +217,70 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   return true;
 }
 
+// A texture's file decoded to RGBA (null pixels when it could not be read).
+struct DecodedTexture {
+  std::string name, file;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+
+  void decode() {
+    // Textures are PNGs that our generator wrote at build time, named by their file stem.
+    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+    int channels = 0;
+    if (safe) pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  }
+};
+
 TextureId Session::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
+  DecodedTexture d{name, engine_->generatedFolder() + "/textures/" + name + ".png"};
+  d.decode();
   TextureId id = 0;
-  // Textures are PNGs that our generator wrote at build time, named by their file stem.
-  bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-  std::string file = engine_->generatedFolder() + "/textures/" + name + ".png";
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = safe ? stbi_load(file.c_str(), &w, &h, &channels, 4) : nullptr;
-  if (pixels && renderer_) {
-    id = renderer_->createTexture(w, h, pixels, true);
+  if (d.pixels && renderer_) {
+    id = renderer_->createTexture(d.width, d.height, d.pixels, true);
   } else {
-    log_.write("The texture \"" + name + "\" could not be read from " + file +
+    log_.write("The texture \"" + name + "\" could not be read from " + d.file +
                "; the surface is drawn plain.");
   }
-  if (pixels) stbi_image_free(pixels);
+  if (d.pixels) stbi_image_free(d.pixels);
   textures_[name] = id;
   return id;
+}
+
+void Session::preloadTextures() {
+  const Scene* scene = engine_->scene();
+  if (!renderer_ || !scene || (scene == preloadedScene_ && scene->version() == preloadedVersion_)) return;
+  preloadedScene_ = scene;
+  preloadedVersion_ = scene->version();
+  std::vector<DecodedTexture> files;
+  auto want = [&](const std::string& name) {
+    if (name.empty() || textures_.count(name)) return;
+    for (const DecodedTexture& f : files)
+      if (f.name == name) return;
+    files.push_back({name, engine_->generatedFolder() + "/textures/" + name + ".png"});
+  };
+  for (const auto& o : scene->objects()) {
+    if (!o->activeInHierarchy()) continue;  // as drawing: what is switched off may never show
+    if (o->mesh) want(o->mesh->texture);
+    if (o->ui && o->ui->kind == UiElement::Kind::Image) want(static_cast<const Image&>(*o->ui).texture);
+  }
+  if (files.size() < 2) return;  // one file gains nothing from a thread: the frame reads it
+#ifdef __EMSCRIPTEN__
+  for (DecodedTexture& f : files) f.decode();  // no threads in the page
+#else
+  std::vector<std::thread> workers;
+  for (size_t i = 1; i < files.size(); ++i) workers.emplace_back([&f = files[i]] { f.decode(); });
+  files[0].decode();
+  for (std::thread& t : workers) t.join();
+#endif
+  // Made into textures here, on the thread that owns the context; one that failed is left to
+  // texture(), which tries once more and says so in the log.
+  for (DecodedTexture& f : files) {
+    if (!f.pixels) continue;
+    textures_[f.name] = renderer_->createTexture(f.width, f.height, f.pixels, true);
+    stbi_image_free(f.pixels);
+  }
 }
 
 bool Session::readyToDrawOffscreen(std::string& error) {
@@ -246,6 +293,7 @@ bool Session::readyToDrawOffscreen(std::string& error) {
 }
 
 Frame Session::sceneFrame() {
+  preloadTextures();
   Frame frame = frameOf(
       *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
       FrameOptions{cullDrawing});

@@ -71,6 +71,10 @@ class Session {
   // What the current scene (and the overlay over it) hands to the renderer this frame.
   Frame sceneFrame();
   TextureId texture(const std::string& name);
+  // Reads the files of the textures the scene names that are not loaded yet, side by side, when
+  // the scene has changed since the last frame (a level's first frame waits for its slowest file,
+  // not the sum of all); the frame then finds them loaded.
+  void preloadTextures();
 
   Options options_;
   std::string prefsFile_;
@@ -83,6 +87,8 @@ class Session {
   std::unique_ptr<Renderer> renderer_;
   std::vector<PointerEvent> queuedPointers_;
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
+  const Scene* preloadedScene_ = nullptr;      // the scene and version preloadTextures last saw
+  uint64_t preloadedVersion_ = 0;
 };
 
 // Where the game keeps its store when --prefs is not given: SDL's save folder, or, when that cannot be
