@@ -234,15 +234,18 @@ class QuickReader {
     } else {
       while (digit()) ++p_;
     }
-    bool integer = true;
+    bool integer = true, exponent = false;
+    const char* fraction = p_;
     if (p_ != end_ && *p_ == '.') {
       integer = false;
       ++p_;
+      fraction = p_;
       if (!digit()) return false;
       while (digit()) ++p_;
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       integer = false;
+      exponent = true;
       ++p_;
       if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (!digit()) return false;
@@ -260,6 +263,10 @@ class QuickReader {
       return true;
     }
     double v = 0;
+    if (!exponent && plainDecimal(negative ? start + 1 : start, fraction, p_, v)) {
+      out = negative ? -v : v;
+      return true;
+    }
 #ifdef __cpp_lib_to_chars
     auto [end, error] = std::from_chars(start, p_, v);
     if (error != std::errc() || end != p_ || !std::isfinite(v)) return false;
@@ -273,6 +280,20 @@ class QuickReader {
     if (errno == ERANGE || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
 #endif
     out = v;
+    return true;
+  }
+
+  // A decimal of at most 15 digits ("-833.5" without its sign: digits, '.', `fraction` digits up to
+  // `end`) as the nearest double. Both the digits as an integer and the power of ten are exact in a
+  // double, so one division rounds once, to exactly what from_chars gives.
+  static bool plainDecimal(const char* digits, const char* fraction, const char* end, double& out) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (end - digits > 16) return false;  // 15 digits and the point
+    uint64_t m = 0;
+    for (const char* d = digits; d != end; ++d)
+      if (*d != '.') m = m * 10 + static_cast<uint64_t>(*d - '0');
+    out = static_cast<double>(m) / kPowersOfTen[end - fraction];
     return true;
   }
 

@@ -320,7 +320,7 @@ class Loader {
     allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale", "visible", "pieces"});
     auto part = std::make_unique<MeshPart>();
     Fields f = fields(m, w);
-    if (const Json* v = f.find("shape")) part->mesh = readShape(*v, w.at("shape"));
+    if (const Json* v = f.find("shape")) part->mesh = readShape(*v, w);
     f.read("visible", part->visible);
     if (const Json* list = f.find("pieces")) {
       if (!list->is_array()) w.at("pieces").fail("an array of pieces");
@@ -332,7 +332,7 @@ class Loader {
         allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
         Fields pf = fields(p, pw);
         SubMesh piece;
-        if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw.at("shape"));
+        if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw);
         pf.read("offset", piece.offset, kWorldCoordinate);
         pf.read("size", piece.size, kScaleFactor);
         glm::vec3 degrees;
@@ -349,16 +349,19 @@ class Loader {
     o.mesh = std::move(part);
   }
 
-  MeshKind readShape(const Json& v, const Where& w) {
+  // The "shape" of the mesh or piece at `owner`; its place is named only in an error.
+  MeshKind readShape(const Json& v, const Where& owner) {
     static const std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
                                                                {"sphere", MeshKind::Sphere},
                                                                {"cylinder", MeshKind::Cylinder},
                                                                {"plane", MeshKind::Plane},
                                                                {"cone", MeshKind::Cone}};
-    std::string shape = readString(v, context(w));
+    // A string is compared where it lies; anything else fails in readString's words.
+    if (!v.is_string()) readString(v, context(owner.at("shape")));
+    const std::string& shape = v.get_ref<const std::string&>();
     for (auto& [n, k] : kShapes)
       if (shape == n) return k;
-    w.fail("one of cube, sphere, cylinder, plane, cone");
+    owner.at("shape").fail("one of cube, sphere, cylinder, plane, cone");
   }
 
   void readCamera(Object& o, const Json& c, const Where& w) {
