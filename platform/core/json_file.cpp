@@ -91,7 +91,7 @@ class QuickReader {
     skipSpace();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
-      out = Json::array();
+      out = Json(Json::value_t::array);
       return true;
     }
     for (;;) {
@@ -108,7 +108,7 @@ class QuickReader {
       if (*p_ != ']') return false;
       ++p_;
       std::vector<Json>& items = arrays_[depth];
-      Json result = Json::array();
+      Json result(Json::value_t::array);  // not Json::array(), which goes through an initializer list
       auto& a = result.get_ref<Json::array_t&>();
       a.reserve(items.size());
       for (Json& i : items) a.push_back(std::move(i));
@@ -125,7 +125,7 @@ class QuickReader {
     skipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
-      out = Json::object();
+      out = Json(Json::value_t::object);
       return true;
     }
     for (;;) {
@@ -150,7 +150,7 @@ class QuickReader {
       if (*p_ != '}') return false;
       ++p_;
       auto& members = objects_[depth];
-      Json result = Json::object();
+      Json result(Json::value_t::object);
       auto& o = result.get_ref<Json::object_t&>();
       o.reserve(members.size());
       for (auto& [k, v] : members) o.emplace_back(std::move(k), std::move(v));
