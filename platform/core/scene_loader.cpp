@@ -326,8 +326,10 @@ class Loader {
       if (!list->is_array()) w.at("pieces").fail("an array of pieces");
       const Where pieces = w.at("pieces");
       part->pieces.reserve(list->size());
+      // One place for every piece, its path rewritten in the same string: a level has thousands.
+      Where pw = pieces;
       for (size_t i = 0; i < list->size(); ++i) {
-        Where pw = pieces.at(i);
+        pw.path.assign(pieces.path).append("/").append(std::to_string(i));
         const Json& p = (*list)[i];
         allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
         Fields pf = fields(p, pw);
