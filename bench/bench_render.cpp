@@ -4,7 +4,6 @@
 //   bench_render [--png=/tmp/render-check.png] [benchmark flags]
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 #include <time.h>
 
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 
 namespace {
@@ -47,7 +47,7 @@ void timeFrames(benchmark::State& state, Body body) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     body();
-    glFinish();
+    kr::render::glFinish();
     auto end = std::chrono::steady_clock::now();
     double s = std::chrono::duration<double>(end - start).count();
     best = std::min(best, s);
@@ -265,7 +265,7 @@ void BM_FramePart(benchmark::State& state, Part part) {
     frame.draw3d = false;
   }
   gRenderer->draw(frame, kWidth, kHeight);
-  glFinish();
+  kr::render::glFinish();
   timeFrames(state, [&] { gRenderer->draw(frame, kWidth, kHeight); });
 }
 BENCHMARK_CAPTURE(BM_FramePart, sky, Part::Sky)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -151,7 +151,8 @@ namespace kr::test {
 namespace {
 
 // A headless run never loads SDL2 and the libraries it brings (displays, sound servers), nor
-// fontconfig and its own: only a picture does. The dynamic linker names every library it loads.
+// fontconfig, epoxy and their own: only a picture does. The dynamic linker names every library it
+// loads.
 TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
   TempFolder folder("sdl");
   const std::string base = folder.file("run");
@@ -163,7 +164,7 @@ TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
     const std::string& out = run.out;
     ASSERT_EQ(run.status, 0) << out.substr(0, 2000);
     ASSERT_NE(out.find("libc.so.6"), std::string::npos) << "the linker's list is read";
-    for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1"})
+    for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1", "libepoxy.so.0"})
       EXPECT_EQ(out.find(library) != std::string::npos, picture)
           << library << (picture ? " with" : " without") << " a picture";
   }

@@ -425,6 +425,10 @@ GLuint GlRenderer::textureName(TextureId id) const {
 namespace kr {
 
 std::unique_ptr<Renderer> makeGlRenderer(DebugLog& log) {
+  if (std::string error; !render::openGlApi(error)) {
+    log.write("renderer: " + error);
+    return nullptr;
+  }
   if (!render::contextUsable()) {
     log.write("renderer: no current OpenGL 3.3 core (or GLES 3.0) context");
     return nullptr;
