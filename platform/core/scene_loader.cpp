@@ -284,7 +284,7 @@ class Loader {
 
   // Builds an object and its children. The nesting limit bounds the recursion: each level of
   // children is two levels of JSON.
-  void build(const Json& source, const Where& w, Object* parent) {
+  void build(Json& source, const Where& w, Object* parent) {
     allowOnly(source, w,
               {"name", "tag", "active", "position", "rotation", "scale", "mesh", "body", "sound", "camera",
                "trail", "ui", "behaviours", "children"});
@@ -303,16 +303,22 @@ class Loader {
     if (f.read("rotation", degrees, kWorldCoordinate))
       o->transform.rotation = glm::quat(glm::radians(degrees));
     f.read("scale", o->transform.scale, kScaleFactor);
-    if (const Json* v = f.find("mesh")) readMesh(*o, *v, w.at("mesh"));
+    if (const Json* v = f.find("mesh")) {
+      readMesh(*o, *v, w.at("mesh"));
+      // Nothing after this reads a mesh: its pieces, most of a level's file, are freed now, and
+      // the objects built next take their memory instead of fresh pages.
+      releaseJson(source["mesh"]);
+    }
     if (const Json* v = f.find("camera")) readCamera(*o, *v, w.at("camera"));
     if (const Json* v = f.find("sound")) readSound(*o, *v, w.at("sound"));
     if (const Json* v = f.find("trail")) readTrail(*o, *v, w.at("trail"));
     if (const Json* v = f.find("ui")) readUi(*o, *v, w.at("ui"), parent);
     if (const Json* v = f.find("body")) readBody(*o, *v, w.at("body"));
     pending_.push_back({o, &source, w});
-    if (const Json* children = f.find("children")) {
-      if (!children->is_array()) w.at("children").fail("an array of objects");
-      for (size_t i = 0; i < children->size(); ++i) build((*children)[i], w.at("children").at(i), o);
+    if (f.find("children")) {
+      Json& children = source["children"];
+      if (!children.is_array()) w.at("children").fail("an array of objects");
+      for (size_t i = 0; i < children.size(); ++i) build(children[i], w.at("children").at(i), o);
     }
   }
 
