@@ -578,5 +578,115 @@ TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
   EXPECT_EQ(world.velocity(carId), glm::vec3(0.0f));
 }
 
+// Walkers on a course: one crossing the road out and back, one driving down it and starting again
+// (a jump), both far ahead of a ball driven along the road. In one world they follow their course
+// and rest while far; in the other they are moved every step. Read at uneven moments, between steps
+// and between a named step and the step itself, they read the same, and the ball meets them alike.
+TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEveryStep) {
+  struct Walk final : kr::Course {
+    glm::vec3 start, way;
+    int period;  // steps
+    bool wrap;
+    Walk(glm::vec3 s, glm::vec3 w, int p, bool r) : start(s), way(w), period(p), wrap(r) {}
+    void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
+      const long cycle = steps % period;
+      const float u = wrap ? float(cycle) / float(period)
+                           : 0.5f - 0.5f * std::cos(6.2831853f * float(cycle) / float(period));
+      position = start + way * u;
+      rotation = glm::angleAxis(0.3f * u + 0.1f, glm::vec3(0, 1, 0));
+      jump = wrap && cycle == 0 && steps > 0;
+    }
+    CourseBounds bounds() const {
+      CourseBounds b{glm::min(start, start + way) - 0.05f, glm::max(start, start + way) + 0.05f, 0};
+      b.stepMove = (b.max - b.min).x + (b.max - b.min).y + (b.max - b.min).z;
+      return b;
+    }
+  };
+  const Walk crossing({-5.0f, 0.7f, 200.0f}, {10.0f, 0.0f, 0.0f}, 150, false);
+  const Walk driving({1.0f, 0.7f, 420.0f}, {0.0f, 0.0f, -40.0f}, 120, true);
+  const Walk* walks[2] = {&crossing, &driving};
+  struct Run {
+    PhysicsWorld world;
+    Tag ground{"ground"}, ball{"ball"}, car[2] = {{"crossing"}, {"driving"}};
+    BodyId ballId = kNoBody, carId[2] = {kNoBody, kNoBody};
+    std::vector<std::vector<PairEvent>> events;
+    Run(bool onCourse, const Walk* const (&walks)[2]) {
+      BodyDesc g = groundDesc(&ground);
+      g.halfExtents.z = 500.0f;
+      g.position.z = 490.0f;
+      world.add(g);
+      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+      for (int k = 0; k < 2; ++k) {
+        bool jump = false;
+        glm::vec3 p;
+        glm::quat r;
+        walks[k]->poseAfter(0, p, r, jump);
+        BodyDesc c = boxDesc(p, {1.9f, 0.7f, 1.0f}, &car[k]);
+        c.kind = BodyKind::Kinematic;
+        c.rotation = r;
+        carId[k] = world.add(c);
+        if (onCourse) world.setCourse(carId[k], walks[k], walks[k]->bounds());
+      }
+    }
+  };
+  Run course(true, walks), moved(false, walks);
+  long steps[2] = {0, 0};
+  bool rested[2] = {false, false}, woke[2] = {false, false};
+  auto same = [&](int step) {
+    for (int k = 0; k < 2; ++k) {
+      const BodyId a = course.carId[k], b = moved.carId[k];
+      ASSERT_EQ(course.world.position(a), moved.world.position(b)) << "step " << step << " car " << k;
+      ASSERT_EQ(course.world.rotation(a), moved.world.rotation(b)) << "step " << step << " car " << k;
+      ASSERT_EQ(course.world.previousPosition(a), moved.world.previousPosition(b)) << "step " << step;
+      ASSERT_EQ(course.world.previousRotation(a), moved.world.previousRotation(b)) << "step " << step;
+      ASSERT_EQ(course.world.velocity(a), moved.world.velocity(b)) << "step " << step << " car " << k;
+      ASSERT_EQ(course.world.angularVelocity(a), moved.world.angularVelocity(b)) << "step " << step;
+      glm::vec3 lo[2], hi[2];
+      course.world.bounds(a, lo[0], hi[0]);
+      moved.world.bounds(b, lo[1], hi[1]);
+      ASSERT_EQ(lo[0], lo[1]) << "step " << step;
+      ASSERT_EQ(hi[0], hi[1]) << "step " << step;
+    }
+    ASSERT_EQ(course.world.position(course.ballId), moved.world.position(moved.ballId)) << "step " << step;
+  };
+  for (int i = 0; i < 1400; ++i) {
+    for (Run* r : {&course, &moved}) r->world.setVelocity(r->ballId, {0.0f, 0.0f, 20.0f});
+    for (int k = 0; k < 2; ++k) {
+      // The crossing walker is held for a few steps while far (its object switched off).
+      if (k == 0 && i >= 100 && i < 104) continue;
+      ++steps[k];
+      course.world.followCourse(course.carId[k], steps[k]);
+      bool jump = false;
+      glm::vec3 p;
+      glm::quat r;
+      walks[k]->poseAfter(steps[k], p, r, jump);
+      if (jump)
+        moved.world.setPose(moved.carId[k], p, r);
+      else
+        moved.world.moveKinematic(moved.carId[k], p, r);
+    }
+    // Between naming a step and taking it, now and then and whenever the driving car jumps.
+    if (i % 97 == 60 || steps[1] % 120 == 0) {
+      ASSERT_NO_FATAL_FAILURE(same(i));
+    }
+    course.world.step(kDt);
+    moved.world.step(kDt);
+    ASSERT_EQ(course.world.begun().size(), moved.world.begun().size()) << "step " << i;
+    for (int k = 0; k < 2; ++k) {
+      const bool resting = course.world.resting(course.carId[k]);
+      rested[k] = rested[k] || resting;
+      woke[k] = woke[k] || (rested[k] && !resting);
+    }
+    if (i % 13 == 0 || i % 7 == 3 || i > 1300) {
+      ASSERT_NO_FATAL_FAILURE(same(i));
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_TRUE(rested[k]) << "car " << k << " rests while far";
+    EXPECT_TRUE(woke[k]) << "car " << k << " wakes as the ball comes near";
+  }
+  EXPECT_FALSE(moved.world.resting(moved.carId[0])) << "a body moved by hand never rests";
+}
+
 }  // namespace
 }  // namespace kr

@@ -1,5 +1,6 @@
 #include "game/run/PathMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -22,29 +23,54 @@ void PathMovement::onActivate() {
   origin_ = object().position();
   startRotation_ = object().transform.rotation;
   steps_ = 0;
-  bool back = false;
-  lastU_ = along(0, back);
   object().transform.rotation = rotationAt(0);
-  if (object().body)
+  if (object().body) {
     engine().physics().setPose(object().body->id(), positionAt(0), object().transform.rotation);
+    // The object removes its body before its behaviours go, so the world never asks a course that
+    // is gone.
+    if (!points.empty()) engine().physics().setCourse(object().body->id(), this, bounds());
+  }
   object().transform.position = positionAt(0);
 }
 
 void PathMovement::fixedUpdate() {
   if (!object().body || points.empty()) return;
   ++steps_;
-  const double t = steps_ * static_cast<double>(Time::kPhysicsStep);
+  engine().physics().followCourse(object().body->id(), steps_);
+}
+
+void PathMovement::poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const {
   bool back = false;
-  const double u = along(t, back);
-  const glm::vec3 position = pointAlong(u);
-  const glm::quat rotation = rotationAlong(u, back);
+  const double u = along(steps * static_cast<double>(Time::kPhysicsStep), back);
+  position = pointAlong(u);
+  rotation = rotationAlong(u, back);
   // A wrapping path jumps from its end to its start: a teleport, or Bullet would see a body
   // sweeping across the road at once.
-  if (wrap && u < lastU_)
-    engine().physics().setPose(object().body->id(), position, rotation);
-  else
-    object().body->moveTo(position, rotation);
-  lastU_ = u;
+  bool backBefore = false;
+  jump = wrap && u < along((steps - 1) * static_cast<double>(Time::kPhysicsStep), backBefore);
+}
+
+CourseBounds PathMovement::bounds() const {
+  // The path's corners hold every point along it; a margin covers rounding.
+  CourseBounds b;
+  b.min = b.max = origin_;
+  for (const glm::vec3& p : points) {
+    b.min = glm::min(b.min, origin_ + p);
+    b.max = glm::max(b.max, origin_ + p);
+  }
+  b.min -= glm::vec3(0.05f);
+  b.max += glm::vec3(0.05f);
+  // A step moves the walker at most its path's length times the fastest share of it a second (pi
+  // over the period, easing out and back; once a period, wrapping), over all three axes; never more
+  // than across the whole box.
+  const glm::vec3 box = b.max - b.min;
+  b.stepMove = box.x + box.y + box.z;
+  if (period > 0) {
+    const double perSecond = wrap ? 1.0 / period : 3.14159265358979 / period;
+    const double step = 1.25 * 1.7321 * total_ * perSecond * static_cast<double>(Time::kPhysicsStep) + 0.01;
+    b.stepMove = std::min(b.stepMove, static_cast<float>(step));
+  }
+  return b;
 }
 
 double PathMovement::along(double seconds, bool& back) const {

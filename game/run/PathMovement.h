@@ -1,6 +1,8 @@
 // PathMovement: walks, drives or flies an obstacle along a path of points (a car across the road,
 // a man back and forth, a bird swooping low). The pose comes from the steps the scene's physics
 // has run, so the motion replays exactly whatever the frame rate and stands still while paused.
+// The path is the body's course in the physics world: far from the ball the world works the pose
+// out only when something reads it.
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -10,7 +12,7 @@
 
 namespace kr::game {
 
-class PathMovement : public Behaviour {
+class PathMovement : public Behaviour, public Course {
  public:
   static void describe(TypeBuilder<PathMovement>& t) {
     t.field("points", &PathMovement::points);
@@ -21,6 +23,7 @@ class PathMovement : public Behaviour {
   }
   void onActivate() override;
   void fixedUpdate() override;
+  void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override;
 
   // The pose `seconds` of game time after the scene started (origin, the object's start position).
   // The points are read when the walker activates.
@@ -43,11 +46,11 @@ class PathMovement : public Behaviour {
   // The heading at distance u along the path, on the way there or back.
   glm::quat rotationAlong(double u, bool back) const;
   void measure() const;
+  CourseBounds bounds() const;
 
   glm::vec3 origin_{0.0f};
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   long steps_ = 0;
-  double lastU_ = 0;
   // The length of each leg from the start through the points, and their sum (taken at activation).
   mutable std::vector<float> legs_;
   mutable double total_ = 0;

@@ -4,7 +4,8 @@
 //   2. Activate the objects of a newly loaded scene, in scene-file order, before any update.
 //   3. Fixed steps: add the scaled frame delta to an accumulator; while it holds a step (0.02 s),
 //      at most 8 a frame: per-physics-step hooks, one Bullet step, then contact-begin and
-//      trigger-enter hooks. Then place moving bodies between their last two steps for drawing.
+//      trigger-enter hooks. Then place moving bodies between their last two steps for drawing
+//      (bodies resting far from everything on their course are placed only when a frame is drawn).
 //   4. Pointer clicks on buttons and the joystick, per-frame hooks, then routines.
 //   5. Destroy the objects marked during this frame.
 //   6. Apply the scene load requested during this frame (the last request of a frame wins).
@@ -72,7 +73,7 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   if (accumulator_ > Time::kPhysicsStep) accumulator_ = Time::kPhysicsStep;
   if (accumulator_ < 0) accumulator_ = 0;
   interpolation_ = static_cast<float>(accumulator_ / Time::kPhysicsStep);
-  placeBodiesBetweenSteps();
+  placeBodiesBetweenSteps(false);
   growTrails();
 
   std::chrono::steady_clock::time_point hooksStart;
@@ -152,11 +153,12 @@ void Engine::deliverEvents() {
   }
 }
 
-void Engine::placeBodiesBetweenSteps() {
+void Engine::placeBodiesBetweenSteps(bool resting) {
   if (!scene_) return;
   float a = interpolation_;
   // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball.
   for (Object* o : scene_->active().movingBodies) {
+    if (physics_->resting(o->body->id()) != resting) continue;
     glm::vec3 from, to;
     glm::quat turnedFrom, turnedTo;
     physics_->poses(o->body->id(), from, turnedFrom, to, turnedTo);

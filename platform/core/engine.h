@@ -145,6 +145,9 @@ class Engine {
 
   // The share of a physics step that has passed since the last one, for drawing between steps.
   float interpolation() const { return interpolation_; }
+  // Places the objects of bodies resting on their course (far walkers), which the frame leaves where
+  // they were; drawing calls it first. Anything else reads such a body, not its object's transform.
+  void placeRestingBodies() { placeBodiesBetweenSteps(true); }
 
   // Runs the physics part of a frame on its own (benchmarks): hooks, one step, event delivery.
   void physicsStep();
@@ -155,7 +158,8 @@ class Engine {
   void applyPendingLoad();
   void replaceScene(std::unique_ptr<Scene> next);
   void deliverEvents();
-  void placeBodiesBetweenSteps();
+  // The moving bodies that are resting on their course, or the others.
+  void placeBodiesBetweenSteps(bool resting);
   void growTrails();
   void routePointers();
   void letGoOfPointers();

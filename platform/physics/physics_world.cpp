@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iterator>
 
@@ -64,6 +65,19 @@ struct PhysicsWorld::Impl {
     mutable glm::vec3 shownPrevious{0.0f}, shownNow{0.0f};
     mutable glm::quat turnedPrevious{1.0f, 0.0f, 0.0f, 0.0f}, turnedNow{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool previousShown = false, nowShown = false;
+    // On a course: the last steps of it the game named, newest first (`at`: the world's step they
+    // are for), enough to work out the pose after the latest step and the one before it.
+    const Course* course = nullptr;
+    CourseBounds courseBounds;
+    struct Given {
+      uint64_t at = 0;
+      long steps = 0;
+    };
+    std::array<Given, 3> given{};
+    // Resting (parked, on its course, far from every dynamic body): not moved per step; its stored
+    // pose is that after world step `restingSince`, and the steps named since then say the rest.
+    bool resting = false;
+    uint64_t restingSince = 0;
     // Declared in construction order: the rigid body goes first on destruction.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -104,7 +118,10 @@ struct PhysicsWorld::Impl {
   size_t bodyCount = 0;
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
   std::vector<Body*> dynamics;
-  std::vector<Body*> parkable;  // kinematic bodies that are not pinned
+  std::vector<Body*> parkable;  // kinematic bodies that are not pinned, and not resting
+  std::vector<Body*> resting;   // bodies resting on their course, far from everything
+  uint64_t stepsDone = 0;       // world steps so far
+  float lastDt = 0;
   BodyId nextId = 1;
   double* timer = nullptr;  // benchmarks: where Bullet's step time is added
 
@@ -176,6 +193,119 @@ struct PhysicsWorld::Impl {
     world.addRigidBody(body.rigid.get());
   }
 
+  // --- bodies resting on their course ---------------------------------------------------------
+
+  static btTransform poseOf(const Body& body, long steps, bool& jump) {
+    glm::vec3 position;
+    glm::quat rotation;
+    body.course->poseAfter(steps, position, rotation, jump);
+    return btTransform(toBt(rotation).normalized(), toBt(position));
+  }
+
+  // Brings a resting body's stored state up to the last world step, as moving it each step would
+  // have left it: at the latest pose named, the one before as its previous (or the same after a
+  // jump, or after a step it was not moved in), its velocity that of the last step.
+  void catchUp(Body& body) const {
+    const uint64_t now = stepsDone;
+    if (body.restingSince == now) return;
+    const Body::Given* latest = nullptr;
+    const Body::Given* before = nullptr;
+    for (const Body::Given& g : body.given) {
+      if (g.at > now) continue;              // for the coming step
+      if (g.at <= body.restingSince) break;  // the stored state holds it already
+      if (latest == nullptr) {
+        latest = &g;
+      } else {
+        before = &g;
+        break;
+      }
+    }
+    if (latest) {
+      bool jump = false, unused = false;
+      const btTransform at = poseOf(body, latest->steps, jump);
+      if (latest->at != now || jump)
+        body.previous = at;
+      else if (before)
+        body.previous = poseOf(body, before->steps, unused);
+      else
+        body.previous = body.rigid->getWorldTransform();
+      body.rigid->setWorldTransform(at);
+      body.motion->setWorldTransform(at);
+    } else {
+      body.previous = body.rigid->getWorldTransform();  // stood still
+    }
+    body.velocityStale = true;
+    body.staleDt = lastDt;
+    body.previousShown = body.nowShown = false;
+    body.restingSince = now;
+  }
+
+  // The body before a read: caught up. A jump named for the coming step is already made for a mover,
+  // so the body stops resting for it.
+  Body* current(BodyId id) {
+    Body* b = find(id);
+    if (b && b->resting) {
+      if (b->given[0].at == stepsDone + 1 && b->course) {
+        bool jump = false;
+        poseOf(*b, b->given[0].steps, jump);
+        if (jump) {
+          wake(*b);
+          return b;
+        }
+      }
+      catchUp(*b);
+    }
+    return b;
+  }
+
+  static void insertById(std::vector<Body*>& list, Body* body) {
+    list.insert(std::lower_bound(list.begin(), list.end(), body,
+                                 [](const Body* x, const Body* y) { return x->id < y->id; }),
+                body);
+  }
+
+  // Back to being moved every step (still parked): caught up, and the move named for the coming
+  // step made, as a moved body has it.
+  void wake(Body& body) {
+    catchUp(body);
+    body.resting = false;
+    resting.erase(std::remove(resting.begin(), resting.end(), &body), resting.end());
+    insertById(moving, &body);
+    insertById(parkable, &body);
+    if (body.given[0].at == stepsDone + 1) {
+      bool jump = false;
+      const btTransform next = poseOf(body, body.given[0].steps, jump);
+      if (jump)
+        teleport(body, next);
+      else
+        body.motion->setWorldTransform(next);
+    }
+  }
+
+  // Moved or placed by anything but its course: it is caught up and moved every step again, and
+  // may rest only once its course moves it again.
+  void offCourse(Body& body) {
+    if (body.resting) wake(body);
+    body.given = {};
+  }
+
+  void rest(Body& body) {
+    body.resting = true;
+    body.restingSince = stepsDone;
+    resting.push_back(&body);
+    moving.erase(std::remove(moving.begin(), moving.end(), &body), moving.end());
+  }
+
+  // The distance within which a dynamic body could make a body on this course rejoin the world, with
+  // any of its poses: the rejoining distance below, taken from the box of the course's centres and
+  // the longest move of a step.
+  static btScalar gapToCourse(const Body& body, const btVector3& at) {
+    const CourseBounds& c = body.courseBounds;
+    const btVector3 nearest(std::clamp(at.x(), c.min.x, c.max.x), std::clamp(at.y(), c.min.y, c.max.y),
+                            std::clamp(at.z(), c.min.z, c.max.z));
+    return (at - nearest).length();
+  }
+
   // Before a step: a kinematic body rejoins the world once it is within a generous distance of a
   // dynamic body (more than several steps of both their motions) and is parked again well beyond
   // it. A distance of centres against the radii of spheres round the colliders: cheap to test.
@@ -193,6 +323,21 @@ struct PhysicsWorld::Impl {
       reaches.push_back({rb.getWorldTransform().getOrigin(),
                          d->reach + kNear + kLead * rb.getLinearVelocity().length() * dt});
     }
+    // A resting body wakes while still beyond the distance below at every pose of its course (a
+    // margin over rounding), and then rejoins or not as any parked body does. It rests again once
+    // the whole course is well beyond it.
+    auto courseGap = [&](const Body& k, const Reach& d) {
+      return gapToCourse(k, d.at) - (k.reach + d.reach + kLead * k.courseBounds.stepMove + 0.5f);
+    };
+    for (size_t i = 0; i < resting.size();) {
+      Body* k = resting[i];
+      bool near = false;
+      for (const Reach& d : reaches) near = near || courseGap(*k, d) < 0;
+      if (near)
+        wake(*k);  // takes it off the list
+      else
+        ++i;
+    }
     for (Body* k : parkable) {
       const btVector3& at = k->rigid->getWorldTransform().getOrigin();
       const btVector3 move = k->motion->m_graphicsWorldTrans.getOrigin() - at;
@@ -209,6 +354,18 @@ struct PhysicsWorld::Impl {
         rejoin(*k);
       else if (!k->parked && far)
         park(*k);
+    }
+    // Parked bodies that the course moved this step (and nothing else since) may rest.
+    for (size_t i = 0; i < parkable.size();) {
+      Body* k = parkable[i];
+      bool far = k->parked && k->course && k->given[0].at == stepsDone + 1;
+      for (const Reach& d : reaches) far = far && courseGap(*k, d) > kHysteresis;
+      if (far) {
+        parkable.erase(parkable.begin() + static_cast<std::ptrdiff_t>(i));
+        rest(*k);
+      } else {
+        ++i;
+      }
     }
   }
 
@@ -348,6 +505,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
   if (dynamic) {
     // Bodies that were added before it keep their place in the world, parked or not.
+    while (!impl_->resting.empty()) impl_->wake(*impl_->resting.back());
     for (Impl::Body* k : impl_->parkable) {
       if (k->parked) impl_->rejoin(*k);
       k->pinned = true;
@@ -369,7 +527,7 @@ void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable})
+  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->resting})
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
   impl_->dropPairsOf(id);
   impl_->bodies[id].reset();
@@ -413,6 +571,8 @@ void PhysicsWorld::step(float dt) {
     impl_->world.stepSimulation(dt, 0);
   }
   impl_->collectEvents();
+  ++impl_->stepsDone;
+  impl_->lastDt = dt;
 }
 
 const std::vector<PairEvent>& PhysicsWorld::begun() const {
@@ -420,28 +580,28 @@ const std::vector<PairEvent>& PhysicsWorld::begun() const {
 }
 
 glm::vec3 PhysicsWorld::position(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  const Impl::Body* b = impl_->current(id);
   return b ? toGlm(b->rigid->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
 }
 
 glm::quat PhysicsWorld::rotation(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  const Impl::Body* b = impl_->current(id);
   return b ? toGlm(b->rigid->getWorldTransform().getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 glm::vec3 PhysicsWorld::previousPosition(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  const Impl::Body* b = impl_->current(id);
   return b ? toGlm(b->previous.getOrigin()) : glm::vec3(0.0f);
 }
 
 glm::quat PhysicsWorld::previousRotation(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
+  const Impl::Body* b = impl_->current(id);
   return b ? toGlm(b->previous.getRotation()) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void PhysicsWorld::poses(BodyId id, glm::vec3& previousPosition, glm::quat& previousRotation,
                          glm::vec3& position, glm::quat& rotation) const {
-  const Impl::Body* b = impl_->find(id);
+  const Impl::Body* b = impl_->current(id);
   if (b == nullptr) {
     previousPosition = position = glm::vec3(0.0f);
     previousRotation = rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -467,19 +627,21 @@ void PhysicsWorld::poses(BodyId id, glm::vec3& previousPosition, glm::quat& prev
 void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr) return;
+  impl_->offCourse(*b);
   impl_->teleport(*b, btTransform(toBt(rotation).normalized(), toBt(position)));
 }
 
 void PhysicsWorld::setPosition(BodyId id, glm::vec3 position) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr) return;
+  impl_->offCourse(*b);
   btTransform t = b->rigid->getWorldTransform();
   t.setOrigin(toBt(position));
   impl_->teleport(*b, t);
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
-  Impl::Body* b = impl_->find(id);
+  Impl::Body* b = impl_->current(id);
   if (b) Impl::resolveVelocity(*b);
   return b ? toGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
@@ -492,7 +654,7 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-  Impl::Body* b = impl_->find(id);
+  Impl::Body* b = impl_->current(id);
   if (b) Impl::resolveVelocity(*b);
   return b ? toGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
@@ -514,12 +676,41 @@ void PhysicsWorld::addVelocityChange(BodyId id, glm::vec3 delta) {
 void PhysicsWorld::moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->kind != BodyKind::Kinematic) return;
+  impl_->offCourse(*b);
   // Bullet reads a kinematic body's next pose from its motion state at the start of the step.
   b->motion->setWorldTransform(btTransform(toBt(rotation).normalized(), toBt(position)));
 }
 
-void PhysicsWorld::bounds(BodyId id, glm::vec3& min, glm::vec3& max) const {
+void PhysicsWorld::setCourse(BodyId id, const Course* course, const CourseBounds& bounds) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->kind != BodyKind::Kinematic) return;
+  impl_->offCourse(*b);
+  b->course = course;
+  b->courseBounds = bounds;
+}
+
+void PhysicsWorld::followCourse(BodyId id, long steps) {
+  Impl::Body* b = impl_->find(id);
+  if (b == nullptr || b->course == nullptr) return;
+  const uint64_t at = impl_->stepsDone + 1;
+  if (b->given[0].at != at) std::copy_backward(b->given.begin(), b->given.end() - 1, b->given.end());
+  b->given[0] = {at, steps};
+  if (b->resting) return;  // worked out when it is read or could come near
+  bool jump = false;
+  const btTransform next = Impl::poseOf(*b, steps, jump);
+  if (jump)
+    impl_->teleport(*b, next);
+  else
+    b->motion->setWorldTransform(next);
+}
+
+bool PhysicsWorld::resting(BodyId id) const {
   const Impl::Body* b = impl_->find(id);
+  return b && b->resting;
+}
+
+void PhysicsWorld::bounds(BodyId id, glm::vec3& min, glm::vec3& max) const {
+  const Impl::Body* b = impl_->current(id);
   if (b == nullptr) {
     min = max = glm::vec3(0.0f);
     return;

@@ -42,6 +42,25 @@ struct PairEvent {
   bool trigger = false;  // at least one of the two is a trigger volume
 };
 
+// The way a kinematic body goes step by step when the game can say where it is after any number of
+// steps (a walker on its path). While such a body is far from every dynamic body the world does not
+// move it at all: it works its pose out from the course when something reads the body or when the
+// body could come near, and it reads exactly as a body moved every step would.
+class Course {
+ public:
+  virtual ~Course() = default;
+  // The pose after `steps` steps along the course, and whether the body is put there at once (a
+  // teleport, as a path that starts again) rather than moved there through the step.
+  virtual void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const = 0;
+};
+
+// Where a body on a course can be: every pose's centre lies in [min, max], and one step moves the
+// centre at most `stepMove` (summed over the three axes; a jump aside).
+struct CourseBounds {
+  glm::vec3 min{0.0f}, max{0.0f};
+  float stepMove = 0;
+};
+
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
@@ -95,6 +114,16 @@ class PhysicsWorld {
   // derives the body's velocity from the move, so bodies it meets on the way are pushed and
   // reported exactly. Ignored for other kinds of body.
   void moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
+  // Puts a kinematic body on a course (null: off it). The course is not owned and must outlive the
+  // body or be taken off first. Ignored for other kinds of body.
+  void setCourse(BodyId id, const Course* course, const CourseBounds& bounds);
+  // From a per-step hook: in the coming step the body goes to its pose after `steps` steps of its
+  // course (moved, or put there when the course jumps). Call it with consecutive counts.
+  void followCourse(BodyId id, long steps);
+  // The body is on its course far from everything: the world neither moves nor reads it per step.
+  // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
+  // before using it.
+  bool resting(BodyId id) const;
   // The world-space box around the body's collider.
   void bounds(BodyId id, glm::vec3& min, glm::vec3& max) const;
   void setGravity(glm::vec3 gravity);
