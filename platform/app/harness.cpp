@@ -44,10 +44,16 @@ bool parseLong(const std::string& s, long& out, long min = std::numeric_limits<l
   return end && *end == 0 && !s.empty() && errno != ERANGE && out >= min && out <= max;
 }
 
+// Split at white space. A replayed run is two lines a frame: no string stream (and its locale) per line.
 std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && space(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > start) out.emplace_back(line, start, i - start);
+  }
   return out;
 }
 
