@@ -387,6 +387,69 @@ TEST(FontAtlas, ChangesComeAsOneBandOfRowsHoldingEveryNewGlyph) {
   EXPECT_EQ(inkOutside(top, bottom), 0u);
 }
 
+// The sky leaves out the sun's glow only where no ray of the view comes near enough to the sun
+// for it to show: checked against the glow itself on a grid of each view's rays, for views all
+// round the sky on a portrait and a landscape screen.
+TEST(Sky, TheSunsGlowIsLeftOutOnlyWhereNoPixelCouldShowIt) {
+  const glm::vec3 sun = glm::normalize(glm::vec3(0.4f, 1.0f, -0.5f));
+  int left = 0, kept = 0;
+  for (int yaw = 0; yaw < 360; yaw += 20)
+    for (int pitch = -80; pitch <= 80; pitch += 20)
+      for (auto [w, h] : {std::pair{1080, 1920}, {1920, 1080}}) {
+        Camera c;
+        c.fovDegrees = 62;
+        c.rotation = glm::angleAxis(glm::radians(float(yaw)), glm::vec3(0, 1, 0)) *
+                     glm::angleAxis(glm::radians(float(pitch)), glm::vec3(1, 0, 0));
+        render::CameraMatrices m;
+        ASSERT_TRUE(render::cameraMatrices(c, w, h, m));
+        float glow = 0;  // the shader's glow term at the brightest ray of the grid
+        for (int i = 0; i <= 40; ++i)
+          for (int j = 0; j <= 40; ++j) {
+            const float x = -1.0f + float(i) / 20.0f, y = -1.0f + float(j) / 20.0f;
+            glm::vec3 ray =
+                glm::normalize(m.forward + x * m.right * m.tanHalfFovY * m.aspect + y * m.up * m.tanHalfFovY);
+            const float s = std::max(glm::dot(ray, sun), 0.0f);
+            glow = std::max(glow, std::pow(s, 512.0f) * 0.9f + std::pow(s, 24.0f) * 0.12f);
+          }
+        if (render::sunGlowMayShow(m, sun)) {
+          ++kept;
+        } else {
+          ++left;
+          EXPECT_LT(glow, 1e-8f) << "yaw " << yaw << ", pitch " << pitch << ", " << w << "x" << h;
+        }
+      }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(kept, 0);
+  // A level's view: down the course, tilted to the ground, the sun behind and above.
+  Camera level;
+  level.fovDegrees = 62;
+  level.rotation = glm::angleAxis(glm::radians(17.0f), glm::vec3(1, 0, 0));
+  for (auto [w, h] : {std::pair{1080, 1920}, {1920, 1080}}) {
+    render::CameraMatrices m;
+    ASSERT_TRUE(render::cameraMatrices(level, w, h, m));
+    EXPECT_FALSE(render::sunGlowMayShow(m, sun)) << w << "x" << h;
+  }
+}
+
+TEST_F(RendererTest, TheSunGlowsWhereTheViewFacesIt) {
+  Frame f;
+  f.environment.skyTop = {0.1f, 0.3f, 0.9f};
+  f.environment.skyHorizon = {0.5f, 0.6f, 0.8f};
+  f.environment.sunColor = {1.0f, 0.9f, 0.6f};
+  f.environment.sunDirection = {0, -0.5f, -1};  // light travelling towards -z: the sun ahead, up
+  f.camera.position = {0, 2, 0};
+  f.camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0.5f, 1)), glm::vec3(0, 1, 0));
+  Image img = shot(f, 108, 192);
+  Rgb centre = img.at(54, 96), corner = img.at(2, 2);
+  EXPECT_GT(centre.r, 230) << "the sun's disc";
+  EXPECT_GT(centre.r, corner.r + 60);
+  // Turned away, the same sky has no bright spot anywhere.
+  f.camera.rotation = glm::quatLookAtLH(glm::normalize(glm::vec3(0, 0.5f, -1)), glm::vec3(0, 1, 0));
+  Image away = shot(f, 108, 192);
+  for (int y = 0; y < 192; y += 8)
+    for (int x = 0; x < 108; x += 8) EXPECT_LT(away.at(x, y).r, 200) << x << "," << y;
+}
+
 TEST(SystemFont, FindsAReadableBoldSans) {
   std::string path = findSystemFont();
   ASSERT_FALSE(path.empty());

@@ -200,15 +200,13 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   }
   // Shaders are compiled on the menu, not on a level's first frame: one small frame with each of
   // them, into the target the game's frames use (the offscreen one, or the window's back buffer,
-  // which the first real frame clears).
+  // which the first real frame draws over).
   const uint8_t grey[4 * 4 * 4] = {200, 200, 200, 255, 180, 180, 180, 255, 200, 200, 200, 255, 180,
                                    180, 180, 255, 180, 180, 180, 255, 200, 200, 200, 255, 180, 180,
                                    180, 255, 200, 200, 200, 255, 200, 200, 200, 255, 180, 180, 180,
                                    255, 200, 200, 200, 255, 180, 180, 180, 255, 180, 180, 180, 255,
                                    200, 200, 200, 255, 180, 180, 180, 255, 200, 200, 200, 255};
-  Frame warm = warmUpFrame(renderer_->createTexture(4, 4, grey, true));
-  for (bool view : {true, false}) {  // with a camera, and as a screen without one (menus)
-    warm.draw3d = view;
+  for (const Frame& warm : warmUpFrames(renderer_->createTexture(4, 4, grey, true))) {
     if (offscreen)
       renderer_->drawOffscreen(warm, 64, 64);
     else

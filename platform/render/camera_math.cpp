@@ -6,6 +6,17 @@
 
 namespace kr::render {
 
+bool sunGlowMayShow(const CameraMatrices& camera, const glm::vec3& towardsSun) {
+  constexpr float kGlowCosine = 0.4f;
+  constexpr float kMargin = 0.01f;  // radians, for the rounding of the angles
+  const float halfDiagonal =
+      std::atan(camera.tanHalfFovY * std::sqrt(1.0f + camera.aspect * camera.aspect)) + kMargin;
+  const float fromForward = std::acos(std::clamp(glm::dot(camera.forward, towardsSun), -1.0f, 1.0f));
+  const float gap = fromForward - halfDiagonal;  // the nearest a ray comes to the sun
+  if (!(gap > 0.0f)) return true;                // the sun is in view (or a NaN got in)
+  return gap < 1.5707964f && std::cos(gap) >= kGlowCosine;
+}
+
 bool isFinite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }

@@ -26,6 +26,12 @@ struct Frustum {
 };
 Frustum frustumOf(const glm::mat4& viewProjection);
 
+// Whether the sky's sun glow can change a pixel of this view: the glow is s^24 * 0.12 (and
+// s^512), s the cosine between a view ray and `towardsSun` (unit). Every ray lies within the
+// view's half diagonal of its forward direction, which bounds s; below a cosine of 0.4 the glow
+// stays under 1e-9, far below what a colour's rounding to 8 bits can show.
+bool sunGlowMayShow(const CameraMatrices& camera, const glm::vec3& towardsSun);
+
 // False when the camera holds NaN/inf or the size is not positive; `out` is then untouched.
 // Field of view and clip planes are clamped to sane ranges.
 bool cameraMatrices(const Camera& camera, int width, int height, CameraMatrices& out);

@@ -45,7 +45,7 @@ void halveImage(const std::vector<uint8_t>& rgba, int width, int height, std::ve
 
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
-  GLuint programs[] = {skyPrograms_[0], skyPrograms_[1], trailProgram_,
+  GLuint programs[] = {skyPrograms_[0], skyPrograms_[1], skyPrograms_[2], trailProgram_,
                        uiPrograms_[0],  uiPrograms_[1],  uiPrograms_[2]};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
@@ -81,6 +81,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     bool textured;
   } programs[] = {{ShaderProgram::Sky, &skyPrograms_[0], true},
                   {ShaderProgram::SkyFlat, &skyPrograms_[1], true},
+                  {ShaderProgram::SkyNoSun, &skyPrograms_[2], true},
                   {ShaderProgram::Mesh, &meshPrograms_[0][0], false},
                   {ShaderProgram::Mesh, &meshPrograms_[0][1], true},
                   {ShaderProgram::MeshReceive, &meshPrograms_[1][0], false},
@@ -96,7 +97,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     if (!*p.out) return false;
   }
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     SkyUniforms& k = u_.sky[i];
     k.program = skyPrograms_[i];
     k.forward = loc(k.program, "uForward");

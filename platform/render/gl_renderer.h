@@ -51,7 +51,7 @@ class GlRenderer final : public Renderer {
     GLint forward, right, up, top, horizon, sun, sunColor;
   };
   struct Uniforms {
-    SkyUniforms sky[2];       // the view's backdrop, the plain screen gradient
+    SkyUniforms sky[3];       // the view's backdrop, the plain screen gradient, the view without sun
     MeshUniforms mesh[3][2];  // by MeshShading (simple, receive, full), then untextured / textured
     GLint trailViewProj, trailCamera, trailForward, trailFogColor, trailFog;
     GLint uiViewport[3];  // by UI program: shapes, images, glyphs
@@ -78,7 +78,7 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
-  GLuint skyPrograms_[2] = {};  // as Uniforms::sky
+  GLuint skyPrograms_[3] = {};  // as Uniforms::sky
   GLuint trailProgram_ = 0;
   GLuint uiPrograms_[3] = {};       // shapes, images, glyphs
   GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh

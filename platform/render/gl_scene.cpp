@@ -44,7 +44,8 @@ void GlRenderer::drawSky(const Frame& frame, const CameraMatrices* camera) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  const SkyUniforms& k = u_.sky[camera ? 0 : 1];
+  glm::vec3 sun = towardsSun(env), sunColor = safeColor(env.sunColor, defaults.sunColor);
+  const SkyUniforms& k = u_.sky[!camera ? 1 : sunGlowMayShow(*camera, sun) ? 0 : 2];
   glUseProgram(k.program);
   glm::vec3 forward(0, 0, 1), right(1, 0, 0), up(0, 1, 0);
   if (camera) {
@@ -57,7 +58,6 @@ void GlRenderer::drawSky(const Frame& frame, const CameraMatrices* camera) {
   glUniform3fv(k.up, 1, glm::value_ptr(up));
   glm::vec3 top = safeColor(env.skyTop, defaults.skyTop),
             horizon = safeColor(env.skyHorizon, defaults.skyHorizon);
-  glm::vec3 sun = towardsSun(env), sunColor = safeColor(env.sunColor, defaults.sunColor);
   glUniform3fv(k.top, 1, glm::value_ptr(top));
   glUniform3fv(k.horizon, 1, glm::value_ptr(horizon));
   glUniform3fv(k.sun, 1, glm::value_ptr(sun));

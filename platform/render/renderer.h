@@ -37,10 +37,10 @@ class Renderer {
 // logs one line when the context or the font is unusable.
 std::unique_ptr<Renderer> makeGlRenderer(DebugLog& log);
 
-// A frame that draws with every program and state of the game's frames (warm_up.cpp); `texture`
-// is any repeating, mipmapped texture. Drawn once at start-up, so no level frame pays for
-// compiling a shader.
-Frame warmUpFrame(TextureId texture);
+// Small frames that together draw with every program and state of the game's frames
+// (warm_up.cpp); `texture` is any repeating, mipmapped texture. Drawn once at start-up, so no
+// level frame pays for compiling a shader.
+std::vector<Frame> warmUpFrames(TextureId texture);
 
 // The path of a bold sans-serif system font (fontconfig), or empty when none is found.
 std::string findSystemFont();

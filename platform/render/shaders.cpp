@@ -17,7 +17,8 @@ constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
 // its elevation picks the gradient, with a soft glow around the sun and dithering against
 // banding. Kept cheap: no pow(), sin() or loops (llvmpipe shades ~2M pixels of it), and the
 // plain top-to-bottom gradient of a screen with no camera is its own build (SCREEN), since a
-// software rasteriser pays for both sides of a branch on a uniform.
+// software rasteriser pays for both sides of a branch on a uniform. So is a view where no ray comes
+// near enough to the sun for its glow to change a pixel (SUN 0): most views look away from it.
 constexpr const char* kSkyVs = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;   // scaled by tan(fov/2) * aspect
@@ -48,10 +49,12 @@ void main() {
   vec3 ray = vRay * inversesqrt(dot(vRay, vRay));
   float u = 1.0 - clamp(ray.y, 0.0, 1.0);
   vec3 col = mix(uSkyHorizon, uSkyTop, 1.0 - u * u);
+#if SUN
   float s = max(dot(ray, uSunTowards), 0.0) * step(-0.02, ray.y);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
   float s64 = s32 * s32, s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
   col += uSunColor * (s512 * 0.9 + s16 * s8 * 0.12);
+#endif
 #endif
   // Interleaved gradient noise, +-0.5 of an 8-bit step.
   float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
@@ -359,9 +362,11 @@ std::string defines(ShaderProgram program, bool textured) {
   std::string out = textured ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
   switch (program) {
     case ShaderProgram::Sky:
-      return "#define SCREEN 0\n";
+      return "#define SCREEN 0\n#define SUN 1\n";
     case ShaderProgram::SkyFlat:
-      return "#define SCREEN 1\n";
+      return "#define SCREEN 1\n#define SUN 0\n";
+    case ShaderProgram::SkyNoSun:
+      return "#define SCREEN 0\n#define SUN 0\n";
     case ShaderProgram::Mesh:
       return out + "#define FULL 0\n#define RECEIVE 0\n";
     case ShaderProgram::MeshReceive:
@@ -385,6 +390,7 @@ const char* vertexSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky:
     case ShaderProgram::SkyFlat:
+    case ShaderProgram::SkyNoSun:
       return kSkyVs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:
@@ -404,6 +410,7 @@ const char* fragmentSource(ShaderProgram program) {
   switch (program) {
     case ShaderProgram::Sky:
     case ShaderProgram::SkyFlat:
+    case ShaderProgram::SkyNoSun:
       return kSkyFs;
     case ShaderProgram::Mesh:
     case ShaderProgram::MeshReceive:

@@ -22,7 +22,7 @@ enum MeshAttrib : GLuint {
 // textured or not: see shaders.cpp.
 // The UI's three: shapes (solid rects, discs, rings), images and glyphs. The sky comes as the view's
 // backdrop and as a plain screen gradient (no camera).
-enum class ShaderProgram { Sky, SkyFlat, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
+enum class ShaderProgram { Sky, SkyFlat, SkyNoSun, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);

@@ -1,4 +1,4 @@
-// A small frame that uses every program and state the game's frames use, drawn once when the
+// Small frames that use every program and state the game's frames use, drawn once when the
 // renderer starts: a software rasteriser compiles each shader variant at its first draw, which
 // would otherwise land on the first frame of a level.
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,7 +7,9 @@
 
 namespace kr {
 
-Frame warmUpFrame(TextureId texture) {
+namespace {
+
+Frame sceneFrame(TextureId texture) {
   Frame f;
   f.camera.position = {0, 2, -6};
   f.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
@@ -53,6 +55,18 @@ Frame warmUpFrame(TextureId texture) {
   text.shadowColor = {0, 0, 0, 0.4f};
   f.ui.push_back(text);
   return f;
+}
+
+}  // namespace
+
+std::vector<Frame> warmUpFrames(TextureId texture) {
+  std::vector<Frame> frames(3, sceneFrame(texture));
+  // Its camera looks away from the sun, as most views do; the second one looks at it (the
+  // sky's glow), the third is a screen without a camera (menus).
+  frames[1].camera.rotation =
+      glm::quatLookAtLH(-glm::normalize(frames[1].environment.sunDirection), glm::vec3(0, 1, 0));
+  frames[2].draw3d = false;
+  return frames;
 }
 
 }  // namespace kr
