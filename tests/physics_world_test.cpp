@@ -602,15 +602,15 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
       return b;
     }
   };
-  const Walk crossing({-5.0f, 0.7f, 200.0f}, {10.0f, 0.0f, 0.0f}, 150, false);
-  const Walk driving({1.0f, 0.7f, 420.0f}, {0.0f, 0.0f, -40.0f}, 120, true);
-  const Walk* walks[2] = {&crossing, &driving};
+  Walk crossing({-5.0f, 0.7f, 200.0f}, {10.0f, 0.0f, 0.0f}, 150, false);
+  Walk driving({1.0f, 0.7f, 420.0f}, {0.0f, 0.0f, -40.0f}, 120, true);
+  Walk* walks[2] = {&crossing, &driving};
   struct Run {
     PhysicsWorld world;
     Tag ground{"ground"}, ball{"ball"}, car[2] = {{"crossing"}, {"driving"}};
     BodyId ballId = kNoBody, carId[2] = {kNoBody, kNoBody};
     std::vector<std::vector<PairEvent>> events;
-    Run(bool onCourse, const Walk* const (&walks)[2]) {
+    Run(bool onCourse, Walk* const (&walks)[2]) {
       BodyDesc g = groundDesc(&ground);
       g.halfExtents.z = 500.0f;
       g.position.z = 490.0f;
@@ -655,7 +655,7 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
       // The crossing walker is held for a few steps while far (its object switched off).
       if (k == 0 && i >= 100 && i < 104) continue;
       ++steps[k];
-      course.world.followCourse(course.carId[k], steps[k]);
+      course.world.followCourse(course.carId[k], *walks[k], steps[k]);
       bool jump = false;
       glm::vec3 p;
       glm::quat r;

@@ -36,7 +36,7 @@ void PathMovement::onActivate() {
 void PathMovement::fixedUpdate() {
   if (!object().body || points.empty()) return;
   ++steps_;
-  engine().physics().followCourse(object().body->id(), steps_);
+  engine().physics().followCourse(object().body->id(), *this, steps_);
 }
 
 void PathMovement::poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const {

@@ -65,15 +65,9 @@ struct PhysicsWorld::Impl {
     mutable glm::vec3 shownPrevious{0.0f}, shownNow{0.0f};
     mutable glm::quat turnedPrevious{1.0f, 0.0f, 0.0f, 0.0f}, turnedNow{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool previousShown = false, nowShown = false;
-    // On a course: the last steps of it the game named, newest first (`at`: the world's step they
-    // are for), enough to work out the pose after the latest step and the one before it.
-    const Course* course = nullptr;
+    // On a course (which keeps the steps of it named lately).
+    Course* course = nullptr;
     CourseBounds courseBounds;
-    struct Given {
-      uint64_t at = 0;
-      long steps = 0;
-    };
-    std::array<Given, 3> given{};
     // Resting (parked, on its course, far from every dynamic body): not moved per step; its stored
     // pose is that after world step `restingSince`, and the steps named since then say the rest.
     bool resting = false;
@@ -119,8 +113,16 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
   std::vector<Body*> dynamics;
   std::vector<Body*> parkable;  // kinematic bodies that are not pinned, and not resting
-  std::vector<Body*> resting;   // bodies resting on their course, far from everything
-  uint64_t stepsDone = 0;       // world steps so far
+  // Bodies resting on their course, far from everything, with what the check for their waking
+  // needs in one place.
+  struct Rest {
+    Body* body;
+    btVector3 min, max;  // the box of the course's centres
+    btScalar slack;      // the body's reach and its longest move, led as for rejoining, and a margin
+  };
+  std::vector<Rest> resting;
+  std::vector<uint8_t> restingById{0};  // the same, by id: drawing asks every frame
+  uint64_t stepsDone = 0;               // world steps so far
   float lastDt = 0;
   BodyId nextId = 1;
   double* timer = nullptr;  // benchmarks: where Bullet's step time is added
@@ -208,9 +210,9 @@ struct PhysicsWorld::Impl {
   void catchUp(Body& body) const {
     const uint64_t now = stepsDone;
     if (body.restingSince == now) return;
-    const Body::Given* latest = nullptr;
-    const Body::Given* before = nullptr;
-    for (const Body::Given& g : body.given) {
+    const Course::Named* latest = nullptr;
+    const Course::Named* before = nullptr;
+    for (const Course::Named& g : body.course->named_) {
       if (g.at > now) continue;              // for the coming step
       if (g.at <= body.restingSince) break;  // the stored state holds it already
       if (latest == nullptr) {
@@ -245,9 +247,9 @@ struct PhysicsWorld::Impl {
   Body* current(BodyId id) {
     Body* b = find(id);
     if (b && b->resting) {
-      if (b->given[0].at == stepsDone + 1 && b->course) {
+      if (b->course->named_[0].at == stepsDone + 1) {
         bool jump = false;
-        poseOf(*b, b->given[0].steps, jump);
+        poseOf(*b, b->course->named_[0].steps, jump);
         if (jump) {
           wake(*b);
           return b;
@@ -268,17 +270,18 @@ struct PhysicsWorld::Impl {
   // step made, as a moved body has it.
   void wake(Body& body) {
     catchUp(body);
-    body.resting = false;
-    resting.erase(std::remove(resting.begin(), resting.end(), &body), resting.end());
+    body.resting = body.course->resting_ = false;
+    restingById[body.id] = 0;
+    std::erase_if(resting, [&](const Rest& r) { return r.body == &body; });
     insertById(moving, &body);
     insertById(parkable, &body);
-    if (body.given[0].at == stepsDone + 1) {
+    if (const Course::Named& next = body.course->named_[0]; next.at == stepsDone + 1) {
       bool jump = false;
-      const btTransform next = poseOf(body, body.given[0].steps, jump);
+      const btTransform to = poseOf(body, next.steps, jump);
       if (jump)
-        teleport(body, next);
+        teleport(body, to);
       else
-        body.motion->setWorldTransform(next);
+        body.motion->setWorldTransform(to);
     }
   }
 
@@ -286,23 +289,24 @@ struct PhysicsWorld::Impl {
   // may rest only once its course moves it again.
   void offCourse(Body& body) {
     if (body.resting) wake(body);
-    body.given = {};
+    if (body.course) body.course->named_ = {};
   }
 
+  static constexpr btScalar kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
+
   void rest(Body& body) {
-    body.resting = true;
+    body.resting = body.course->resting_ = true;
+    restingById[body.id] = 1;
     body.restingSince = stepsDone;
-    resting.push_back(&body);
+    const CourseBounds& c = body.courseBounds;
+    resting.push_back({&body, toBt(c.min), toBt(c.max), body.reach + kLead * c.stepMove + 0.5f});
     moving.erase(std::remove(moving.begin(), moving.end(), &body), moving.end());
   }
 
-  // The distance within which a dynamic body could make a body on this course rejoin the world, with
-  // any of its poses: the rejoining distance below, taken from the box of the course's centres and
-  // the longest move of a step.
-  static btScalar gapToCourse(const Body& body, const btVector3& at) {
-    const CourseBounds& c = body.courseBounds;
-    const btVector3 nearest(std::clamp(at.x(), c.min.x, c.max.x), std::clamp(at.y(), c.min.y, c.max.y),
-                            std::clamp(at.z(), c.min.z, c.max.z));
+  // How far a point is from a box (0 inside it).
+  static btScalar gapToBox(const btVector3& at, const btVector3& min, const btVector3& max) {
+    const btVector3 nearest(std::clamp(at.x(), min.x(), max.x()), std::clamp(at.y(), min.y(), max.y()),
+                            std::clamp(at.z(), min.z(), max.z()));
     return (at - nearest).length();
   }
 
@@ -316,25 +320,21 @@ struct PhysicsWorld::Impl {
   std::vector<Reach> reaches;  // of the dynamic bodies, this step
 
   void parkFarBodies(float dt) {
-    constexpr btScalar kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
     reaches.clear();
     for (const Body* d : dynamics) {
       const btRigidBody& rb = *d->rigid;
       reaches.push_back({rb.getWorldTransform().getOrigin(),
                          d->reach + kNear + kLead * rb.getLinearVelocity().length() * dt});
     }
-    // A resting body wakes while still beyond the distance below at every pose of its course (a
-    // margin over rounding), and then rejoins or not as any parked body does. It rests again once
-    // the whole course is well beyond it.
-    auto courseGap = [&](const Body& k, const Reach& d) {
-      return gapToCourse(k, d.at) - (k.reach + d.reach + kLead * k.courseBounds.stepMove + 0.5f);
-    };
+    // A resting body wakes while still beyond the rejoining distance below at every pose of its
+    // course (the box of its centres, the longest move of a step, a margin over rounding), and then
+    // rejoins or not as any parked body does. It rests again once the whole course is well beyond.
     for (size_t i = 0; i < resting.size();) {
-      Body* k = resting[i];
+      const Rest& r = resting[i];
       bool near = false;
-      for (const Reach& d : reaches) near = near || courseGap(*k, d) < 0;
+      for (const Reach& d : reaches) near = near || gapToBox(d.at, r.min, r.max) < r.slack + d.reach;
       if (near)
-        wake(*k);  // takes it off the list
+        wake(*r.body);  // takes it off the list
       else
         ++i;
     }
@@ -358,8 +358,10 @@ struct PhysicsWorld::Impl {
     // Parked bodies that the course moved this step (and nothing else since) may rest.
     for (size_t i = 0; i < parkable.size();) {
       Body* k = parkable[i];
-      bool far = k->parked && k->course && k->given[0].at == stepsDone + 1;
-      for (const Reach& d : reaches) far = far && courseGap(*k, d) > kHysteresis;
+      bool far = k->parked && k->course && k->course->named_[0].at == stepsDone + 1;
+      const CourseBounds& c = k->courseBounds;
+      const btScalar slack = k->reach + kLead * c.stepMove + 0.5f + kHysteresis;
+      for (const Reach& d : reaches) far = far && gapToBox(d.at, toBt(c.min), toBt(c.max)) > slack + d.reach;
       if (far) {
         parkable.erase(parkable.begin() + static_cast<std::ptrdiff_t>(i));
         rest(*k);
@@ -505,7 +507,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
   if (dynamic) {
     // Bodies that were added before it keep their place in the world, parked or not.
-    while (!impl_->resting.empty()) impl_->wake(*impl_->resting.back());
+    while (!impl_->resting.empty()) impl_->wake(*impl_->resting.back().body);
     for (Impl::Body* k : impl_->parkable) {
       if (k->parked) impl_->rejoin(*k);
       k->pinned = true;
@@ -519,6 +521,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   const BodyId id = body->id;
   if (body->kind != BodyKind::Static) impl_->moving.push_back(body.get());
   impl_->bodies.push_back(std::move(body));
+  impl_->restingById.push_back(0);
   ++impl_->bodyCount;
   return id;
 }
@@ -527,8 +530,11 @@ void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->resting})
+  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable})
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
+  std::erase_if(impl_->resting, [&](const Impl::Rest& r) { return r.body == body; });
+  impl_->restingById[id] = 0;
+  if (body->course) body->course->worldSteps_ = nullptr;
   impl_->dropPairsOf(id);
   impl_->bodies[id].reset();
   --impl_->bodyCount;
@@ -681,21 +687,23 @@ void PhysicsWorld::moveKinematic(BodyId id, glm::vec3 position, glm::quat rotati
   b->motion->setWorldTransform(btTransform(toBt(rotation).normalized(), toBt(position)));
 }
 
-void PhysicsWorld::setCourse(BodyId id, const Course* course, const CourseBounds& bounds) {
+void PhysicsWorld::setCourse(BodyId id, Course* course, const CourseBounds& bounds) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->kind != BodyKind::Kinematic) return;
   impl_->offCourse(*b);
+  if (b->course) b->course->worldSteps_ = nullptr;
   b->course = course;
   b->courseBounds = bounds;
+  if (course) {
+    course->worldSteps_ = &impl_->stepsDone;
+    course->resting_ = false;
+    course->named_ = {};
+  }
 }
 
-void PhysicsWorld::followCourse(BodyId id, long steps) {
+void PhysicsWorld::moveOnCourse(BodyId id, long steps) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->course == nullptr) return;
-  const uint64_t at = impl_->stepsDone + 1;
-  if (b->given[0].at != at) std::copy_backward(b->given.begin(), b->given.end() - 1, b->given.end());
-  b->given[0] = {at, steps};
-  if (b->resting) return;  // worked out when it is read or could come near
   bool jump = false;
   const btTransform next = Impl::poseOf(*b, steps, jump);
   if (jump)
@@ -705,8 +713,7 @@ void PhysicsWorld::followCourse(BodyId id, long steps) {
 }
 
 bool PhysicsWorld::resting(BodyId id) const {
-  const Impl::Body* b = impl_->find(id);
-  return b && b->resting;
+  return id < impl_->restingById.size() && impl_->restingById[id] != 0;
 }
 
 void PhysicsWorld::bounds(BodyId id, glm::vec3& min, glm::vec3& max) const {

@@ -2,6 +2,7 @@
 // events. Events are collected by comparing this step's touching pairs with the last step's, and
 // are handed out after the step, never from inside Bullet.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -46,12 +47,34 @@ struct PairEvent {
 // steps (a walker on its path). While such a body is far from every dynamic body the world does not
 // move it at all: it works its pose out from the course when something reads the body or when the
 // body could come near, and it reads exactly as a body moved every step would.
+// A course belongs to one body.
 class Course {
  public:
   virtual ~Course() = default;
   // The pose after `steps` steps along the course, and whether the body is put there at once (a
   // teleport, as a path that starts again) rather than moved there through the step.
   virtual void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const = 0;
+
+ private:
+  friend class PhysicsWorld;
+  // The world's notes, kept here beside the game's own data so that naming a step of a resting
+  // body touches nothing else: the last steps named, newest first (`at`: the world step each is
+  // for), enough to work out the pose after the latest world step and the one before it.
+  struct Named {
+    uint64_t at = 0;
+    long steps = 0;
+  };
+  std::array<Named, 3> named_{};
+  const uint64_t* worldSteps_ = nullptr;  // the world's count of its steps
+  bool resting_ = false;
+  void name(long steps) {
+    const uint64_t at = *worldSteps_ + 1;
+    if (named_[0].at != at) {
+      named_[2] = named_[1];
+      named_[1] = named_[0];
+    }
+    named_[0] = {at, steps};
+  }
 };
 
 // Where a body on a course can be: every pose's centre lies in [min, max], and one step moves the
@@ -116,10 +139,15 @@ class PhysicsWorld {
   void moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation);
   // Puts a kinematic body on a course (null: off it). The course is not owned and must outlive the
   // body or be taken off first. Ignored for other kinds of body.
-  void setCourse(BodyId id, const Course* course, const CourseBounds& bounds);
+  void setCourse(BodyId id, Course* course, const CourseBounds& bounds);
   // From a per-step hook: in the coming step the body goes to its pose after `steps` steps of its
-  // course (moved, or put there when the course jumps). Call it with consecutive counts.
-  void followCourse(BodyId id, long steps);
+  // course (moved, or put there when the course jumps). Call it with consecutive counts. For a
+  // resting body it only takes a note in the course.
+  void followCourse(BodyId id, Course& course, long steps) {
+    if (course.worldSteps_ == nullptr) return;  // not on a course in this world
+    course.name(steps);
+    if (!course.resting_) moveOnCourse(id, steps);
+  }
   // The body is on its course far from everything: the world neither moves nor reads it per step.
   // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
   // before using it.
@@ -129,6 +157,8 @@ class PhysicsWorld {
   void setGravity(glm::vec3 gravity);
 
  private:
+  void moveOnCourse(BodyId id, long steps);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
