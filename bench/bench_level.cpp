@@ -75,11 +75,24 @@ const std::string& largestLevel() {
   return name;
 }
 
+// The store files this process made for its sessions, removed when it exits (every session is gone
+// by then), so runs leave nothing behind in /tmp.
+std::vector<std::string>& storeFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+void removeStoreFiles() {
+  std::error_code ec;
+  for (const std::string& f : storeFiles())
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(f + suffix, ec);
+}
+
 std::unique_ptr<kr::Session> openAt(const std::string& scene, int width = 540, int height = 960) {
   static int count = 0;
   std::string prefs =
       "/tmp/kickroll-bench-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".db";
   fs::remove(prefs);
+  storeFiles().push_back(prefs);
   kr::Options o;
   o.headless = true;
   o.firstScene = scene;
@@ -441,6 +454,8 @@ BENCHMARK(BM_DrawnRunMemory)->Unit(benchmark::kMillisecond)->Iterations(shortMod
 
 int main(int argc, char** argv) {
   gSelf = fs::canonical("/proc/self/exe").string();
+  storeFiles();  // made before the exit hook is set, so it outlives the hook
+  std::atexit(removeStoreFiles);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "first-load") == 0) return childFirstLoad(argv[3]);
     if (std::strcmp(argv[2], "drawn-run") == 0 && argc >= 5)
