@@ -312,7 +312,12 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why) {
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
     why = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
     ::close(fd);
     return false;
