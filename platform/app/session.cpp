@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "platform/ads/local_advert_service.h"
@@ -267,9 +268,18 @@ void Session::preloadTextures() {
 #ifdef __EMSCRIPTEN__
   for (DecodedTexture& f : files) f.decode();  // no threads in the page
 #else
+  // A thread that cannot be started (the process is at its limit) leaves its file to this one.
   std::vector<std::thread> workers;
-  for (size_t i = 1; i < files.size(); ++i) workers.emplace_back([&f = files[i]] { f.decode(); });
+  workers.reserve(files.size() - 1);
+  for (size_t i = 1; i < files.size(); ++i) {
+    try {
+      workers.emplace_back([&f = files[i]] { f.decode(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   files[0].decode();
+  for (size_t i = workers.size() + 1; i < files.size(); ++i) files[i].decode();
   for (std::thread& t : workers) t.join();
 #endif
   // Made into textures here, on the thread that owns the context; one that failed is left to
