@@ -222,6 +222,11 @@ struct DecodedTexture {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
 
+  // The texture `name` among the game's generated files, not read yet.
+  static DecodedTexture named(const std::string& name, const std::string& generatedFolder) {
+    return {name, generatedFolder + "/textures/" + name + ".png"};
+  }
+
   void decode() {
     // Textures are PNGs that our generator wrote at build time, named by their file stem.
     bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
@@ -233,7 +238,7 @@ struct DecodedTexture {
 TextureId Session::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
-  DecodedTexture d{name, engine_->generatedFolder() + "/textures/" + name + ".png"};
+  DecodedTexture d = DecodedTexture::named(name, engine_->generatedFolder());
   d.decode();
   TextureId id = 0;
   if (d.pixels && renderer_) {
@@ -257,7 +262,7 @@ void Session::preloadTextures() {
     if (name.empty() || textures_.count(name)) return;
     for (const DecodedTexture& f : files)
       if (f.name == name) return;
-    files.push_back({name, engine_->generatedFolder() + "/textures/" + name + ".png"});
+    files.push_back(DecodedTexture::named(name, engine_->generatedFolder()));
   };
   for (const auto& o : scene->objects()) {
     if (!o->activeInHierarchy()) continue;  // as drawing: what is switched off may never show
