@@ -27,13 +27,21 @@ namespace {
 // is still reported in nlohmann's words: a \u escape, a repeated key, a number out of range.
 class QuickReader {
  public:
-  explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit QuickReader(std::string_view text)
+      : p_(text.data()),
+        end_(text.data() + text.size()),
+        items_(kMaxJsonDepth),
+        keys_(kMaxJsonDepth),
+        members_(kMaxJsonDepth) {}
 
   bool read(Json& out) {
+    std::vector<Json> root;
     skipSpace();
-    if (!value(out, 0)) return false;
+    if (!value(root, 0)) return false;
     skipSpace();
-    return p_ == end_;
+    if (p_ != end_) return false;
+    out = std::move(root.front());
+    return true;
   }
 
  private:
@@ -48,57 +56,56 @@ class QuickReader {
     return true;
   }
 
-  bool value(Json& out, size_t depth) {
+  // Reads one value and constructs it at the end of `into`: in place, so that no value is built,
+  // assigned and destroyed on its way (each of those calls costs a few dozen instructions, and a
+  // level holds tens of thousands of values).
+  bool value(std::vector<Json>& into, size_t depth) {
     if (p_ == end_) return false;
     switch (*p_) {
       case '{':
-        return object(out, depth);
+        return object(into, depth);
       case '[':
-        return array(out, depth);
+        return array(into, depth);
       case '"': {
         std::string s;
         if (!string(s)) return false;
-        out = std::move(s);
+        into.emplace_back(std::move(s));
         return true;
       }
       case 't':
-        out = true;
-        return literal("true");
+        if (!literal("true")) return false;
+        into.emplace_back(true);
+        return true;
       case 'f':
-        out = false;
-        return literal("false");
+        if (!literal("false")) return false;
+        into.emplace_back(false);
+        return true;
       case 'n':
-        out = nullptr;
-        return literal("null");
+        if (!literal("null")) return false;
+        into.emplace_back(nullptr);
+        return true;
       default:
-        return number(out);
+        return number(into);
     }
   }
 
-  // Arrays and objects gather their members in a scratch list per depth, reused from one to the
-  // next, then move them into a container of the exact size.
-  template <class T>
-  std::vector<T>& scratch(std::vector<std::vector<T>>& lists, size_t depth) {
-    if (lists.size() <= depth) lists.resize(depth + 1);
-    lists[depth].clear();
-    return lists[depth];
-  }
-
-  bool array(Json& out, size_t depth) {
+  // Arrays and objects gather their members in scratch lists, one per depth and reused from one
+  // container to the next, then move them into a container of the exact size. The lists for
+  // every depth exist from the start: a reference to one stays valid while deeper values are read.
+  bool array(std::vector<Json>& into, size_t depth) {
     if (depth >= kMaxJsonDepth) return false;
     ++p_;  // [
-    scratch(arrays_, depth);
+    std::vector<Json>& items = items_[depth];
+    items.clear();
     skipSpace();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
-      out = Json(Json::value_t::array);
+      into.emplace_back(Json::value_t::array);
       return true;
     }
     for (;;) {
       skipSpace();
-      Json item;
-      if (!value(item, depth + 1)) return false;
-      arrays_[depth].push_back(std::move(item));  // indexed again: deeper values grow the lists
+      if (!value(items, depth + 1)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -107,40 +114,39 @@ class QuickReader {
       }
       if (*p_ != ']') return false;
       ++p_;
-      std::vector<Json>& items = arrays_[depth];
-      Json result(Json::value_t::array);  // not Json::array(), which goes through an initializer list
-      auto& a = result.get_ref<Json::array_t&>();
+      // Json::value_t::array, not Json::array(), which goes through an initializer list.
+      auto& a = into.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
       a.reserve(items.size());
       for (Json& i : items) a.push_back(std::move(i));
       items.clear();
-      out = std::move(result);
       return true;
     }
   }
 
-  bool object(Json& out, size_t depth) {
+  bool object(std::vector<Json>& into, size_t depth) {
     if (depth >= kMaxJsonDepth) return false;
     ++p_;  // {
-    scratch(objects_, depth);
+    std::vector<std::string>& keys = keys_[depth];
+    std::vector<Json>& members = members_[depth];
+    keys.clear();
+    members.clear();
     skipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
-      out = Json(Json::value_t::object);
+      into.emplace_back(Json::value_t::object);
       return true;
     }
     for (;;) {
       skipSpace();
-      std::string key;
+      std::string& key = keys.emplace_back();
       if (p_ == end_ || *p_ != '"' || !string(key)) return false;
-      for (auto& [k, v] : objects_[depth])
-        if (k == key) return false;  // a repeated key: nlohmann keeps the first place, the last value
+      for (size_t k = 0; k + 1 < keys.size(); ++k)
+        if (keys[k] == key) return false;  // a repeated key: nlohmann keeps the first place, the last value
       skipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      Json v;
-      if (!value(v, depth + 1)) return false;
-      objects_[depth].emplace_back(std::move(key), std::move(v));
+      if (!value(members, depth + 1)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -149,13 +155,11 @@ class QuickReader {
       }
       if (*p_ != '}') return false;
       ++p_;
-      auto& members = objects_[depth];
-      Json result(Json::value_t::object);
-      auto& o = result.get_ref<Json::object_t&>();
+      auto& o = into.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
       o.reserve(members.size());
-      for (auto& [k, v] : members) o.emplace_back(std::move(k), std::move(v));
+      for (size_t k = 0; k < members.size(); ++k) o.emplace_back(std::move(keys[k]), std::move(members[k]));
+      keys.clear();
       members.clear();
-      out = std::move(result);
       return true;
     }
   }
@@ -223,7 +227,7 @@ class QuickReader {
   }
 
   // JSON's number grammar; an integer is unsigned unless negative, as nlohmann reads it.
-  bool number(Json& out) {
+  bool number(std::vector<Json>& into) {
     const char* start = p_;
     bool negative = p_ != end_ && *p_ == '-';
     if (negative) ++p_;
@@ -257,14 +261,14 @@ class QuickReader {
       uint64_t v = 0;
       for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
       if (negative)
-        out = -static_cast<int64_t>(v);
+        into.emplace_back(-static_cast<int64_t>(v));
       else
-        out = v;
+        into.emplace_back(v);
       return true;
     }
     double v = 0;
     if (!exponent && plainDecimal(negative ? start + 1 : start, fraction, p_, v)) {
-      out = negative ? -v : v;
+      into.emplace_back(negative ? -v : v);
       return true;
     }
 #ifdef __cpp_lib_to_chars
@@ -279,7 +283,7 @@ class QuickReader {
     v = std::strtod(token.c_str(), &end);
     if (errno == ERANGE || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
 #endif
-    out = v;
+    into.emplace_back(v);
     return true;
   }
 
@@ -299,8 +303,9 @@ class QuickReader {
 
   const char* p_;
   const char* end_;
-  std::vector<std::vector<Json>> arrays_;
-  std::vector<std::vector<std::pair<std::string, Json>>> objects_;
+  std::vector<std::vector<Json>> items_;        // an array's items, by depth
+  std::vector<std::vector<std::string>> keys_;  // an object's keys, by depth
+  std::vector<std::vector<Json>> members_;      // and its values
 };
 
 }  // namespace
