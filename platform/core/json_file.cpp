@@ -396,14 +396,17 @@ bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
 }
 
 void releaseJson(nlohmann::ordered_json& value) {
-  // Emptied children cost their container's clear() nothing more than freeing them.
+  // Emptied children cost their container's clear() nothing more than freeing them. A number or a
+  // string needs no emptying: the clear() frees it, once.
   if (value.is_array()) {
     auto& items = value.get_ref<Json::array_t&>();
-    for (Json& item : items) releaseJson(item);
+    for (Json& item : items)
+      if (item.is_structured()) releaseJson(item);
     items.clear();
   } else if (value.is_object()) {
     auto& members = value.get_ref<Json::object_t&>();
-    for (auto& member : members) releaseJson(member.second);
+    for (auto& member : members)
+      if (member.second.is_structured()) releaseJson(member.second);
     members.clear();
   }
   value = nullptr;
