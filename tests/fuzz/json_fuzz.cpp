@@ -1,6 +1,7 @@
 // Fuzzes the quick JSON reader against nlohmann's parser: whenever the quick reader takes a text,
 // the parser must take it too and build the same value, down to each number's type and bits and
 // each object's key order; whenever the parser refuses a text, the quick reader must refuse it.
+// Each value the quick reader took is then released as the scene loader releases it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // dump() tells 1 from 1.0 and keeps key order, so equal dumps mean the same value.
   if (quick.dump() != parsed.dump()) __builtin_trap();
   if (quick != parsed) __builtin_trap();
+  // Releasing a read value frees all of it (the sanitizers see a leak or a double free) and leaves null.
+  kr::releaseJson(quick);
+  if (!quick.is_null()) __builtin_trap();
   return 0;
 }
