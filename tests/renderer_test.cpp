@@ -717,6 +717,38 @@ TEST_F(RendererTest, MeshTexturesMultiplyTheColour) {
   EXPECT_LT(c.b, 60);
 }
 
+// A reading thread makes a texture's mip levels (mipLevelsBelow) and the renderer only uploads
+// them: the picture is the renderer's own, the far cube shows those levels, and a chain that
+// does not fit the size is made again rather than trusted.
+TEST_F(RendererTest, MipLevelsMadeElsewhereAreTheOnesAFarTextureShows) {
+  std::vector<uint8_t> px(64 * 64 * 4, 255);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if ((x / 4 + y / 4) % 2) std::fill_n(&px[size_t(y * 64 + x) * 4], 3, uint8_t(30));
+  std::vector<MipLevel> below = mipLevelsBelow(px.data(), 64, 64);
+  ASSERT_EQ(below.size(), 6u);  // 32 down to 1
+  EXPECT_EQ(below.back().width, 1);
+  EXPECT_TRUE(mipLevelsFit(below, 64, 64));
+  EXPECT_FALSE(mipLevelsFit(below, 64, 32));
+  auto far = [&](TextureId tex) {
+    Frame f = flatSkyFrame();
+    f.environment.sunDirection = {0, 0, 1};
+    f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {1, 1, 1, 1}, tex, 3.0f});
+    return shot(f, 64, 64);
+  };
+  Image own = far(renderer_->createTexture(64, 64, px.data(), true));
+  EXPECT_EQ(far(renderer_->createTexture(64, 64, px.data(), true, below)).rgb, own.rgb);
+  std::vector<MipLevel> short_ = below;
+  short_.pop_back();
+  EXPECT_EQ(far(renderer_->createTexture(64, 64, px.data(), true, short_)).rgb, own.rgb);
+  std::vector<MipLevel> red = below;
+  for (MipLevel& l : red)
+    for (size_t i = 0; i < l.rgba.size(); i += 4) l.rgba[i + 1] = l.rgba[i + 2] = 0;
+  Rgb c = far(renderer_->createTexture(64, 64, px.data(), true, red)).at(32, 32);
+  EXPECT_GT(c.r, 100);
+  EXPECT_LT(c.g, 40);
+}
+
 struct Ink {
   int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, solid = 0;
 };

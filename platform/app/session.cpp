@@ -216,11 +216,13 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   return true;
 }
 
-// A texture's file decoded to RGBA (null pixels when it could not be read).
+// A texture's file decoded to RGBA (null pixels when it could not be read), with its mip levels
+// when the reading thread made them too.
 struct DecodedTexture {
   std::string name, file;
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
+  std::vector<MipLevel> below;
 
   // The texture `name` among the game's generated files, not read yet.
   static DecodedTexture named(const std::string& name, const std::string& generatedFolder) {
@@ -232,6 +234,12 @@ struct DecodedTexture {
     bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
     int channels = 0;
     if (safe) pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  }
+
+  // Reads the file and averages its mip levels: all of a texture's CPU work, for a side thread.
+  void decodeWithMips() {
+    decode();
+    if (pixels) below = mipLevelsBelow(pixels, width, height);
   }
 };
 
@@ -278,20 +286,20 @@ void Session::preloadTextures() {
   workers.reserve(files.size() - 1);
   for (size_t i = 1; i < files.size(); ++i) {
     try {
-      workers.emplace_back([&f = files[i]] { f.decode(); });
+      workers.emplace_back([&f = files[i]] { f.decodeWithMips(); });
     } catch (const std::system_error&) {
       break;
     }
   }
-  files[0].decode();
-  for (size_t i = workers.size() + 1; i < files.size(); ++i) files[i].decode();
+  files[0].decodeWithMips();
+  for (size_t i = workers.size() + 1; i < files.size(); ++i) files[i].decodeWithMips();
   for (std::thread& t : workers) t.join();
 #endif
   // Made into textures here, on the thread that owns the context; one that failed is left to
   // texture(), which tries once more and says so in the log.
   for (DecodedTexture& f : files) {
     if (!f.pixels) continue;
-    textures_[f.name] = renderer_->createTexture(f.width, f.height, f.pixels, true);
+    textures_[f.name] = renderer_->createTexture(f.width, f.height, f.pixels, true, f.below);
     stbi_image_free(f.pixels);
   }
 }

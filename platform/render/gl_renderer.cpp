@@ -24,25 +24,6 @@ bool contextUsable() {
 
 }  // namespace
 
-void halveImage(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out) {
-  const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-  out.resize(size_t(w) * size_t(h) * 4);
-  // Each texel averages the 2x2 block above it (rounded to nearest); an odd last row or column of
-  // the level above is folded into its neighbour, so a side of 1 averages along the other only.
-  for (int y = 0; y < h; ++y) {
-    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-    for (int x = 0; x < w; ++x) {
-      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-      const uint8_t* p[4] = {&rgba[(size_t(y0) * size_t(width) + size_t(x0)) * 4],
-                             &rgba[(size_t(y0) * size_t(width) + size_t(x1)) * 4],
-                             &rgba[(size_t(y1) * size_t(width) + size_t(x0)) * 4],
-                             &rgba[(size_t(y1) * size_t(width) + size_t(x1)) * 4]};
-      uint8_t* d = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
-      for (int c = 0; c < 4; ++c) d[c] = uint8_t((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
-    }
-  }
-}
-
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
   GLuint programs[] = {skyPrograms_[0], skyPrograms_[1], skyPrograms_[2], trailProgram_,
@@ -382,27 +363,38 @@ std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int heig
 }
 
 TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, bool repeat) {
-  if (!rgba || width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+  if (!textureSizeUsable(width, height) || !rgba) return 0;
+  return upload(width, height, rgba, repeat, mipLevelsBelow(rgba, width, height));
+}
+
+TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, bool repeat,
+                                    const std::vector<MipLevel>& below) {
+  if (!textureSizeUsable(width, height) || !rgba) return 0;
+  if (!mipLevelsFit(below, width, height)) return createTexture(width, height, rgba, repeat);
+  return upload(width, height, rgba, repeat, below);
+}
+
+bool GlRenderer::textureSizeUsable(int width, int height) const {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width > maxSize || height > maxSize) return 0;
+  return width <= maxSize && height <= maxSize;
+}
+
+TextureId GlRenderer::upload(int width, int height, const uint8_t* rgba, bool repeat,
+                             const std::vector<MipLevel>& below) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows top first land at t = 0: the meshes' and UI quads' v = 0 is the image's top.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  // The mip chain is averaged here and uploaded level by level: a software rasteriser makes it
-  // with a draw per level (milliseconds per texture, and a shader compile on the first), which
-  // would land on the frame that first shows the texture.
-  std::vector<uint8_t> above(rgba, rgba + size_t(width) * size_t(height) * 4), below;
-  for (int level = 1, w = width, h = height; w > 1 || h > 1; ++level) {
-    halveImage(above, w, h, below);
-    w = std::max(w / 2, 1);
-    h = std::max(h / 2, 1);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
-    above.swap(below);
-  }
+  // The mip chain comes averaged on the CPU and is uploaded level by level: a software rasteriser
+  // makes it with a draw per level (milliseconds per texture, and a shader compile on the first),
+  // which would land on the frame that first shows the texture.
+  for (size_t i = 0; i < below.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, below[i].width, below[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, below[i].rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   softwareRasteriser_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -11,14 +11,12 @@
 #include "platform/render/gl_api.h"
 #include "platform/render/instance_batches.h"
 #include "platform/render/meshes.h"
+#include "platform/render/mip_levels.h"
 #include "platform/render/renderer.h"
 #include "platform/render/trail_geometry.h"
 #include "platform/render/ui_geometry.h"
 
 namespace kr::render {
-
-// One mip level below an RGBA8 image: each side halved (at least 1), 2x2 blocks averaged.
-void halveImage(const std::vector<uint8_t>& rgba, int width, int height, std::vector<uint8_t>& out);
 
 class GlRenderer final : public Renderer {
  public:
@@ -34,6 +32,8 @@ class GlRenderer final : public Renderer {
   std::vector<uint8_t> capture(const Frame& frame, int width, int height) override;
   bool drawOffscreen(const Frame& frame, int width, int height) override;
   TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) override;
+  TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat,
+                          const std::vector<MipLevel>& below) override;
   int lastDrawCalls() const override { return drawCalls_; }
 
  private:
@@ -74,6 +74,9 @@ class GlRenderer final : public Renderer {
   void drawUi(const Frame& frame, int width, int height);
   void uploadAtlasIfDirty();
 
+  bool textureSizeUsable(int width, int height) const;
+  TextureId upload(int width, int height, const uint8_t* rgba, bool repeat,
+                   const std::vector<MipLevel>& below);
   GLuint textureName(TextureId id) const;  // 0 when unknown
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }

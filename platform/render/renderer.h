@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/draw/frame.h"
+#include "platform/render/mip_levels.h"
 
 namespace kr {
 
@@ -29,6 +30,10 @@ class Renderer {
   virtual bool drawOffscreen(const Frame& frame, int width, int height) = 0;
   // RGBA8 pixels, rows top first; `repeat` tiles the texture, otherwise edges clamp.
   virtual TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat) = 0;
+  // The same with its mip levels made already (mipLevelsBelow, on any thread), so this thread
+  // only uploads; levels that do not fit the size are made again here.
+  virtual TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat,
+                                  const std::vector<MipLevel>& below) = 0;
   // Draw calls issued by the last draw() or capture().
   virtual int lastDrawCalls() const = 0;
 };
