@@ -10,10 +10,14 @@
 //   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
 //   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
 //                        waited for, without the read-back; main_thread_ms: the calling thread's
-//                        CPU time of a frame (median), the part that more cores do not share
+//                        CPU time of a frame (median), the part that more cores do not share;
+//                        all_threads_ms: the whole process's CPU time of a frame (median), the
+//                        rasteriser's threads included: the work itself, which a busy host
+//                        stretches far less than the wall time
 //   BM_DrawnMoment       the same after a crash and at the finish (the run's effects on screen)
 //   BM_FirstLevelFrame   first_frame_ms: the level's first drawn frame after the menu was drawn
-//                        (shaders warm), its textures' first use included
+//                        (shaders warm), its textures' first use included; main_thread_ms and
+//                        all_threads_ms as above
 //   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
 // KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
 // The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
@@ -321,8 +325,35 @@ double threadCpuMs() {
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
+// CPU time of the whole process, every thread, ms.
+double processCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+// One drawn frame's wall time and CPU times, ms.
+struct FrameTimes {
+  std::vector<double> wall, mainThread, allThreads;
+  template <class Draw>
+  void time(Draw draw) {
+    auto t0 = Clock::now();
+    double main0 = threadCpuMs(), all0 = processCpuMs();
+    draw();
+    wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    mainThread.push_back(threadCpuMs() - main0);
+    allThreads.push_back(processCpuMs() - all0);
+  }
+  void report(benchmark::State& state) const {
+    state.counters["p50_ms"] = percentile(wall, 0.5);
+    state.counters["p90_ms"] = percentile(wall, 0.9);
+    state.counters["main_thread_ms"] = percentile(mainThread, 0.5);
+    state.counters["all_threads_ms"] = percentile(allThreads, 0.5);
+  }
+};
+
 void BM_DrawnFrame(benchmark::State& state) {
-  std::vector<double> ms, mainMs;
+  FrameTimes times;
   double calls = 0;
   int maxCalls = 0;
   for (auto _ : state) {
@@ -334,19 +365,13 @@ void BM_DrawnFrame(benchmark::State& state) {
       return;
     }
     play(*s, shortMode() ? 300 : 1200, nullptr, [&] {
-      auto t0 = Clock::now();
-      double cpu0 = threadCpuMs();
-      s->drawOffscreen(drawCalls, error);
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      mainMs.push_back(threadCpuMs() - cpu0);
+      times.time([&] { s->drawOffscreen(drawCalls, error); });
       calls += drawCalls;
       maxCalls = std::max(maxCalls, drawCalls);
     });
   }
-  state.counters["p50_ms"] = percentile(ms, 0.5);
-  state.counters["p90_ms"] = percentile(ms, 0.9);
-  state.counters["main_thread_ms"] = percentile(mainMs, 0.5);
-  state.counters["draw_calls"] = ms.empty() ? 0 : calls / double(ms.size());
+  times.report(state);
+  state.counters["draw_calls"] = times.wall.empty() ? 0 : calls / double(times.wall.size());
   state.counters["max_draw_calls"] = maxCalls;
   state.SetLabel(largestLevel());
 }
@@ -357,7 +382,7 @@ BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 enum class Moment { Crash, Finish };
 
 void BM_DrawnMoment(benchmark::State& state, Moment moment) {
-  std::vector<double> ms;
+  FrameTimes times;
   int maxCalls = 0;
   for (auto _ : state) {
     auto s = openAt(largestLevel(), 1080, 1920);
@@ -381,14 +406,11 @@ void BM_DrawnMoment(benchmark::State& state, Moment moment) {
     }
     for (int i = 0; i < 40; ++i) {
       s->runFrame();
-      auto t0 = Clock::now();
-      s->drawOffscreen(calls, error);
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      times.time([&] { s->drawOffscreen(calls, error); });
       maxCalls = std::max(maxCalls, calls);
     }
   }
-  state.counters["p50_ms"] = percentile(ms, 0.5);
-  state.counters["p90_ms"] = percentile(ms, 0.9);
+  times.report(state);
   state.counters["max_draw_calls"] = maxCalls;
   state.SetLabel(largestLevel());
 }
@@ -396,7 +418,7 @@ BENCHMARK_CAPTURE(BM_DrawnMoment, crash, Moment::Crash)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_DrawnMoment, finish, Moment::Finish)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FirstLevelFrame(benchmark::State& state) {
-  std::vector<double> ms;
+  FrameTimes times;
   for (auto _ : state) {
     auto s = openAt("Menu", 1080, 1920);
     std::string error;
@@ -407,11 +429,11 @@ void BM_FirstLevelFrame(benchmark::State& state) {
     }
     s->engine().loadNow(largestLevel());
     s->runFrame();
-    auto t0 = Clock::now();
-    s->drawOffscreen(calls, error);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    times.time([&] { s->drawOffscreen(calls, error); });
   }
-  state.counters["first_frame_ms"] = median(ms);
+  state.counters["first_frame_ms"] = median(times.wall);
+  state.counters["main_thread_ms"] = median(times.mainThread);
+  state.counters["all_threads_ms"] = median(times.allThreads);
   state.SetLabel(largestLevel());
 }
 BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);

@@ -226,7 +226,10 @@ struct DecodedTexture {
 
   // The texture `name` among the game's generated files, not read yet.
   static DecodedTexture named(const std::string& name, const std::string& generatedFolder) {
-    return {name, generatedFolder + "/textures/" + name + ".png"};
+    DecodedTexture d;
+    d.name = name;
+    d.file = generatedFolder + "/textures/" + name + ".png";
+    return d;
   }
 
   void decode() {
