@@ -54,5 +54,10 @@ bool glHasExtension(const char* name) {
   return gQueries.hasExtension(name);
 }
 
+bool glShaderCompilerReleasable() {
+  return gQueries.desktop() ? gQueries.version() >= 41 || glHasExtension("GL_ARB_ES2_compatibility")
+                            : gQueries.version() >= 20;
+}
+
 }  // namespace kr::render
 #endif

@@ -106,6 +106,7 @@ struct GlEntry<Result (*)(Args...)> {
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                 \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                 \
   X(PFNGLREADPIXELSPROC, glReadPixels)                                                   \
+  X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)                             \
   X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                 \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                                               \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                   \
@@ -134,6 +135,8 @@ bool openGlApi(std::string& error);
 // True when the current context is GL 3.3 or GLES 3.0 or later. Needs openGlApi.
 bool glContextVersionUsable();
 bool glHasExtension(const char* name);
+// Whether glReleaseShaderCompiler is there: GL 4.1, ARB_ES2_compatibility, or any GLES 2+.
+bool glShaderCompilerReleasable();
 #endif
 
 }  // namespace kr::render

@@ -77,6 +77,12 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
   }
+#ifndef __EMSCRIPTEN__
+  // Every program is linked and nothing compiles after this: the GLSL compiler may let go of what
+  // it holds for further compiles (Mesa's library of built-in functions is megabytes of it). A
+  // later compile, should one come, only builds it again.
+  if (glShaderCompilerReleasable()) glReleaseShaderCompiler();
+#endif
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
   for (int i = 0; i < 3; ++i) {
     SkyUniforms& k = u_.sky[i];
