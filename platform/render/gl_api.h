@@ -74,6 +74,7 @@ struct GlEntry<Result (*)(Args...)> {
   X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                             \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                 \
   X(PFNGLDELETESHADERPROC, glDeleteShader)                                               \
+  X(PFNGLDETACHSHADERPROC, glDetachShader)                                               \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                                           \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                   \
   X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                     \

@@ -439,6 +439,10 @@ GLuint buildProgram(ShaderProgram program, std::string& error, bool textured) {
   glAttachShader(prog, vs);
   glAttachShader(prog, fs);
   glLinkProgram(prog);
+  // Detached, the shaders are deleted at once: attached, each would keep its source and compiled
+  // code for as long as the program lives.
+  glDetachShader(prog, vs);
+  glDetachShader(prog, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
