@@ -44,14 +44,19 @@ bool parseLong(const std::string& s, long& out, long min = std::numeric_limits<l
   return end && *end == 0 && !s.empty() && errno != ERANGE && out >= min && out <= max;
 }
 
+// White space as the C locale has it (the program never changes the locale), without a call into
+// the C library for every character of a script.
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Split at white space. A replayed run is two lines a frame: no string stream (and its locale) per line.
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> out;
-  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   for (size_t i = 0; i < line.size();) {
-    while (i < line.size() && space(line[i])) ++i;
+    while (i < line.size() && isSpace(line[i])) ++i;
     const size_t start = i;
-    while (i < line.size() && !space(line[i])) ++i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
     if (i > start) out.emplace_back(line, start, i - start);
   }
   return out;
@@ -62,12 +67,12 @@ std::vector<std::string> words(const std::string& line) {
 std::string Harness::Call::restAfter(int n) const {
   size_t i = 0;
   for (int k = 0; k < n; ++k) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && isSpace(line[i])) ++i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
   }
-  while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-  std::string rest = line.substr(i);
-  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+  while (i < line.size() && isSpace(line[i])) ++i;
+  std::string rest(line.substr(i));
+  while (!rest.empty() && isSpace(rest.back())) rest.pop_back();
   return rest;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kr {
@@ -30,16 +31,17 @@ class Harness {
   nlohmann::ordered_json state();
   nlohmann::ordered_json objects(const std::string& tag);
 
-  // One command of the table: its words, and the raw line for commands that take the rest of it.
+  // One command of the table: its words, and the raw line for commands that take the rest of it
+  // (the line outlives its call).
   struct Call {
     std::vector<std::string> words;  // words[0] is the command
-    std::string line;
+    std::string_view line;
     const std::string& operator[](size_t i) const { return words[i]; }
     size_t arguments() const { return words.size() - 1; }
     std::string restAfter(int n) const;  // the line after the first n words, trimmed
   };
   struct Command {
-    const char* name;
+    std::string_view name;  // told from a word by its length first, then its letters
     const char* usage;
     size_t minArguments, maxArguments;
     std::optional<int> (Harness::*run)(const Call&);
