@@ -140,9 +140,7 @@ std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
     if (call.words[0] != command.name) continue;
     if (call.arguments() < command.minArguments || call.arguments() > command.maxArguments)
       return fail(kBadCommand, std::string("usage: ") + command.usage);
-    std::optional<int> result = (this->*command.run)(call);
-    out_.flush();
-    return result;
+    return (this->*command.run)(call);
   }
   return fail(kBadCommand, "unknown command \"" + call.words[0] + "\"");
 }
@@ -314,8 +312,11 @@ std::optional<int> Harness::placeOrPush(const Call& c) {
 }
 
 std::optional<int> Harness::listObjects(const Call& c) {
+  // Each printed line reaches a driver that waits for it at once; the commands that print nothing
+  // (two a frame in a replayed run) flush nothing.
   out_ << objects(c.arguments() == 1 ? c[1] : "").dump(-1, ' ', false, Json::error_handler_t::replace)
        << "\n";
+  out_.flush();
   return std::nullopt;
 }
 
@@ -337,6 +338,7 @@ std::optional<int> Harness::ads(const Call& c) {
 std::optional<int> Harness::printState(const Call&) {
   // Text from the save or a scene that is not UTF-8 is shown with replacement characters.
   out_ << state().dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+  out_.flush();
   return std::nullopt;
 }
 
