@@ -579,15 +579,18 @@ TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
 }
 
 // Walkers on a course: one crossing the road out and back, one driving down it and starting again
-// (a jump), both far ahead of a ball driven along the road. In one world they follow their course
-// and rest while far; in the other they are moved every step. Read at uneven moments, between steps
-// and between a named step and the step itself, they read the same, and the ball meets them alike.
+// (a jump), both far ahead of a ball driven along the road. In one world the world moves them on
+// their course and they rest while far; in the other they are moved by hand before every step. Read
+// at uneven moments they read the same, count the same steps, and the ball meets them alike; one is
+// switched off for a few steps while it rests.
 TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEveryStep) {
   struct Walk final : kr::Course {
     glm::vec3 start, way;
     int period;  // steps
     bool wrap;
+    bool held = false;
     Walk(glm::vec3 s, glm::vec3 w, int p, bool r) : start(s), way(w), period(p), wrap(r) {}
+    bool running() const override { return !held; }
     void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
       const long cycle = steps % period;
       const float u = wrap ? float(cycle) / float(period)
@@ -651,11 +654,18 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
   };
   for (int i = 0; i < 1400; ++i) {
     for (Run* r : {&course, &moved}) r->world.setVelocity(r->ballId, {0.0f, 0.0f, 20.0f});
+    // The crossing walker is held for a few steps while far (its object switched off).
+    if (const bool held = i >= 100 && i < 104; held != crossing.held) {
+      crossing.held = held;
+      course.world.coursesMaySwitch();
+    }
+    // Now and then, and whenever the driving car is about to jump.
+    if (i % 97 == 60 || (steps[1] + 1) % 120 == 0) {
+      ASSERT_NO_FATAL_FAILURE(same(i));
+    }
     for (int k = 0; k < 2; ++k) {
-      // The crossing walker is held for a few steps while far (its object switched off).
-      if (k == 0 && i >= 100 && i < 104) continue;
+      if (walks[k]->held) continue;
       ++steps[k];
-      course.world.followCourse(course.carId[k], *walks[k], steps[k]);
       bool jump = false;
       glm::vec3 p;
       glm::quat r;
@@ -665,14 +675,11 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
       else
         moved.world.moveKinematic(moved.carId[k], p, r);
     }
-    // Between naming a step and taking it, now and then and whenever the driving car jumps.
-    if (i % 97 == 60 || steps[1] % 120 == 0) {
-      ASSERT_NO_FATAL_FAILURE(same(i));
-    }
     course.world.step(kDt);
     moved.world.step(kDt);
     ASSERT_EQ(course.world.begun().size(), moved.world.begun().size()) << "step " << i;
     for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(walks[k]->stepsMade(), steps[k]) << "step " << i << " car " << k;
       const bool resting = course.world.resting(course.carId[k]);
       rested[k] = rested[k] || resting;
       woke[k] = woke[k] || (rested[k] && !resting);

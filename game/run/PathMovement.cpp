@@ -22,7 +22,6 @@ void PathMovement::onActivate() {
   measure();
   origin_ = object().position();
   startRotation_ = object().transform.rotation;
-  steps_ = 0;
   object().transform.rotation = rotationAt(0);
   if (object().body) {
     engine().physics().setPose(object().body->id(), positionAt(0), object().transform.rotation);
@@ -33,10 +32,8 @@ void PathMovement::onActivate() {
   object().transform.position = positionAt(0);
 }
 
-void PathMovement::fixedUpdate() {
-  if (!object().body || points.empty()) return;
-  ++steps_;
-  engine().physics().followCourse(object().body->id(), *this, steps_);
+bool PathMovement::running() const {
+  return enabled() && !object().markedForDestroy() && object().activeInHierarchy();
 }
 
 void PathMovement::poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const {

@@ -1,8 +1,8 @@
 // PathMovement: walks, drives or flies an obstacle along a path of points (a car across the road,
 // a man back and forth, a bird swooping low). The pose comes from the steps the scene's physics
 // has run, so the motion replays exactly whatever the frame rate and stands still while paused.
-// The path is the body's course in the physics world: far from the ball the world works the pose
-// out only when something reads it.
+// The path is the body's course in the physics world, which moves the body along it each step the
+// walker is switched on: far from the ball the world works the pose out only when something reads it.
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -22,15 +22,18 @@ class PathMovement : public Behaviour, public Course {
     t.field("turn", &PathMovement::turn);
   }
   void onActivate() override;
-  void fixedUpdate() override;
   void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override;
+  // As a per-step hook would be called: while the walker is switched on and in the scene.
+  bool running() const override;
 
   // The pose `seconds` of game time after the scene started (origin, the object's start position).
   // The points are read when the walker activates.
   glm::vec3 positionAt(double seconds) const;
   glm::quat rotationAt(double seconds) const;
   // Game time the walker has been moving (its physics steps so far).
-  double elapsed() const { return steps_ * static_cast<double>(Time::kPhysicsStep); }
+  double elapsed() const {
+    return static_cast<double>(stepsMade()) * static_cast<double>(Time::kPhysicsStep);
+  }
 
   // Offsets from the object's start position; the path runs from the start through each of them.
   std::vector<glm::vec3> points;
@@ -50,7 +53,6 @@ class PathMovement : public Behaviour, public Course {
 
   glm::vec3 origin_{0.0f};
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  long steps_ = 0;
   // The length of each leg from the start through the points, and their sum (taken at activation).
   mutable std::vector<float> legs_;
   mutable double total_ = 0;

@@ -39,7 +39,8 @@ class Behaviour {
   virtual void resolve(const BindContext& /*context*/) {}
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  // A change tells the engine, which lets the physics world ask its courses again.
+  void setEnabled(bool on);
 
   // Which of the per-frame and per-step hooks the class overrides: the engine's loops visit only
   // behaviours that have such work. The type registry fills this in from the class; a behaviour

@@ -302,6 +302,12 @@ Engine& Behaviour::engine() const {
   return object_->engine();
 }
 
+void Behaviour::setEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (object_) object_->engine().noteSwitched();
+}
+
 void SoundSource::playOneShot(const Clip& clip) {
   engine_.recordSound(clip.field);
   if (clip.id != kNoClip) engine_.audio().play(clip.id, volume);

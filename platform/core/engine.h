@@ -89,6 +89,9 @@ class Engine {
   void destroy(Object& object) { object.markForDestroy(); }
   // An object was marked for destruction: this frame's step 5 has work (objects call it).
   void noteMarked() { anyMarked_ = true; }
+  // A behaviour or object was switched on or off, or marked (they call it): what runs on its own
+  // in the physics world (walkers on their course) is asked again before the next step.
+  void noteSwitched() { physics_->coursesMaySwitch(); }
   void startRoutine(Behaviour& owner, std::unique_ptr<Routine> routine);
   // Activates an object's behaviours (and its active children's) the first time it is active.
   void activate(Object& object);

@@ -24,6 +24,7 @@ const UiElement* Object::uiParent() const {
 void Object::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  engine_.noteSwitched();
   if (active) engine_.activate(*this);
 }
 
@@ -51,7 +52,10 @@ void Object::removeChild(Object* child) {
 }
 
 void Object::markForDestroy() {
-  if (!destroyMark_) engine_.noteMarked();
+  if (!destroyMark_) {
+    engine_.noteMarked();
+    engine_.noteSwitched();
+  }
   destroyMark_ = true;
   for (Object* c : children_) c->markForDestroy();
 }

@@ -113,6 +113,8 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> moving;  // dynamic and kinematic bodies, whose previous pose is kept per step
   std::vector<Body*> dynamics;
   std::vector<Body*> parkable;  // kinematic bodies that are not pinned, and not resting
+  std::vector<Body*> coursed;   // bodies on a course that are not resting, by id: moved each step
+  bool recheckCourses = false;  // a resting course may have stopped running
   // Bodies resting on their course, far from everything, with what the check for their waking
   // needs in one place.
   struct Rest {
@@ -205,58 +207,32 @@ struct PhysicsWorld::Impl {
   }
 
   // Brings a resting body's stored state up to the last world step, as moving it each step would
-  // have left it: at the latest pose named, the one before as its previous (or the same after a
-  // jump, or after a step it was not moved in), its velocity that of the last step.
+  // have left it: at the pose of the steps made by then, the one before as its previous (or the
+  // same after a jump), its velocity that of the last step. A resting course runs every step.
   void catchUp(Body& body) const {
     const uint64_t now = stepsDone;
     if (body.restingSince == now) return;
-    const Course::Named* latest = nullptr;
-    const Course::Named* before = nullptr;
-    for (const Course::Named& g : body.course->named_) {
-      if (g.at > now) continue;              // for the coming step
-      if (g.at <= body.restingSince) break;  // the stored state holds it already
-      if (latest == nullptr) {
-        latest = &g;
-      } else {
-        before = &g;
-        break;
-      }
-    }
-    if (latest) {
-      bool jump = false, unused = false;
-      const btTransform at = poseOf(body, latest->steps, jump);
-      if (latest->at != now || jump)
-        body.previous = at;
-      else if (before)
-        body.previous = poseOf(body, before->steps, unused);
-      else
-        body.previous = body.rigid->getWorldTransform();
-      body.rigid->setWorldTransform(at);
-      body.motion->setWorldTransform(at);
-    } else {
-      body.previous = body.rigid->getWorldTransform();  // stood still
-    }
+    const Course& c = *body.course;
+    bool jump = false, unused = false;
+    const btTransform at = poseOf(body, c.madeBy(now), jump);
+    if (jump)
+      body.previous = at;
+    else if (now - 1 > body.restingSince)
+      body.previous = poseOf(body, c.madeBy(now - 1), unused);
+    else
+      body.previous = body.rigid->getWorldTransform();
+    body.rigid->setWorldTransform(at);
+    body.motion->setWorldTransform(at);
     body.velocityStale = true;
     body.staleDt = lastDt;
     body.previousShown = body.nowShown = false;
     body.restingSince = now;
   }
 
-  // The body before a read: caught up. A jump named for the coming step is already made for a mover,
-  // so the body stops resting for it.
+  // The body before a read: caught up.
   Body* current(BodyId id) {
     Body* b = find(id);
-    if (b && b->resting) {
-      if (b->course->named_[0].at == stepsDone + 1) {
-        bool jump = false;
-        poseOf(*b, b->course->named_[0].steps, jump);
-        if (jump) {
-          wake(*b);
-          return b;
-        }
-      }
-      catchUp(*b);
-    }
+    if (b && b->resting) catchUp(*b);
     return b;
   }
 
@@ -266,29 +242,54 @@ struct PhysicsWorld::Impl {
                 body);
   }
 
-  // Back to being moved every step (still parked): caught up, and the move named for the coming
-  // step made, as a moved body has it.
-  void wake(Body& body) {
+  // Back to being moved every step (still parked): caught up, the steps made so far noted. Woken
+  // at the start of a step (`stepping`), it makes that step too, as a moved body has it.
+  void wake(Body& body, bool stepping) {
     catchUp(body);
-    body.resting = body.course->resting_ = false;
+    Course& c = *body.course;
+    body.resting = c.resting_ = false;
     restingById[body.id] = 0;
     std::erase_if(resting, [&](const Rest& r) { return r.body == &body; });
+    const long made = c.madeBy(stepsDone);
+    c.named_ = {};
+    c.name(stepsDone, made);
     insertById(moving, &body);
     insertById(parkable, &body);
-    if (const Course::Named& next = body.course->named_[0]; next.at == stepsDone + 1) {
-      bool jump = false;
-      const btTransform to = poseOf(body, next.steps, jump);
-      if (jump)
-        teleport(body, to);
-      else
-        body.motion->setWorldTransform(to);
+    insertById(coursed, &body);
+    if (stepping) advance(body);
+  }
+
+  // One more step along the course, made in the coming world step.
+  void advance(Body& body) {
+    Course& c = *body.course;
+    c.name(stepsDone + 1, c.made_ + 1);
+    bool jump = false;
+    const btTransform to = poseOf(body, c.made_, jump);
+    if (jump)
+      teleport(body, to);
+    else
+      body.motion->setWorldTransform(to);
+  }
+
+  // Before a step: resting courses that were switched off wake (and stand), the others move on.
+  void advanceCourses() {
+    if (recheckCourses) {
+      recheckCourses = false;
+      for (size_t i = 0; i < resting.size();) {
+        if (resting[i].body->course->running())
+          ++i;
+        else
+          wake(*resting[i].body, false);  // takes it off the list
+      }
     }
+    for (Body* b : coursed)
+      if (b->course->running()) advance(*b);
   }
 
   // Moved or placed by anything but its course: it is caught up and moved every step again, and
   // may rest only once its course moves it again.
   void offCourse(Body& body) {
-    if (body.resting) wake(body);
+    if (body.resting) wake(body, false);
     if (body.course) body.course->named_ = {};
   }
 
@@ -301,6 +302,7 @@ struct PhysicsWorld::Impl {
     const CourseBounds& c = body.courseBounds;
     resting.push_back({&body, toBt(c.min), toBt(c.max), body.reach + kLead * c.stepMove + 0.5f});
     moving.erase(std::remove(moving.begin(), moving.end(), &body), moving.end());
+    coursed.erase(std::remove(coursed.begin(), coursed.end(), &body), coursed.end());
   }
 
   // How far a point is from a box (0 inside it).
@@ -334,7 +336,7 @@ struct PhysicsWorld::Impl {
       bool near = false;
       for (const Reach& d : reaches) near = near || gapToBox(d.at, r.min, r.max) < r.slack + d.reach;
       if (near)
-        wake(*r.body);  // takes it off the list
+        wake(*r.body, true);  // takes it off the list
       else
         ++i;
     }
@@ -507,7 +509,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 
   if (dynamic) {
     // Bodies that were added before it keep their place in the world, parked or not.
-    while (!impl_->resting.empty()) impl_->wake(*impl_->resting.back().body);
+    while (!impl_->resting.empty()) impl_->wake(*impl_->resting.back().body, false);
     for (Impl::Body* k : impl_->parkable) {
       if (k->parked) impl_->rejoin(*k);
       k->pinned = true;
@@ -530,7 +532,7 @@ void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable})
+  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->coursed})
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
   std::erase_if(impl_->resting, [&](const Impl::Rest& r) { return r.body == body; });
   impl_->restingById[id] = 0;
@@ -558,6 +560,7 @@ void PhysicsWorld::stepBulletOnly(float dt) {
 
 void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
+  impl_->advanceCourses();
   impl_->parkFarBodies(dt);
   for (Impl::Body* body : impl_->moving) {
     body->previous = body->rigid->getWorldTransform();
@@ -692,24 +695,24 @@ void PhysicsWorld::setCourse(BodyId id, Course* course, const CourseBounds& boun
   if (b == nullptr || b->kind != BodyKind::Kinematic) return;
   impl_->offCourse(*b);
   if (b->course) b->course->worldSteps_ = nullptr;
+  std::erase(impl_->coursed, b);
   b->course = course;
   b->courseBounds = bounds;
   if (course) {
     course->worldSteps_ = &impl_->stepsDone;
     course->resting_ = false;
     course->named_ = {};
+    course->made_ = 0;
+    Impl::insertById(impl_->coursed, b);
   }
 }
 
-void PhysicsWorld::moveOnCourse(BodyId id, long steps) {
-  Impl::Body* b = impl_->find(id);
-  if (b == nullptr || b->course == nullptr) return;
-  bool jump = false;
-  const btTransform next = Impl::poseOf(*b, steps, jump);
-  if (jump)
-    impl_->teleport(*b, next);
-  else
-    b->motion->setWorldTransform(next);
+void PhysicsWorld::coursesMaySwitch() {
+  impl_->recheckCourses = true;
+}
+
+long Course::stepsMade() const {
+  return resting_ ? madeBy(*worldSteps_) : made_;
 }
 
 bool PhysicsWorld::resting(BodyId id) const {

@@ -44,9 +44,10 @@ struct PairEvent {
 };
 
 // The way a kinematic body goes step by step when the game can say where it is after any number of
-// steps (a walker on its path). While such a body is far from every dynamic body the world does not
-// move it at all: it works its pose out from the course when something reads the body or when the
-// body could come near, and it reads exactly as a body moved every step would.
+// steps (a walker on its path). The world moves such a body itself: each step in which the course
+// runs it makes one more step of it. While the body is far from every dynamic body the world does
+// not move it at all: it works its pose out from the count of steps when something reads the body
+// or when the body could come near, and it reads exactly as a body moved every step would.
 // A course belongs to one body.
 class Course {
  public:
@@ -54,26 +55,34 @@ class Course {
   // The pose after `steps` steps along the course, and whether the body is put there at once (a
   // teleport, as a path that starts again) rather than moved there through the step.
   virtual void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const = 0;
+  // Whether the course makes the coming step (its walker is switched on). Asked at the start of
+  // each step for a body that is moved; for a resting body only after coursesMaySwitch().
+  virtual bool running() const { return true; }
+  // The steps made along the course so far.
+  long stepsMade() const;
 
  private:
   friend class PhysicsWorld;
-  // The world's notes, kept here beside the game's own data so that naming a step of a resting
-  // body touches nothing else: the last steps named, newest first (`at`: the world step each is
-  // for), enough to work out the pose after the latest world step and the one before it.
+  // The world's notes, kept here beside the game's own data: the last steps made, newest first
+  // (`at`: the world step each is for), enough to work out the pose after the latest world step and
+  // the one before it. While the body rests, the steps after the newest note are counted, not noted.
   struct Named {
     uint64_t at = 0;
     long steps = 0;
   };
   std::array<Named, 3> named_{};
+  long made_ = 0;
   const uint64_t* worldSteps_ = nullptr;  // the world's count of its steps
   bool resting_ = false;
-  void name(long steps) {
-    const uint64_t at = *worldSteps_ + 1;
+  // The steps made by the end of world step `at`, counted from the newest note while resting.
+  long madeBy(uint64_t at) const { return named_[0].steps + static_cast<long>(at - named_[0].at); }
+  void name(uint64_t at, long steps) {
     if (named_[0].at != at) {
       named_[2] = named_[1];
       named_[1] = named_[0];
     }
     named_[0] = {at, steps};
+    made_ = steps;
   }
 };
 
@@ -140,14 +149,9 @@ class PhysicsWorld {
   // Puts a kinematic body on a course (null: off it). The course is not owned and must outlive the
   // body or be taken off first. Ignored for other kinds of body.
   void setCourse(BodyId id, Course* course, const CourseBounds& bounds);
-  // From a per-step hook: in the coming step the body goes to its pose after `steps` steps of its
-  // course (moved, or put there when the course jumps). Call it with consecutive counts. For a
-  // resting body it only takes a note in the course.
-  void followCourse(BodyId id, Course& course, long steps) {
-    if (course.worldSteps_ == nullptr) return;  // not on a course in this world
-    course.name(steps);
-    if (!course.resting_) moveOnCourse(id, steps);
-  }
+  // A course's running() may have changed (a walker switched on or off, or removed): the world
+  // asks the resting ones again before the next step.
+  void coursesMaySwitch();
   // The body is on its course far from everything: the world neither moves nor reads it per step.
   // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
   // before using it.
@@ -157,8 +161,6 @@ class PhysicsWorld {
   void setGravity(glm::vec3 gravity);
 
  private:
-  void moveOnCourse(BodyId id, long steps);
-
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
