@@ -116,13 +116,16 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> coursed;   // bodies on a course that are not resting, by id: moved each step
   bool recheckCourses = false;  // a resting course may have stopped running
   // Bodies resting on their course, far from everything, with what the check for their waking
-  // needs in one place.
+  // needs in one place. Sorted by `low`, the nearest z at which anything could wake them, so that
+  // each step looks only at those whose courses lie along z within reach of a dynamic body.
   struct Rest {
     Body* body;
     btVector3 min, max;  // the box of the course's centres
     btScalar slack;      // the body's reach and its longest move, led as for rejoining, and a margin
+    btScalar low;        // min.z - slack
   };
   std::vector<Rest> resting;
+  btScalar widestRest = 0;              // the most any rest's max.z + slack lies beyond its low
   std::vector<uint8_t> restingById{0};  // the same, by id: drawing asks every frame
   uint64_t stepsDone = 0;               // world steps so far
   float lastDt = 0;
@@ -300,7 +303,12 @@ struct PhysicsWorld::Impl {
     restingById[body.id] = 1;
     body.restingSince = stepsDone;
     const CourseBounds& c = body.courseBounds;
-    resting.push_back({&body, toBt(c.min), toBt(c.max), body.reach + kLead * c.stepMove + 0.5f});
+    const btScalar slack = body.reach + kLead * c.stepMove + 0.5f;
+    const Rest r{&body, toBt(c.min), toBt(c.max), slack, c.min.z - slack};
+    widestRest = std::max(widestRest, c.max.z + slack - r.low);
+    resting.insert(std::upper_bound(resting.begin(), resting.end(), r.low,
+                                    [](btScalar low, const Rest& x) { return low < x.low; }),
+                   r);
     moving.erase(std::remove(moving.begin(), moving.end(), &body), moving.end());
     coursed.erase(std::remove(coursed.begin(), coursed.end(), &body), coursed.end());
   }
@@ -320,6 +328,7 @@ struct PhysicsWorld::Impl {
     btScalar reach;
   };
   std::vector<Reach> reaches;  // of the dynamic bodies, this step
+  std::vector<Body*> waking;   // resting bodies that come near this step, reused
 
   void parkFarBodies(float dt) {
     reaches.clear();
@@ -331,14 +340,25 @@ struct PhysicsWorld::Impl {
     // A resting body wakes while still beyond the rejoining distance below at every pose of its
     // course (the box of its centres, the longest move of a step, a margin over rounding), and then
     // rejoins or not as any parked body does. It rests again once the whole course is well beyond.
-    for (size_t i = 0; i < resting.size();) {
-      const Rest& r = resting[i];
-      bool near = false;
-      for (const Reach& d : reaches) near = near || gapToBox(d.at, r.min, r.max) < r.slack + d.reach;
-      if (near)
-        wake(*r.body, true);  // takes it off the list
-      else
-        ++i;
+    // Only rests whose low lies within a dynamic body's reach along z (a metre more, over rounding)
+    // can be near it; the exact test decides.
+    waking.clear();
+    for (const Reach& d : reaches) {
+      const auto byLow = [](const Rest& x, btScalar low) { return x.low < low; };
+      auto from =
+          std::lower_bound(resting.begin(), resting.end(), d.at.z() - d.reach - widestRest - 1.0f, byLow);
+      const auto to = std::lower_bound(from, resting.end(), d.at.z() + d.reach + 1.0f, byLow);
+      for (; from != to; ++from) {
+        bool near = false;
+        for (const Reach& e : reaches)
+          near = near || gapToBox(e.at, from->min, from->max) < from->slack + e.reach;
+        if (near) waking.push_back(from->body);
+      }
+    }
+    if (!waking.empty()) {
+      std::sort(waking.begin(), waking.end());
+      waking.erase(std::unique(waking.begin(), waking.end()), waking.end());
+      for (Body* b : waking) wake(*b, true);  // takes it off the list
     }
     for (Body* k : parkable) {
       const btVector3& at = k->rigid->getWorldTransform().getOrigin();
