@@ -156,9 +156,12 @@ void Engine::deliverEvents() {
 void Engine::placeBodiesBetweenSteps(bool resting) {
   if (!scene_) return;
   float a = interpolation_;
-  // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball.
-  for (Object* o : scene_->active().movingBodies) {
-    if (physics_->resting(o->body->id()) != resting) continue;
+  // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball. The
+  // world says which bodies rest, so a frame visits only the others. Each body's user is its object.
+  physics_->movingUsers(resting, placing_);
+  for (void* user : placing_) {
+    auto* o = static_cast<Object*>(user);
+    if (o == nullptr || !o->body) continue;
     glm::vec3 from, to;
     glm::quat turnedFrom, turnedTo;
     physics_->poses(o->body->id(), from, turnedFrom, to, turnedTo);

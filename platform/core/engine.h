@@ -186,6 +186,7 @@ class Engine {
   Overlay* overlay_ = nullptr;
   Screen screen_;
   FrameProbe* probe_ = nullptr;
+  std::vector<void*> placing_;  // the objects placeBodiesBetweenSteps() visits, reused
   double accumulator_ = 0;
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;

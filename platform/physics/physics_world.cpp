@@ -735,6 +735,14 @@ long Course::stepsMade() const {
   return resting_ ? madeBy(*worldSteps_) : made_;
 }
 
+void PhysicsWorld::movingUsers(bool resting, std::vector<void*>& out) const {
+  out.clear();
+  if (resting)
+    for (const Impl::Rest& r : impl_->resting) out.push_back(r.body->user);
+  else
+    for (const Impl::Body* b : impl_->moving) out.push_back(b->user);
+}
+
 bool PhysicsWorld::resting(BodyId id) const {
   return id < impl_->restingById.size() && impl_->restingById[id] != 0;
 }

@@ -156,6 +156,9 @@ class PhysicsWorld {
   // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
   // before using it.
   bool resting(BodyId id) const;
+  // What the bodies that move (dynamic and kinematic) were added with as `user`: the resting ones, or
+  // the others. Written into `out` (cleared first), so that drawing visits only those it places.
+  void movingUsers(bool resting, std::vector<void*>& out) const;
   // The world-space box around the body's collider.
   void bounds(BodyId id, glm::vec3& min, glm::vec3& max) const;
   void setGravity(glm::vec3 gravity);
