@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -552,6 +553,61 @@ TEST(PhysicsWorldTest, AFarKinematicBodyLeftOutOfTheStepMovesReadsAndMeetsAsASte
   EXPECT_NEAR(parked.world.velocity(parked.ballId).z, stepped.world.velocity(stepped.ballId).z, 1e-4f)
       << "the car pushes the ball the same";
   EXPECT_LT(parked.world.velocity(parked.ballId).z, -5.0f);
+}
+
+// Static bodies added after the ball and far from it are set aside from Bullet's per-step loops until
+// it comes near. A world that keeps them all in the step (a dynamic body added last, far off, pins
+// them) sees the ball go exactly the same way: through a trigger gate, along a long wall beside the
+// road, into a box teleported onto the road while set aside, and up against a wall across it.
+TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) {
+  struct Run {
+    PhysicsWorld world;
+    Tag ground{"ground"}, ball{"ball"}, gate{"gate"}, side{"side"}, box{"box"}, wall{"wall"}, far{"far"};
+    BodyId ballId = kNoBody, boxId = kNoBody;
+    explicit Run(bool keepAll) {
+      world.add(groundDesc(&ground));
+      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+      world.add(boxDesc({0.0f, 1.0f, 60.0f}, {3.0f, 1.0f, 0.5f}, &gate, true));
+      world.add(boxDesc({2.5f, 1.0f, 100.0f}, {0.5f, 1.0f, 60.0f}, &side));
+      boxId = world.add(boxDesc({-8.0f, 1.0f, 20.0f}, {1.0f, 1.0f, 1.0f}, &box));
+      world.add(boxDesc({0.0f, 1.0f, 175.0f}, {10.0f, 1.0f, 0.5f}, &wall));
+      if (keepAll) world.add(ballDesc(0.5f, {-1000.0f, 0.5f, 0.0f}, &far));
+    }
+  };
+  Run aside(false), kept(true);
+  std::vector<const void*> met;
+  bool setAside = false;
+  for (int i = 0; i < 400; ++i) {
+    for (Run* r : {&aside, &kept}) {
+      if (i == 40) r->world.setPosition(r->boxId, {1.0f, 1.0f, 130.0f});
+      const glm::vec3 v = r->world.velocity(r->ballId);
+      r->world.setVelocity(r->ballId, {0.6f, v.y, std::max(v.z, 0.0f) + 1.0f});
+      r->world.step(kDt);
+    }
+    setAside = setAside || aside.world.steppedBodyCount() + 3 <= aside.world.bodyCount();
+    ASSERT_EQ(aside.world.position(aside.ballId), kept.world.position(kept.ballId)) << "step " << i;
+    ASSERT_EQ(aside.world.velocity(aside.ballId), kept.world.velocity(kept.ballId)) << "step " << i;
+    const auto& a = aside.world.begun();
+    const auto& k = kept.world.begun();
+    ASSERT_EQ(a.size(), k.size()) << "step " << i;
+    for (size_t e = 0; e < a.size(); ++e) {
+      const void* other = a[e].a == &aside.ball ? a[e].b : a[e].a;
+      const void* same = k[e].a == &kept.ball ? k[e].b : k[e].a;
+      ASSERT_EQ(static_cast<const Tag*>(other)->name, static_cast<const Tag*>(same)->name) << "step " << i;
+      met.push_back(other);
+    }
+  }
+  EXPECT_TRUE(setAside) << "the static bodies far ahead are set aside";
+  EXPECT_EQ(kept.world.steppedBodyCount(), kept.world.bodyCount()) << "pinned by the dynamic body added last";
+  for (const void* tag : {static_cast<const void*>(&aside.gate), static_cast<const void*>(&aside.side),
+                          static_cast<const void*>(&aside.box)})
+    EXPECT_NE(std::find(met.begin(), met.end(), tag), met.end()) << static_cast<const Tag*>(tag)->name;
+  EXPECT_LT(aside.world.position(aside.ballId).z, 130.0f) << "the teleported box stops the ball";
+  // Removed in a scrambled order, set aside or not, every body leaves the step.
+  for (BodyId id : {4u, 2u, 6u, 3u, 1u, 5u}) {
+    aside.world.remove(id);
+    ASSERT_EQ(aside.world.steppedBodyCount(), aside.world.bodyCount()) << "body " << id;
+  }
 }
 
 // A teleport while far (a walker coming round again at the start of its path) keeps the velocity of

@@ -41,6 +41,26 @@ BodyId keySecond(uint64_t key) {
   return static_cast<BodyId>(key & 0xffffffffu);
 }
 
+// Bullet's world, with a way to set a static body aside: out of the list of bodies that each of its
+// steps walks (bounds, activation, kinematic moves), but still in the broadphase, so that the pairs
+// Bullet finds, and their order, stay exactly those of a world that kept it. The list's bookkeeping
+// is that of btCollisionWorld::removeCollisionObject and addCollisionObject, less the broadphase.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void setAside(btCollisionObject* object) {
+    const int i = object->getWorldArrayIndex();
+    m_collisionObjects.swap(i, m_collisionObjects.size() - 1);
+    m_collisionObjects.pop_back();
+    if (i < m_collisionObjects.size()) m_collisionObjects[i]->setWorldArrayIndex(i);
+    object->setWorldArrayIndex(-1);
+  }
+  void bringBack(btCollisionObject* object) {
+    object->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(object);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -57,6 +77,7 @@ struct PhysicsWorld::Impl {
     // Kinematic bodies added before a dynamic body stay in the world: rejoining would order the
     // pair the other way round in Bullet's pair cache.
     bool pinned = false;
+    bool aside = false;          // a static body set aside from Bullet's per-step loops (World::setAside)
     bool velocityStale = false;  // parked: the velocity of the last step is worked out when asked
     float staleDt = 0;
     float reach = 0;  // the radius of a sphere round the body's centre that holds its collider
@@ -105,7 +126,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
 
   // Indexed by id (ids count up from 1 and are never reused); a removed body leaves a null.
   std::vector<std::unique_ptr<Body>> bodies{1};
@@ -114,6 +135,18 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> dynamics;
   std::vector<Body*> parkable;  // kinematic bodies that are not pinned, and not resting
   std::vector<Body*> coursed;   // bodies on a course that are not resting, by id: moved each step
+  // Static bodies added after every dynamic body (a static body added before one keeps its place,
+  // as a pinned kinematic body does): those in Bullet's per-step loops, and those set aside, with
+  // the span along z of the sphere round their collider. The narrow ones are sorted by `low`, so
+  // that a step looks only at those along z within reach; the few wide ones (long walls) are all
+  // looked at, by their span alone.
+  struct Still {
+    Body* body;
+    btScalar low, high;
+  };
+  static constexpr btScalar kWideStill = 24.0f;
+  std::vector<Body*> stills;
+  std::vector<Still> parkedStills, wideStills;
   bool recheckCourses = false;  // a resting course may have stopped running
   // Bodies resting on their course, far from everything, with what the check for their waking
   // needs in one place. Sorted by `low`, the nearest z at which anything could wake them, so that
@@ -141,7 +174,10 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     // Bodies leave the world before it (and the shapes they point at) go away.
     for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
-      if (*it && !(*it)->parked) world.removeRigidBody((*it)->rigid.get());
+      if (*it && !(*it)->parked) {
+        if ((*it)->aside) world.bringBack((*it)->rigid.get());
+        world.removeRigidBody((*it)->rigid.get());
+      }
     bodies.clear();
   }
 
@@ -161,6 +197,8 @@ struct PhysicsWorld::Impl {
     body.previous = t;
     body.previousShown = body.nowShown = false;
     if (!body.parked) world.updateSingleAabb(&rb);
+    // A static body set aside is indexed by where it stands: it comes back, and goes again if far.
+    if (body.aside) rejoinStill(body);
     rb.activate(true);
   }
 
@@ -377,6 +415,7 @@ struct PhysicsWorld::Impl {
       else if (!k->parked && far)
         park(*k);
     }
+    parkFarStills();
     // Parked bodies that the course moved this step (and nothing else since) may rest.
     for (size_t i = 0; i < parkable.size();) {
       Body* k = parkable[i];
@@ -391,6 +430,73 @@ struct PhysicsWorld::Impl {
         ++i;
       }
     }
+  }
+
+  // Static bodies: nothing in Bullet's step but the loops over every body of its world touches one
+  // far from every dynamic body, so it is set aside from them. It comes back once within reach of a
+  // dynamic body, as a parked kinematic body rejoins, and goes again well beyond it.
+  void parkFarStills() {
+    waking.clear();
+    // Those whose span meets a dynamic body's reach along z (a metre more, over rounding) may be
+    // near it; the exact test decides.
+    const auto test = [&](const Still& s, btScalar z, btScalar reach) {
+      if (s.high < z - reach - 1.0f || s.low > z + reach + 1.0f) return;
+      const Body& k = *s.body;
+      bool near = false;
+      for (const Reach& e : reaches) {
+        const btScalar r = k.reach + e.reach;
+        near = near || (e.at - k.rigid->getWorldTransform().getOrigin()).length2() < r * r;
+      }
+      if (near) waking.push_back(s.body);
+    };
+    for (const Reach& d : reaches) {
+      const btScalar z = d.at.z();
+      auto from =
+          std::lower_bound(parkedStills.begin(), parkedStills.end(), z - d.reach - 2 * kWideStill - 1.0f,
+                           [](const Still& x, btScalar low) { return x.low < low; });
+      for (; from != parkedStills.end() && from->low <= z + d.reach + 1.0f; ++from) test(*from, z, d.reach);
+      for (const Still& w : wideStills) test(w, z, d.reach);
+    }
+    for (size_t i = 0; i < stills.size();) {
+      Body* k = stills[i];
+      bool far = true;
+      for (const Reach& d : reaches) {
+        const btScalar reach = k->reach + d.reach + kHysteresis;
+        far = far && (d.at - k->rigid->getWorldTransform().getOrigin()).length2() > reach * reach;
+      }
+      if (far) {
+        stills.erase(stills.begin() + static_cast<std::ptrdiff_t>(i));
+        parkStill(*k);
+      } else {
+        ++i;
+      }
+    }
+    if (waking.empty()) return;
+    std::sort(waking.begin(), waking.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
+    waking.erase(std::unique(waking.begin(), waking.end()), waking.end());
+    for (Body* k : waking) rejoinStill(*k);
+  }
+
+  void parkStill(Body& body) {
+    world.setAside(body.rigid.get());
+    body.aside = true;
+    const btScalar z = body.rigid->getWorldTransform().getOrigin().z();
+    const Still s{&body, z - body.reach, z + body.reach};
+    if (s.high - s.low > 2 * kWideStill) {
+      wideStills.push_back(s);
+      return;
+    }
+    parkedStills.insert(std::upper_bound(parkedStills.begin(), parkedStills.end(), s.low,
+                                         [](btScalar low, const Still& x) { return low < x.low; }),
+                        s);
+  }
+
+  void rejoinStill(Body& body) {
+    std::erase_if(parkedStills, [&](const Still& s) { return s.body == &body; });
+    std::erase_if(wideStills, [&](const Still& s) { return s.body == &body; });
+    world.bringBack(body.rigid.get());
+    body.aside = false;
+    insertById(stills, &body);
   }
 
   void collectEvents() {
@@ -535,9 +641,22 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
       k->pinned = true;
     }
     impl_->parkable.clear();
+    std::vector<Impl::Still>& parked = impl_->parkedStills;
+    parked.insert(parked.end(), impl_->wideStills.begin(), impl_->wideStills.end());
+    std::sort(parked.begin(), parked.end(),
+              [](const Impl::Still& x, const Impl::Still& y) { return x.body->id < y.body->id; });
+    for (const Impl::Still& s : parked) {
+      impl_->world.bringBack(s.body->rigid.get());
+      s.body->aside = false;
+    }
+    parked.clear();
+    impl_->wideStills.clear();
+    impl_->stills.clear();
     impl_->dynamics.push_back(body.get());
   } else if (body->kind == BodyKind::Kinematic) {
     impl_->parkable.push_back(body.get());
+  } else if (!impl_->dynamics.empty()) {
+    impl_->stills.push_back(body.get());
   }
   impl_->world.addRigidBody(&rb);
   const BodyId id = body->id;
@@ -551,8 +670,12 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
+  if (body->aside) impl_->world.bringBack(body->rigid.get());
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->coursed})
+  std::erase_if(impl_->parkedStills, [&](const Impl::Still& s) { return s.body == body; });
+  std::erase_if(impl_->wideStills, [&](const Impl::Still& s) { return s.body == body; });
+  for (std::vector<Impl::Body*>* list :
+       {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->coursed, &impl_->stills})
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
   std::erase_if(impl_->resting, [&](const Impl::Rest& r) { return r.body == body; });
   impl_->restingById[id] = 0;

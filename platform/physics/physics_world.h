@@ -106,8 +106,8 @@ class PhysicsWorld {
   // Drops the body's pairs too, and its events from begun(). Unknown ids are ignored.
   void remove(BodyId id);
   size_t bodyCount() const;
-  // How many of them Bullet's step visits: kinematic bodies far from every dynamic body are left out
-  // of it until one comes near (they move, read and report exactly as the others do).
+  // How many of them Bullet's step visits: kinematic and static bodies far from every dynamic body
+  // are left out of it until one comes near (they move, read and report exactly as the others do).
   size_t steppedBodyCount() const;
 
   // One Bullet step of exactly `dt` seconds (no internal sub-steps), then event collection.
