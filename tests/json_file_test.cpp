@@ -7,8 +7,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/load_error.h"
+#include "tests/temp_folder.h"
 
 namespace kr::test {
 namespace {
@@ -145,6 +148,32 @@ TEST(JsonReading, BrokenTextIsLeftToNlohmannAndFailsInItsWords) {
     }
     EXPECT_NE(message.find("valid JSON"), std::string::npos) << text << ": " << message;
   }
+}
+
+// A file reads whole and exactly: at the sizes around the reader's probe for more, and where the
+// system tells no size ahead (a /proc file says 0 and has text).
+TEST(JsonReading, AFileReadsWholeWhateverItsStatusSays) {
+  TempFolder folder("read");
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  std::vector<std::string> paths = {"/proc/version", "/proc/self/cmdline"};
+  for (size_t size : {0, 1, 4095, 4096, 4097, 100000}) {
+    std::string name = folder.file(std::to_string(size));
+    std::string text(size, 'x');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(name, std::ios::binary) << text;
+    paths.push_back(name);
+  }
+  for (const std::string& path : paths) {
+    std::string text = "left over", why;
+    ASSERT_TRUE(readTextFile(path, text, why)) << path << ": " << why;
+    EXPECT_EQ(text, slurp(path)) << path;
+  }
+  EXPECT_FALSE(slurp("/proc/version").empty());
 }
 
 }  // namespace

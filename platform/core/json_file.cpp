@@ -328,12 +328,15 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why) {
     return false;
   }
   // Read straight into a string of the file's size: a scene file is read once, not copied as it grows.
+  // Once that is full, a small buffer asks whether more follows (the file grew since fstat), so the
+  // string is not doubled, and zeroed, only to learn that it has ended.
   out.clear();
   out.resize(static_cast<size_t>(st.st_size));
   size_t filled = 0;
   for (;;) {
-    if (filled == out.size()) out.resize(std::max<size_t>(4096, 2 * out.size()));  // it grew since fstat
-    ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    char more[4096];
+    bool full = filled == out.size();
+    ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       why = std::string("cannot be read: ") + std::strerror(errno);
@@ -341,6 +344,7 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why) {
       return false;
     }
     if (n == 0) break;
+    if (full) out.append(more, static_cast<size_t>(n));
     filled += static_cast<size_t>(n);
   }
   out.resize(filled);
