@@ -176,5 +176,116 @@ TEST(JsonReading, AFileReadsWholeWhateverItsStatusSays) {
   EXPECT_FALSE(slurp("/proc/version").empty());
 }
 
+// The value with every mesh's pieces that the scene reader left as text read back as JSON, and the
+// number of such values.
+Json expandPieces(Json value, int& left) {
+  if (value.is_binary()) {
+    ++left;
+    const auto& bytes = value.get_binary();
+    Json read;
+    EXPECT_TRUE(
+        readJsonQuickly(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), read));
+    return read;
+  }
+  if (value.is_structured())
+    for (auto& member : value) member = expandPieces(member, left);
+  return value;
+}
+
+TEST(JsonReading, SceneFilesLeaveEveryMeshsPiecesAsTextThatReadsBackAsTheTree) {
+  for (auto& entry : std::filesystem::directory_iterator(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string text, why;
+    ASSERT_TRUE(readTextFile(entry.path().string(), text, why)) << why;
+    Json scene;
+    ASSERT_TRUE(readSceneJsonQuickly(text, scene)) << entry.path() << " left to the slow parser";
+    int left = 0;
+    EXPECT_TRUE(same(expandPieces(scene, left), Json::parse(text))) << entry.path();
+    int meshesWithPieces = 0;
+    Json tree = Json::parse(text);
+    if (tree.is_object() && tree.contains("objects"))
+      for (const Json& object : tree["objects"])
+        if (object.contains("mesh") && object["mesh"].contains("pieces")) ++meshesWithPieces;
+    EXPECT_EQ(left, meshesWithPieces) << entry.path();
+  }
+}
+
+TEST(JsonReading, OnlyTheMeshPiecesOfSceneObjectsInPlainTextAreLeftAsText) {
+  struct Case {
+    const char* text;
+    int left;  // pieces left as text
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"mesh": {"pieces": [{"size": [1, 2, 3]}]}}]})", 1},
+      {R"({"objects": [{"children": [{"mesh": {"pieces": []}}, {"children": [{"mesh": {"pieces": [{}]}}]}]}]})",
+       2},
+      {R"({"objects": [{"mesh": {"pieces": "not an array"}}]})", 0},
+      {R"({"objects": [{"behaviours": {"B": {"mesh": {"pieces": [1]}}}}]})", 0},
+      {R"({"mesh": {"pieces": [1]}, "objects": []})", 0},
+      {R"([{"mesh": {"pieces": [1]}}])", 0},
+      {R"({"objects": [{"prefab": "P", "overrides": {"A": {"mesh": {"pieces": [1]}}}}]})", 0},
+      // Text that is not plain: the whole file is read as a tree, as a parser reads it.
+      {R"({"objects": [{"mesh": {"pieces": [{"size": [1e2, 2, 3]}]}}]})", 0},
+      {R"({"objects": [{"mesh": {"pieces": [{"color": "caf\u00e9"}]}}]})", 0},
+      {R"({"objects": [{"mesh": {"pieces": [{"color": "café"}]}}]})", 0},
+      {R"({"objects": [{"mesh": {"pieces": [{"a": 1, "a": 2}]}}]})", 0},
+      {R"({"objects": [{"mesh": {"pieces": [12345678901234567.5]}}]})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Json scene = parseSceneJsonText(c.text, "t.json");
+    int left = 0;
+    EXPECT_TRUE(same(expandPieces(scene, left), Json::parse(c.text)));
+    EXPECT_EQ(left, c.left);
+  }
+  // Broken text in the pieces fails in the parser's words, as any broken text does.
+  for (const char* broken : {R"({"objects": [{"mesh": {"pieces": [{"size": [1, 2,]}]}}]})",
+                             R"({"objects": [{"mesh": {"pieces": [{"size": [1, 2, 3]}}]}]})"}) {
+    std::string message;
+    try {
+      parseSceneJsonText(broken, "t.json");
+    } catch (const LoadError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find("valid JSON"), std::string::npos) << broken << ": " << message;
+  }
+}
+
+TEST(JsonReading, PlainNumbersReadAsTheQuickReadersValueGivesThem) {
+  const char* numbers[] = {"0",
+                           "-0",
+                           "7",
+                           "-7",
+                           "123456789012345678",
+                           "-123456789012345678",
+                           "0.0",
+                           "-0.0",
+                           "0.1",
+                           "-833.5",
+                           "25.39",
+                           "12345678901234.5",
+                           "2.25",
+                           "-0.001",
+                           "9007199254740993"};
+  for (const char* text : numbers) {
+    SCOPED_TRACE(text);
+    const char* p = text;
+    const char* end = text + std::strlen(text);
+    double plain = 0;
+    ASSERT_TRUE(readPlainJsonNumber(p, end, plain));
+    EXPECT_EQ(p, end);
+    Json quick;
+    const char* q = text;
+    ASSERT_TRUE(readJsonNumber(q, end, quick));
+    EXPECT_TRUE(same(Json(plain), Json(quick.get<double>())));
+  }
+  // Left to the quick reader: exponents, and more digits than are exact.
+  for (const char* text : {"1e2", "1E2", "-2.5e-3", "1234567890123456789", "123456789012345.6", "-", ".5"}) {
+    const char* p = text;
+    double plain = 0;
+    EXPECT_FALSE(readPlainJsonNumber(p, text + std::strlen(text), plain)) << text;
+  }
+}
+
 }  // namespace
 }  // namespace kr::test

@@ -3,9 +3,13 @@
 #include "platform/core/scene_loader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
+#include "platform/core/scene.h"
 #include "tests/game_fixture.h"
 #include "tests/shell.h"
 #include "tests/temp_folder.h"
@@ -66,6 +70,99 @@ TEST_F(SceneLoaderTest, BrokenFilesNameTheFileThePathAndWhatWasExpected) {
       EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
     }
   }
+}
+
+// A scene loaded from its text (each mesh's pieces read from the text) and from a tree of the same
+// text (pieces as JSON values): the same pieces to the bit, or the same error.
+struct TwoLoads {
+  std::string pieces, error;
+};
+TwoLoads loadBothWays(Engine& engine, const std::string& text) {
+  auto describe = [](const Scene& scene) {
+    std::string out;
+    for (auto& o : scene.objects())
+      if (o->mesh)
+        for (const SubMesh& p : o->mesh->pieces) {
+          out += o->name() + ":" + std::to_string(static_cast<int>(p.mesh));
+          const float* f[] = {&p.offset.x, &p.size.x, &p.rotation.x, &p.color.x};
+          const int n[] = {3, 3, 4, 4};
+          for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < n[k]; ++i) {
+              uint32_t bits;
+              std::memcpy(&bits, f[k] + i, sizeof bits);
+              out += " " + std::to_string(bits);
+            }
+          out += "\n";
+        }
+    return out;
+  };
+  TwoLoads fromText, fromTree;
+  try {
+    fromText.pieces = describe(*loadSceneText(engine, text, "pieces.json", "Pieces", 0));
+  } catch (const LoadError& e) {
+    fromText.error = e.what();
+  }
+  try {
+    nlohmann::ordered_json tree = parseJsonText(text, "pieces.json");
+    fromTree.pieces = describe(*loadSceneJson(engine, tree, "pieces.json", "Pieces", 0));
+  } catch (const LoadError& e) {
+    fromTree.error = e.what();
+  }
+  EXPECT_EQ(fromText.error, fromTree.error);
+  EXPECT_EQ(fromText.pieces, fromTree.pieces);
+  return fromText;
+}
+
+TEST_F(SceneLoaderTest, MeshPiecesReadFromTheTextAsFromATree) {
+  struct Case {
+    const char* pieces;
+    const char* error;  // words of the error, or null when the scene loads
+  };
+  const Case cases[] = {
+      {R"({"shape": "cylinder", "offset": [25.39, -2.2, -833.5], "size": [0.25, 1.6, 0.25], "color": "#8aa05a"})",
+       nullptr},
+      {R"({"shape":"cube","rotation":[90,0,-0],"color":"#FFD23F80"}, {}, {"size": [-0.0, 0, 1]})", nullptr},
+      {R"({"color": [0.5, 0.25, 1]}, {"offset": [1e1, 2, 3]})", nullptr},  // not plain: read as JSON
+      {R"({"shape": "cube", "shine": true})", "/objects/0/mesh/pieces/0/shine: one of the keys"},
+      {R"({}, {"shape": "pyramid"})", "/objects/0/mesh/pieces/1/shape: one of cube"},
+      {R"({"shape": 3})", "/objects/0/mesh/pieces/0/shape: a string"},
+      {R"({"offset": [1, 2]})", "/objects/0/mesh/pieces/0/offset: an array of three numbers"},
+      {R"({"offset": [1, 2, 2000000]})", "/objects/0/mesh/pieces/0/offset/2: a coordinate"},
+      {R"({"size": [1, 20000, 1]})", "/objects/0/mesh/pieces/0/size/1: a scale"},
+      {R"({"rotation": [1, "x", 1]})", "/objects/0/mesh/pieces/0/rotation/1: a number"},
+      {R"({"color": "#12345"})", "/objects/0/mesh/pieces/0/color: a colour"},
+      {R"({"color": "#gg0000"})", "/objects/0/mesh/pieces/0/color: a colour"},
+      {R"(7)", "/objects/0/mesh/pieces/0: an object"},
+      {R"({"size": [1, 2, 3]} {"size": [1, 2, 3]})", "valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pieces);
+    std::string text = std::string(R"({"objects": [{"name": "A", "mesh": {"pieces": [)") + c.pieces + "]}}]}";
+    TwoLoads loaded = loadBothWays(engine(), text);
+    if (c.error)
+      EXPECT_NE(loaded.error.find(c.error), std::string::npos) << loaded.error;
+    else
+      EXPECT_EQ(loaded.error, "");
+  }
+  // A broken piece and a fault in an earlier object: the text is not JSON, and that is the error.
+  TwoLoads broken = loadBothWays(
+      engine(), R"({"objects": [{"name": ""}, {"name": "A", "mesh": {"pieces": [{"size": [1, 2,]}]}}]})");
+  EXPECT_NE(broken.error.find("valid JSON"), std::string::npos) << broken.error;
+}
+
+TEST_F(SceneLoaderTest, EverySceneOfTheGameHasTheSamePiecesReadFromItsTextAsFromATree) {
+  const BuildList& list = engine().buildList();
+  int withPieces = 0;
+  for (int i = 0; list.nameAt(i); ++i) {
+    std::ifstream in(list.fileOf(*list.nameAt(i)));
+    std::stringstream text;
+    text << in.rdbuf();
+    SCOPED_TRACE(*list.nameAt(i));
+    TwoLoads loaded = loadBothWays(engine(), text.str());
+    EXPECT_EQ(loaded.error, "");
+    withPieces += !loaded.pieces.empty();
+  }
+  EXPECT_GT(withPieces, 18);
 }
 
 TEST_F(SceneLoaderTest, PrefabOverridesMergeByObjectName) {

@@ -20,6 +20,129 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A decimal of at most 15 digits ("-833.5" without its sign: digits, '.', `fraction` digits up to
+// `end`) as the nearest double. Both the digits as an integer and the power of ten are exact in a
+// double, so one division rounds once, to exactly what from_chars gives.
+bool plainDecimal(const char* digits, const char* fraction, const char* end, double& out) {
+  if (end - digits > 16) return false;  // 15 digits and the point
+  uint64_t m = 0;
+  for (const char* d = digits; d != end; ++d)
+    if (*d != '.') m = m * 10 + static_cast<uint64_t>(*d - '0');
+  out = static_cast<double>(m) / kPowersOfTen[end - fraction];
+  return true;
+}
+
+// JSON's number grammar; an integer is unsigned unless negative, as nlohmann reads it.
+bool readNumber(const char*& p, const char* stop, Json& out) {
+  const char* start = p;
+  bool negative = p != stop && *p == '-';
+  if (negative) ++p;
+  auto digit = [&] { return p != stop && *p >= '0' && *p <= '9'; };
+  if (!digit()) return false;
+  if (*p == '0') {
+    ++p;
+  } else {
+    while (digit()) ++p;
+  }
+  bool integer = true, exponent = false;
+  const char* fraction = p;
+  if (p != stop && *p == '.') {
+    integer = false;
+    ++p;
+    fraction = p;
+    if (!digit()) return false;
+    while (digit()) ++p;
+  }
+  if (p != stop && (*p == 'e' || *p == 'E')) {
+    integer = false;
+    exponent = true;
+    ++p;
+    if (p != stop && (*p == '+' || *p == '-')) ++p;
+    if (!digit()) return false;
+    while (digit()) ++p;
+  }
+  if (integer) {
+    const char* digits = negative ? start + 1 : start;
+    if (p - digits > 18) return false;  // may not fit: nlohmann decides
+    uint64_t v = 0;
+    for (const char* d = digits; d != p; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
+    if (negative)
+      out = -static_cast<int64_t>(v);
+    else
+      out = v;
+    return true;
+  }
+  double v = 0;
+  if (!exponent && plainDecimal(negative ? start + 1 : start, fraction, p, v)) {
+    out = negative ? -v : v;
+    return true;
+  }
+#ifdef __cpp_lib_to_chars
+  auto [end, error] = std::from_chars(start, p, v);
+  if (error != std::errc() || end != p || !std::isfinite(v)) return false;
+#else
+  // A standard library without from_chars for floating point (the browser build's): strtod on a
+  // copy of the token; the program never changes the C locale, so the decimal point is '.'.
+  std::string token(start, p);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(token.c_str(), &end);
+  if (errno == ERANGE || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
+#endif
+  out = v;
+  return true;
+}
+
+// The plain numbers of readPlainJsonNumber, in one pass over their characters; checked only, or
+// with their value (`kValue`). A decimal's digits as an integer, over the power of ten of its
+// fraction's length, is the division plainDecimal makes.
+template <bool kValue>
+bool plainNumber(const char*& p, const char* end, double& out) {
+  auto digit = [&] { return p != end && static_cast<unsigned>(*p - '0') <= 9; };
+  bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  uint64_t m = 0;
+  if (!digit()) return false;
+  if (*p == '0') {
+    ++p;
+  } else {
+    for (; digit(); ++p)
+      if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  auto exponent = [&] { return p != end && (*p == 'e' || *p == 'E'); };
+  if (p == end || *p != '.') {
+    if (exponent() || p - digits > 18) return false;
+    // The integer's own type first, as readNumber stores it, then a double as get<double>() makes
+    // it (so "-0" is 0, not -0).
+    if constexpr (kValue)
+      out = negative ? static_cast<double>(-static_cast<int64_t>(m)) : static_cast<double>(m);
+    return true;
+  }
+  ++p;
+  const char* fraction = p;
+  if (!digit()) return false;
+  for (; digit(); ++p)
+    if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  if (exponent() || p - digits > 16) return false;  // 15 digits and the point, as plainDecimal
+  if constexpr (kValue) {
+    out = static_cast<double>(m) / kPowersOfTen[p - fraction];
+    if (negative) out = -out;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readPlainJsonNumber(const char*& p, const char* end, double& out) {
+  return plainNumber<true>(p, end, out);
+}
+
+namespace {
+
 // A reader for the JSON our own files hold, several times faster than nlohmann's parser: it sizes
 // every array and object once, reads numbers with std::from_chars and skips the lexer's token
 // buffer. It builds exactly the value nlohmann's parser would (the same types, numbers, key order),
@@ -27,24 +150,52 @@ namespace {
 // is still reported in nlohmann's words: a \u escape, a repeated key, a number out of range.
 class QuickReader {
  public:
-  explicit QuickReader(std::string_view text)
-      : p_(text.data()),
-        end_(text.data() + text.size()),
+  // `sceneFile`: the pieces of meshes are checked but left as text (see readSceneJsonQuickly).
+  QuickReader(const char* begin, const char* end, bool sceneFile = false)
+      : p_(begin),
+        end_(end),
+        sceneFile_(sceneFile),
         items_(kMaxJsonDepth),
         keys_(kMaxJsonDepth),
-        members_(kMaxJsonDepth) {}
+        members_(kMaxJsonDepth),
+        plainKeys_(sceneFile ? kMaxJsonDepth : 0) {}
 
+  // The whole text as one value.
   bool read(Json& out) {
+    if (!readOne(out)) return false;
+    return p_ == end_;
+  }
+
+  // One value and the white space round it; the reader stops after them.
+  bool readOne(Json& out) {
     std::vector<Json> root;
     skipSpace();
-    if (!value(root, 0)) return false;
+    if (!value(root, 0, sceneFile_ ? Role::SceneRoot : Role::Plain)) return false;
     skipSpace();
-    if (p_ != end_) return false;
     out = std::move(root.front());
     return true;
   }
+  const char* position() const { return p_; }
 
  private:
+  // Where a value stands in a scene file, as far as leaving mesh pieces unbuilt needs to know:
+  // {"objects": [object, ...]}, an object's "children" are objects again, an object's "mesh" holds
+  // "pieces". Everything else is Plain, and so is everything outside a scene file.
+  enum class Role { Plain, SceneRoot, ObjectList, SceneObject, Mesh, Pieces };
+
+  static Role memberRole(Role object, const std::string& key) {
+    switch (object) {
+      case Role::SceneRoot:
+        return key == "objects" ? Role::ObjectList : Role::Plain;
+      case Role::SceneObject:
+        return key == "mesh" ? Role::Mesh : key == "children" ? Role::ObjectList : Role::Plain;
+      case Role::Mesh:
+        return key == "pieces" ? Role::Pieces : Role::Plain;
+      default:
+        return Role::Plain;
+    }
+  }
+
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -59,13 +210,14 @@ class QuickReader {
   // Reads one value and constructs it at the end of `into`: in place, so that no value is built,
   // assigned and destroyed on its way (each of those calls costs a few dozen instructions, and a
   // level holds tens of thousands of values).
-  bool value(std::vector<Json>& into, size_t depth) {
+  bool value(std::vector<Json>& into, size_t depth, Role role = Role::Plain) {
     if (p_ == end_) return false;
     switch (*p_) {
       case '{':
-        return object(into, depth);
+        return object(into, depth, role);
       case '[':
-        return array(into, depth);
+        if (role == Role::Pieces) return piecesText(into, depth);
+        return array(into, depth, role);
       case '"': {
         std::string s;
         if (!string(s)) return false;
@@ -84,15 +236,117 @@ class QuickReader {
         if (!literal("null")) return false;
         into.emplace_back(nullptr);
         return true;
-      default:
-        return number(into);
+      default: {
+        Json n;
+        if (!readNumber(p_, end_, n)) return false;
+        into.push_back(std::move(n));
+        return true;
+      }
     }
+  }
+
+  // A mesh's pieces, most of a level's text: checked exactly as if read, then kept as their text (a
+  // binary value, which JSON text never yields) for the scene loader to read without a tree.
+  bool piecesText(std::vector<Json>& into, size_t depth) {
+    const char* start = p_;
+    if (!skipPlain(depth)) return false;
+    into.emplace_back(Json::binary(std::vector<std::uint8_t>(start, p_)));
+    return true;
+  }
+
+  // Checks one value as value() would read it, and builds nothing. It takes only the plain JSON that
+  // tools write (strings of printable ASCII without escapes, the numbers readPlainJsonNumber takes),
+  // all of which value() takes too; anything else fails the whole read, and the text is read again
+  // as parseJsonText reads it.
+  bool skipPlain(size_t depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': {
+        if (depth >= kMaxJsonDepth) return false;
+        ++p_;
+        std::vector<std::string_view>& keys = plainKeys_[depth];
+        keys.clear();
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') return ++p_, true;
+        for (;;) {
+          skipSpace();
+          std::string_view key;
+          if (!plainString(key)) return false;
+          for (std::string_view k : keys)
+            if (k == key) return false;  // a repeated key: nlohmann's to read
+          keys.push_back(key);
+          skipSpace();
+          if (p_ == end_ || *p_ != ':') return false;
+          ++p_;
+          skipSpace();
+          if (!skipPlain(depth + 1)) return false;
+          skipSpace();
+          if (p_ == end_) return false;
+          if (*p_ == ',') {
+            ++p_;
+            continue;
+          }
+          if (*p_ != '}') return false;
+          ++p_;
+          return true;
+        }
+      }
+      case '[': {
+        if (depth >= kMaxJsonDepth) return false;
+        ++p_;
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') return ++p_, true;
+        for (;;) {
+          skipSpace();
+          if (!skipPlain(depth + 1)) return false;
+          skipSpace();
+          if (p_ == end_) return false;
+          if (*p_ == ',') {
+            ++p_;
+            continue;
+          }
+          if (*p_ != ']') return false;
+          ++p_;
+          return true;
+        }
+      }
+      case '"': {
+        std::string_view s;
+        return plainString(s);
+      }
+      case 't':
+        return literal("true");
+      case 'f':
+        return literal("false");
+      case 'n':
+        return literal("null");
+      default: {
+        double unused;
+        return plainNumber<false>(p_, end_, unused);
+      }
+    }
+  }
+
+  // A string of printable ASCII without escapes, as it stands in the text.
+  bool plainString(std::string_view& out) {
+    if (p_ == end_ || *p_ != '"') return false;
+    const char* start = ++p_;
+    while (p_ != end_ && *p_ != '"') {
+      auto c = static_cast<unsigned char>(*p_);
+      if (c < 0x20 || c > 0x7e || c == '\\') return false;
+      ++p_;
+    }
+    if (p_ == end_) return false;
+    out = std::string_view(start, static_cast<size_t>(p_ - start));
+    ++p_;
+    return true;
   }
 
   // Arrays and objects gather their members in scratch lists, one per depth and reused from one
   // container to the next, then move them into a container of the exact size. The lists for
   // every depth exist from the start: a reference to one stays valid while deeper values are read.
-  bool array(std::vector<Json>& into, size_t depth) {
+  bool array(std::vector<Json>& into, size_t depth, Role role) {
+    const Role itemRole = role == Role::ObjectList ? Role::SceneObject : Role::Plain;
     if (depth >= kMaxJsonDepth) return false;
     ++p_;  // [
     std::vector<Json>& items = items_[depth];
@@ -105,7 +359,7 @@ class QuickReader {
     }
     for (;;) {
       skipSpace();
-      if (!value(items, depth + 1)) return false;
+      if (!value(items, depth + 1, itemRole)) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -123,7 +377,7 @@ class QuickReader {
     }
   }
 
-  bool object(std::vector<Json>& into, size_t depth) {
+  bool object(std::vector<Json>& into, size_t depth, Role role) {
     if (depth >= kMaxJsonDepth) return false;
     ++p_;  // {
     std::vector<std::string>& keys = keys_[depth];
@@ -146,7 +400,7 @@ class QuickReader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      if (!value(members, depth + 1)) return false;
+      if (!value(members, depth + 1, memberRole(role, key))) return false;
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -226,86 +480,13 @@ class QuickReader {
     return 0;
   }
 
-  // JSON's number grammar; an integer is unsigned unless negative, as nlohmann reads it.
-  bool number(std::vector<Json>& into) {
-    const char* start = p_;
-    bool negative = p_ != end_ && *p_ == '-';
-    if (negative) ++p_;
-    auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
-    if (!digit()) return false;
-    if (*p_ == '0') {
-      ++p_;
-    } else {
-      while (digit()) ++p_;
-    }
-    bool integer = true, exponent = false;
-    const char* fraction = p_;
-    if (p_ != end_ && *p_ == '.') {
-      integer = false;
-      ++p_;
-      fraction = p_;
-      if (!digit()) return false;
-      while (digit()) ++p_;
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      integer = false;
-      exponent = true;
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!digit()) return false;
-      while (digit()) ++p_;
-    }
-    if (integer) {
-      const char* digits = negative ? start + 1 : start;
-      if (p_ - digits > 18) return false;  // may not fit: nlohmann decides
-      uint64_t v = 0;
-      for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<uint64_t>(*d - '0');
-      if (negative)
-        into.emplace_back(-static_cast<int64_t>(v));
-      else
-        into.emplace_back(v);
-      return true;
-    }
-    double v = 0;
-    if (!exponent && plainDecimal(negative ? start + 1 : start, fraction, p_, v)) {
-      into.emplace_back(negative ? -v : v);
-      return true;
-    }
-#ifdef __cpp_lib_to_chars
-    auto [end, error] = std::from_chars(start, p_, v);
-    if (error != std::errc() || end != p_ || !std::isfinite(v)) return false;
-#else
-    // A standard library without from_chars for floating point (the browser build's): strtod on a
-    // copy of the token; the program never changes the C locale, so the decimal point is '.'.
-    std::string token(start, p_);
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(token.c_str(), &end);
-    if (errno == ERANGE || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
-#endif
-    into.emplace_back(v);
-    return true;
-  }
-
-  // A decimal of at most 15 digits ("-833.5" without its sign: digits, '.', `fraction` digits up to
-  // `end`) as the nearest double. Both the digits as an integer and the power of ten are exact in a
-  // double, so one division rounds once, to exactly what from_chars gives.
-  static bool plainDecimal(const char* digits, const char* fraction, const char* end, double& out) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (end - digits > 16) return false;  // 15 digits and the point
-    uint64_t m = 0;
-    for (const char* d = digits; d != end; ++d)
-      if (*d != '.') m = m * 10 + static_cast<uint64_t>(*d - '0');
-    out = static_cast<double>(m) / kPowersOfTen[end - fraction];
-    return true;
-  }
-
   const char* p_;
   const char* end_;
-  std::vector<std::vector<Json>> items_;        // an array's items, by depth
-  std::vector<std::vector<std::string>> keys_;  // an object's keys, by depth
-  std::vector<std::vector<Json>> members_;      // and its values
+  bool sceneFile_;
+  std::vector<std::vector<Json>> items_;                  // an array's items, by depth
+  std::vector<std::vector<std::string>> keys_;            // an object's keys, by depth
+  std::vector<std::vector<Json>> members_;                // and its values
+  std::vector<std::vector<std::string_view>> plainKeys_;  // an object's keys in skipPlain, by depth
 };
 
 }  // namespace
@@ -389,14 +570,48 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
   }
 }
 
-bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
+namespace {
+
+// Runs a read; an exception from nlohmann on the way means the text is left to its parser.
+template <class Read>
+bool leftToParserOnThrow(Read read) {
   try {
-    return QuickReader(text).read(out);
+    return read();
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
     return false;  // nlohmann's parser will say what is wrong
   }
+}
+
+}  // namespace
+
+bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
+  return leftToParserOnThrow([&] { return QuickReader(text.data(), text.data() + text.size()).read(out); });
+}
+
+bool readSceneJsonQuickly(std::string_view text, nlohmann::ordered_json& out) {
+  return leftToParserOnThrow(
+      [&] { return QuickReader(text.data(), text.data() + text.size(), true).read(out); });
+}
+
+bool readJsonValueQuickly(const char*& p, const char* end, nlohmann::ordered_json& out) {
+  return leftToParserOnThrow([&] {
+    QuickReader reader(p, end);
+    if (!reader.readOne(out)) return false;
+    p = reader.position();
+    return true;
+  });
+}
+
+bool readJsonNumber(const char*& p, const char* end, nlohmann::ordered_json& out) {
+  return readNumber(p, end, out);
+}
+
+nlohmann::ordered_json parseSceneJsonText(const std::string& text, const std::string& file) {
+  Json quick;
+  if (readSceneJsonQuickly(text, quick)) return quick;
+  return parseJsonText(text, file);
 }
 
 void releaseJson(nlohmann::ordered_json& value) {

@@ -25,6 +25,24 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
 // The quick reader alone: true and the same value as nlohmann's parser, or false when it leaves the
 // text to that parser (tests).
 bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
+// Scene files: as parseJsonText, but when the quick reader takes the text, the "pieces" of every
+// object's mesh ({"objects": [{"mesh": {"pieces": [...]}, "children": [...]}]}), most of a level's
+// text, are checked as everything else and kept as their text in a binary value (which JSON text
+// never yields), for the scene loader to read without building thousands of values. Text left to
+// nlohmann's parser comes back as parseJsonText gives it, pieces and all.
+nlohmann::ordered_json parseSceneJsonText(const std::string& text, const std::string& file);
+// The quick reader of scene files alone (tests).
+bool readSceneJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
+// Reads the value at `p` (and the white space round it) as the quick reader does and moves `p` past
+// it; false where the quick reader would leave the text to nlohmann's parser.
+bool readJsonValueQuickly(const char*& p, const char* end, nlohmann::ordered_json& out);
+// The number at `p`, of the type and value the quick reader gives it; false where that reader would
+// leave it to nlohmann's parser. `p` ends past whatever was looked at.
+bool readJsonNumber(const char*& p, const char* end, nlohmann::ordered_json& out);
+// The double that readJsonNumber's value gives as get<double>(), for the plain numbers generated text
+// holds: no exponent, at most 18 digits for an integer, 15 for a decimal. False for any other (which
+// readJsonNumber may still take), with `p` left anywhere.
+bool readPlainJsonNumber(const char*& p, const char* end, double& out);
 // Empties a value from its leaves up, leaving it null: about twice as fast as letting it go.
 // nlohmann's destructor never recurses, so it moves the members of every array and object onto a
 // stack of its own first (an allocation each); a value we read nests at most kMaxJsonDepth deep,

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
+#include "platform/core/piece_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/layout.h"
@@ -142,6 +143,12 @@ constexpr Range kFieldOfView{1, 179, "a field of view from 1 to 179 degrees"};
 constexpr Range kClipDistance{0.001f, 1e6f, "a distance above 0, at most a million units"};
 constexpr Range kPositive{0.0001f, 1e6f, "a number above 0, at most a million"};
 constexpr Range kFactor{0, 1e6f, "a number from 0 to a million"};
+
+constexpr std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
+                                                        {"sphere", MeshKind::Sphere},
+                                                        {"cylinder", MeshKind::Cylinder},
+                                                        {"plane", MeshKind::Plane},
+                                                        {"cone", MeshKind::Cone}};
 
 class Loader {
  public:
@@ -329,24 +336,18 @@ class Loader {
     if (const Json* v = f.find("shape")) part->mesh = readShape(*v, w);
     f.read("visible", part->visible);
     if (const Json* list = f.find("pieces")) {
-      if (!list->is_array()) w.at("pieces").fail("an array of pieces");
       const Where pieces = w.at("pieces");
-      part->pieces.reserve(list->size());
-      // One place for every piece, its path rewritten in the same string: a level has thousands.
-      Where pw = pieces;
-      for (size_t i = 0; i < list->size(); ++i) {
-        pw.path.assign(pieces.path).append("/").append(std::to_string(i));
-        const Json& p = (*list)[i];
-        allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
-        Fields pf = fields(p, pw);
-        SubMesh piece;
-        if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw);
-        pf.read("offset", piece.offset, kWorldCoordinate);
-        pf.read("size", piece.size, kScaleFactor);
-        glm::vec3 degrees;
-        if (pf.read("rotation", degrees, kWorldCoordinate)) piece.rotation = glm::quat(glm::radians(degrees));
-        pf.read("color", piece.color);
-        part->pieces.push_back(piece);
+      if (list->is_binary()) {
+        readPiecesText(*part, *list, pieces);
+      } else {
+        if (!list->is_array()) pieces.fail("an array of pieces");
+        part->pieces.reserve(list->size());
+        // One place for every piece, its path rewritten in the same string: a level has thousands.
+        Where pw = pieces;
+        for (size_t i = 0; i < list->size(); ++i) {
+          pw.path.assign(pieces.path).append("/").append(std::to_string(i));
+          part->pieces.push_back(readPiece((*list)[i], pw));
+        }
       }
     }
     f.read("color", part->color);
@@ -357,13 +358,87 @@ class Loader {
     o.mesh = std::move(part);
   }
 
+  SubMesh readPiece(const Json& p, const Where& pw) {
+    allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
+    Fields pf = fields(p, pw);
+    SubMesh piece;
+    if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw);
+    pf.read("offset", piece.offset, kWorldCoordinate);
+    pf.read("size", piece.size, kScaleFactor);
+    glm::vec3 degrees;
+    if (pf.read("rotation", degrees, kWorldCoordinate)) piece.rotation = glm::quat(glm::radians(degrees));
+    pf.read("color", piece.color);
+    return piece;
+  }
+
+  // A piece of the plain form as readPiece would read it; false when readPiece may see it otherwise
+  // (a shape it does not know, a number out of its span: the error is readPiece's to give).
+  static bool plainPiece(const PlainPiece& plain, SubMesh& piece) {
+    auto within = [](const glm::vec3& v, const Range& r) {
+      for (int i = 0; i < 3; ++i)
+        if (v[i] < r.min || v[i] > r.max) return false;
+      return true;
+    };
+    if (plain.hasShape && !shapeNamed(plain.shape, piece.mesh)) return false;
+    if (plain.hasOffset) {
+      if (!within(plain.offset, kWorldCoordinate)) return false;
+      piece.offset = plain.offset;
+    }
+    if (plain.hasSize) {
+      if (!within(plain.size, kScaleFactor)) return false;
+      piece.size = plain.size;
+    }
+    if (plain.hasRotation) {
+      if (!within(plain.rotation, kWorldCoordinate)) return false;
+      piece.rotation = glm::quat(glm::radians(plain.rotation));
+    }
+    if (plain.hasColor) piece.color = plain.color;
+    return true;
+  }
+
+  // The pieces that the scene's reader left as text (checked JSON, see parseSceneJsonText). Each of
+  // the plain form is read straight from the text; any other is built as JSON and read by
+  // readPiece, so that a bad piece fails in the very words a tree gives.
+  void readPiecesText(MeshPart& part, const Json& text, const Where& pieces) {
+    const auto& bytes = text.get_binary();
+    const char* p = reinterpret_cast<const char*>(bytes.data());
+    const char* end = p + bytes.size();
+    auto skipSpace = [&] {
+      while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    std::vector<SubMesh>& read = pieceScratch_;
+    read.clear();
+    ++p;  // [
+    skipSpace();
+    Where pw = pieces;
+    while (p != end && *p != ']') {
+      const char* start = p;
+      PlainPiece plain;
+      SubMesh piece;
+      if (!scanPlainPiece(p, end, plain) || !plainPiece(plain, piece)) {
+        p = start;
+        Json tree;
+        pw.path.assign(pieces.path).append("/").append(std::to_string(read.size()));
+        if (!readJsonValueQuickly(p, end, tree)) pw.fail("a piece that reads again as it read before");
+        piece = readPiece(tree, pw);
+      }
+      read.push_back(piece);
+      skipSpace();
+      if (p != end && *p == ',') ++p;
+      skipSpace();
+    }
+    // Exactly as many as there are, as a tree's pieces are reserved.
+    part.pieces.assign(read.begin(), read.end());
+  }
+
+  static bool shapeNamed(std::string_view name, MeshKind& out) {
+    for (auto& [n, k] : kShapes)
+      if (name == n) return out = k, true;
+    return false;
+  }
+
   // The "shape" of the mesh or piece at `owner`; its place is named only in an error.
   MeshKind readShape(const Json& v, const Where& owner) {
-    static const std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube},
-                                                               {"sphere", MeshKind::Sphere},
-                                                               {"cylinder", MeshKind::Cylinder},
-                                                               {"plane", MeshKind::Plane},
-                                                               {"cone", MeshKind::Cone}};
     // A string is compared where it lies; anything else fails in readString's words.
     if (!v.is_string()) readString(v, context(owner.at("shape")));
     const std::string& shape = v.get_ref<const std::string&>();
@@ -650,6 +725,7 @@ class Loader {
   std::string file_;
   std::vector<PendingObject> pending_;
   std::map<std::string, Prefab> prefabs_;  // by name; its file names outlive every Where
+  std::vector<SubMesh> pieceScratch_;      // a mesh's pieces as they are read from text
   size_t objectCount_ = 0;
 };
 
@@ -657,7 +733,12 @@ class Loader {
 
 std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, const std::string& file,
                                      const std::string& name, int buildIndex) {
-  Json root = parseJsonText(text, file);
+  Json root = parseSceneJsonText(text, file);
+  return loadSceneJson(engine, root, file, name, buildIndex);
+}
+
+std::unique_ptr<Scene> loadSceneJson(Engine& engine, Json& root, const std::string& file,
+                                     const std::string& name, int buildIndex) {
   auto scene = std::make_unique<Scene>(name, buildIndex);
   try {
     Loader(engine, *scene, file).load(root);

@@ -47,8 +47,10 @@ Object& BindContext::object(const Json& value) const {
 }
 
 bool plainFloat(const Json& v, float& out) {
-  if (!v.is_number()) return false;
-  double d = v.get<double>();
+  return v.is_number() && plainFloatOf(v.get<double>(), out);
+}
+
+bool plainFloatOf(double d, float& out) {
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
   return true;
@@ -129,7 +131,7 @@ glm::vec3 readVec3(const Json& v, const BindContext& c) {
 
 // "#rrggbb" or "#rrggbbaa": two hex digits a channel and nothing else (strtol alone would take a
 // sign or a space).
-static bool hexColour(const std::string& s, glm::vec4& out) {
+bool plainHexColor(std::string_view s, glm::vec4& out) {
   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
   auto digit = [](char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -149,8 +151,7 @@ static bool hexColour(const std::string& s, glm::vec4& out) {
 
 bool plainColor(const Json& v, glm::vec4& out) {
   if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    return hexColour(s, out);
+    return plainHexColor(v.get_ref<const std::string&>(), out);
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   glm::vec4 colour{1.0f};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,8 +38,12 @@ struct BindContext {
 float readFloat(const Json& v, const BindContext& c);
 // The number readFloat takes, without a context: false where readFloat would fail.
 bool plainFloat(const Json& v, float& out);
+// The same for a number's double.
+bool plainFloatOf(double d, float& out);
 // The same for readColor.
 bool plainColor(const Json& v, glm::vec4& out);
+// The colour of a string value as plainColor reads it: "#rrggbb" or "#rrggbbaa".
+bool plainHexColor(std::string_view s, glm::vec4& out);
 int readInt(const Json& v, const BindContext& c);
 bool readBool(const Json& v, const BindContext& c);
 std::string readString(const Json& v, const BindContext& c);

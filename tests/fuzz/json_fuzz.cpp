@@ -1,12 +1,33 @@
 // Fuzzes the quick JSON reader against nlohmann's parser: whenever the quick reader takes a text,
 // the parser must take it too and build the same value, down to each number's type and bits and
 // each object's key order; whenever the parser refuses a text, the quick reader must refuse it.
-// Each value the quick reader took is then released as the scene loader releases it.
+// Each value the quick reader took is then released as the scene loader releases it. The scene
+// files' reader, which leaves mesh pieces as text, must take only what the quick reader takes, and
+// its pieces must read back as the quick reader's value has them.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/core/json_file.h"
+
+namespace {
+
+// The value with every piece left as text read back as JSON.
+nlohmann::ordered_json expandPieces(nlohmann::ordered_json value) {
+  if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    nlohmann::ordered_json read;
+    if (!kr::readJsonQuickly(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                             read))
+      __builtin_trap();
+    return read;
+  }
+  if (value.is_structured())
+    for (auto& member : value) member = expandPieces(member);
+  return value;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -14,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!kr::nestingWithin(text)) return 0;
   nlohmann::ordered_json quick;
   bool quickTook = kr::readJsonQuickly(text, quick);
+  nlohmann::ordered_json scene;
+  bool sceneTook = kr::readSceneJsonQuickly(text, scene);
+  if (sceneTook && !quickTook) __builtin_trap();  // the scene reader took a text the quick reader leaves
   nlohmann::ordered_json parsed;
   bool parserTook = true;
   try {
@@ -26,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // dump() tells 1 from 1.0 and keeps key order, so equal dumps mean the same value.
   if (quick.dump() != parsed.dump()) __builtin_trap();
   if (quick != parsed) __builtin_trap();
+  if (sceneTook && expandPieces(scene).dump() != parsed.dump()) __builtin_trap();
   // Releasing a read value frees all of it (the sanitizers see a leak or a double free) and leaves null.
   kr::releaseJson(quick);
   if (!quick.is_null()) __builtin_trap();

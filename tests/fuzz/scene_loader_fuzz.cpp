@@ -1,6 +1,8 @@
 // Fuzzes the scene loader with prefabs: the input is a scene file, optionally followed by a line
 // "#prefab" and the text of a prefab named "Fuzzed" that the scene may include (it may include
-// itself, or the game's own prefabs). A load either builds the scene or throws one LoadError.
+// itself, or the game's own prefabs). A load either builds the scene or throws one LoadError, and a
+// load from a tree of the same text (meshes holding their pieces as JSON values, not as text) ends the
+// same way: the same error, or a scene.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "game/game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
@@ -49,12 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string prefabFile = world.assets + "/prefabs/Fuzzed.json";
   std::ofstream(prefabFile, std::ios::binary | std::ios::trunc) << prefab;
+  std::string fromText = "loaded", fromTree = "loaded";
   try {
     auto loaded = kr::loadSceneText(*world.engine, scene, "fuzz.json", "Fuzz", 0);
   } catch (const kr::LoadError& e) {
-    std::string line = e.what();
-    if (line.find('\n') != std::string::npos) __builtin_trap();  // an error is always one line
+    fromText = e.what();
+    if (fromText.find('\n') != std::string::npos) __builtin_trap();  // an error is always one line
   }
+  try {
+    nlohmann::ordered_json tree = kr::parseJsonText(scene, "fuzz.json");
+    auto loaded = kr::loadSceneJson(*world.engine, tree, "fuzz.json", "Fuzz", 0);
+  } catch (const kr::LoadError& e) {
+    fromTree = e.what();
+  }
+  if (fromText != fromTree) __builtin_trap();
   world.log.takeRecent();
   return 0;
 }
