@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
@@ -41,8 +40,7 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
                  why.c_str());
     return kBadCommand;
   }
-  std::istringstream script(text);
-  return harness.run(script);
+  return harness.runText(text);
 }
 
 }  // namespace kr

@@ -1,6 +1,7 @@
 #include "platform/app/harness.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -27,8 +28,31 @@ Json vec(glm::vec3 v) {
   return Json::array({v.x, v.y, v.z});
 }
 
+// A word of at most 20 characters of the form -ddd.ddd: a float from 1e-19 up to 1e20 in size, or 0,
+// which strtof and from_chars both round to the nearest float, and from_chars reads in a fraction
+// of the instructions (a replayed run holds one a frame).
+bool plainDecimalWord(const std::string& s) {
+  if (s.empty() || s.size() > 20) return false;
+  size_t i = s[0] == '-' ? 1 : 0, digits = 0, points = 0;
+  for (size_t k = i; k < s.size(); ++k) {
+    if (s[k] >= '0' && s[k] <= '9')
+      ++digits;
+    else if (s[k] == '.' && k > i && k + 1 < s.size() && points++ == 0)
+      continue;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
 // A finite number, all of the word; out-of-range values ("1e39") are refused, not clamped.
 bool parseFloat(const std::string& s, float& out) {
+#ifdef __cpp_lib_to_chars
+  if (plainDecimalWord(s)) {
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return error == std::errc() && end == s.data() + s.size();
+  }
+#endif
   char* end = nullptr;
   errno = 0;
   out = std::strtof(s.c_str(), &end);
@@ -50,16 +74,16 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Split at white space. A replayed run is two lines a frame: no string stream (and its locale) per line.
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
+// Split at white space, into a list kept from line to line. A replayed run is two lines a frame: no
+// string stream (and its locale) per line, and no list made and freed for each.
+void splitWords(const std::string& line, std::vector<std::string>& out) {
+  out.clear();
   for (size_t i = 0; i < line.size();) {
     while (i < line.size() && isSpace(line[i])) ++i;
     const size_t start = i;
     while (i < line.size() && !isSpace(line[i])) ++i;
     if (i > start) out.emplace_back(line, start, i - start);
   }
-  return out;
 }
 
 }  // namespace
@@ -134,7 +158,14 @@ std::optional<int> Harness::afterFrames(bool ok) {
 
 std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   line_ = lineNumber;
-  Call call{words(raw), raw};
+  Call call{std::move(keptWords_), raw};
+  splitWords(raw, call.words);
+  std::optional<int> status = dispatch(call);
+  keptWords_ = std::move(call.words);
+  return status;
+}
+
+std::optional<int> Harness::dispatch(const Call& call) {
   if (call.words.empty() || call.words[0][0] == '#') return std::nullopt;
   for (const Command& command : commands()) {
     if (call.words[0] != command.name) continue;
@@ -352,15 +383,33 @@ std::optional<int> Harness::quit(const Call&) {
   return kDone;
 }
 
+std::optional<int> Harness::runLine(const std::string& line, int number) {
+  if (auto status = execute(line, number)) return status;
+  if (session_.engine().quitRequested()) {
+    reportQuit();
+    return kDone;
+  }
+  return std::nullopt;
+}
+
 int Harness::run(std::istream& script) {
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
-    if (auto status = execute(line, ++number)) return *status;
-    if (session_.engine().quitRequested()) {
-      reportQuit();
-      return kDone;
-    }
+  while (std::getline(script, line))
+    if (auto status = runLine(line, ++number)) return *status;
+  return kDone;
+}
+
+int Harness::runText(std::string_view script) {
+  // The lines getline would give: split at '\n', the last one kept when it has no '\n' of its own.
+  std::string line;
+  int number = 0;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string_view::npos) end = script.size();
+    line.assign(script, at, end - at);
+    if (auto status = runLine(line, ++number)) return *status;
+    at = end + 1;
   }
   return kDone;
 }

@@ -26,6 +26,8 @@ class Harness {
   std::optional<int> execute(const std::string& line, int lineNumber = 0);
   // Runs every line of a script; the status of the run.
   int run(std::istream& script);
+  // The same for a script read whole (a file's text).
+  int runText(std::string_view script);
 
   // The `state` line as JSON (also used in-process by tests).
   nlohmann::ordered_json state();
@@ -50,6 +52,8 @@ class Harness {
   static const std::vector<Command>& commands();
 
  private:
+  std::optional<int> dispatch(const Call& call);
+  std::optional<int> runLine(const std::string& line, int number);
   std::optional<int> fail(int status, const std::string& what);
   bool runFrames(long count);
   std::optional<int> afterFrames(bool ok);
@@ -77,6 +81,7 @@ class Harness {
   std::ostream& out_;
   std::ostream& err_;
   int line_ = 0;
+  std::vector<std::string> keptWords_;  // the last line's words: their list is reused
 };
 
 }  // namespace kr
