@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/load_error.h"
+#include "platform/core/piece_text.h"
 #include "tests/temp_folder.h"
 
 namespace kr::test {
@@ -176,15 +177,29 @@ TEST(JsonReading, AFileReadsWholeWhateverItsStatusSays) {
   EXPECT_FALSE(slurp("/proc/version").empty());
 }
 
-// The value with every mesh's pieces that the scene reader left as text read back as JSON, and the
-// number of such values.
+// The value with every mesh's pieces that the scene reader left unbuilt read back as JSON from
+// their texts, and the number of such values. A plain piece's members must be what the piece's
+// JSON holds.
 Json expandPieces(Json value, int& left) {
   if (value.is_binary()) {
     ++left;
-    const auto& bytes = value.get_binary();
+    const auto& record = value.get_binary();
+    const uint8_t* at = record.data();
+    std::string_view text;
+    PlainPiece plain;
+    bool isPlain = false;
+    std::string array = "[";
+    while (nextPiece(at, record.data() + record.size(), text, plain, isPlain)) {
+      if (isPlain) {
+        Json piece = Json::parse(text);
+        EXPECT_EQ(plain.hasShape, piece.contains("shape"));
+        if (plain.hasShape) EXPECT_EQ(plain.shapeName(), piece["shape"].get<std::string>());
+        if (plain.hasOffset) EXPECT_EQ(plain.offset.z, piece["offset"][2].get<float>());
+      }
+      (array += array.size() > 1 ? "," : "") += text;
+    }
     Json read;
-    EXPECT_TRUE(
-        readJsonQuickly(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), read));
+    EXPECT_TRUE(readJsonQuickly(array + "]", read));
     return read;
   }
   if (value.is_structured())
@@ -220,6 +235,8 @@ TEST(JsonReading, OnlyTheMeshPiecesOfSceneObjectsInPlainTextAreLeftAsText) {
       {R"({"objects": [{"children": [{"mesh": {"pieces": []}}, {"children": [{"mesh": {"pieces": [{}]}}]}]}]})",
        2},
       {R"({"objects": [{"mesh": {"pieces": "not an array"}}]})", 0},
+      {R"({"objects": [{"mesh": {"pieces": [{"color": [0.5, 1, 1]}, {"shine": true}, 7, [], {"shape": "a"}]}}]})",
+       1},
       {R"({"objects": [{"behaviours": {"B": {"mesh": {"pieces": [1]}}}}]})", 0},
       {R"({"mesh": {"pieces": [1]}, "objects": []})", 0},
       {R"([{"mesh": {"pieces": [1]}}])", 0},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/load_error.h"
+#include "platform/core/piece_text.h"
 
 namespace kr {
 
@@ -245,13 +246,42 @@ class QuickReader {
     }
   }
 
-  // A mesh's pieces, most of a level's text: checked exactly as if read, then kept as their text (a
-  // binary value, which JSON text never yields) for the scene loader to read without a tree.
+  // A mesh's pieces, most of a level's text, as the array array() would read (the same verdict),
+  // kept as a record (platform/core/piece_text.h) in a binary value, which JSON text never yields:
+  // each piece's text, and its members when it is plain. Nothing is built.
   bool piecesText(std::vector<Json>& into, size_t depth) {
-    const char* start = p_;
-    if (!skipPlain(depth)) return false;
-    into.emplace_back(Json::binary(std::vector<std::uint8_t>(start, p_)));
-    return true;
+    if (depth >= kMaxJsonDepth) return false;
+    ++p_;  // [
+    std::vector<uint8_t> record;
+    skipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      into.emplace_back(Json::binary(std::move(record)));
+      return true;
+    }
+    for (;;) {
+      skipSpace();
+      const char* start = p_;
+      // A plain piece nests two deeper (the piece, its arrays), where the limit must still allow it.
+      PlainPiece plain;
+      const bool isPlain = depth + 2 < kMaxJsonDepth && scanPlainPiece(p_, end_, plain);
+      if (!isPlain) {
+        p_ = start;
+        if (!skipPlain(depth + 1)) return false;
+      }
+      recordPiece(record, std::string_view(start, static_cast<size_t>(p_ - start)),
+                  isPlain ? &plain : nullptr);
+      skipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ',') {
+        ++p_;
+        continue;
+      }
+      if (*p_ != ']') return false;
+      ++p_;
+      into.emplace_back(Json::binary(std::move(record)));
+      return true;
+    }
   }
 
   // Checks one value as value() would read it, and builds nothing. It takes only the plain JSON that

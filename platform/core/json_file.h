@@ -27,9 +27,10 @@ nlohmann::ordered_json parseJsonText(const std::string& text, const std::string&
 bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
 // Scene files: as parseJsonText, but when the quick reader takes the text, the "pieces" of every
 // object's mesh ({"objects": [{"mesh": {"pieces": [...]}, "children": [...]}]}), most of a level's
-// text, are checked as everything else and kept as their text in a binary value (which JSON text
-// never yields), for the scene loader to read without building thousands of values. Text left to
-// nlohmann's parser comes back as parseJsonText gives it, pieces and all.
+// text, are checked but not built: each is a binary value (which JSON text never yields) holding a
+// record of its pieces (platform/core/piece_text.h) for the scene loader. Only plain text is taken so
+// (strings of printable ASCII without escapes, the numbers readPlainJsonNumber takes); a file whose
+// pieces are not plain, and text left to nlohmann's parser, come back as parseJsonText gives them.
 nlohmann::ordered_json parseSceneJsonText(const std::string& text, const std::string& file);
 // The quick reader of scene files alone (tests).
 bool readSceneJsonQuickly(std::string_view text, nlohmann::ordered_json& out);

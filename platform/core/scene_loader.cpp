@@ -338,7 +338,7 @@ class Loader {
     if (const Json* list = f.find("pieces")) {
       const Where pieces = w.at("pieces");
       if (list->is_binary()) {
-        readPiecesText(*part, *list, pieces);
+        readRecordedPieces(*part, *list, pieces);
       } else {
         if (!list->is_array()) pieces.fail("an array of pieces");
         part->pieces.reserve(list->size());
@@ -379,7 +379,7 @@ class Loader {
         if (v[i] < r.min || v[i] > r.max) return false;
       return true;
     };
-    if (plain.hasShape && !shapeNamed(plain.shape, piece.mesh)) return false;
+    if (plain.hasShape && !shapeNamed(plain.shapeName(), piece.mesh)) return false;
     if (plain.hasOffset) {
       if (!within(plain.offset, kWorldCoordinate)) return false;
       piece.offset = plain.offset;
@@ -396,36 +396,30 @@ class Loader {
     return true;
   }
 
-  // The pieces that the scene's reader left as text (checked JSON, see parseSceneJsonText). Each of
-  // the plain form is read straight from the text; any other is built as JSON and read by
-  // readPiece, so that a bad piece fails in the very words a tree gives.
-  void readPiecesText(MeshPart& part, const Json& text, const Where& pieces) {
-    const auto& bytes = text.get_binary();
-    const char* p = reinterpret_cast<const char*>(bytes.data());
-    const char* end = p + bytes.size();
-    auto skipSpace = [&] {
-      while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    };
+  // The pieces that the scene's reader left unbuilt (see parseSceneJsonText). A plain piece is taken
+  // as it was read; any other, or one that readPiece would refuse, is read as JSON by readPiece, so
+  // that a bad piece fails in the very words a tree gives.
+  void readRecordedPieces(MeshPart& part, const Json& recorded, const Where& pieces) {
+    const auto& record = recorded.get_binary();
+    const uint8_t* at = record.data();
+    const uint8_t* end = at + record.size();
     std::vector<SubMesh>& read = pieceScratch_;
     read.clear();
-    ++p;  // [
-    skipSpace();
     Where pw = pieces;
-    while (p != end && *p != ']') {
-      const char* start = p;
-      PlainPiece plain;
+    std::string_view text;
+    PlainPiece plain;
+    bool isPlain = false;
+    while (nextPiece(at, end, text, plain, isPlain)) {
       SubMesh piece;
-      if (!scanPlainPiece(p, end, plain) || !plainPiece(plain, piece)) {
-        p = start;
+      if (!isPlain || !plainPiece(plain, piece)) {
+        const char* p = text.data();
         Json tree;
         pw.path.assign(pieces.path).append("/").append(std::to_string(read.size()));
-        if (!readJsonValueQuickly(p, end, tree)) pw.fail("a piece that reads again as it read before");
+        if (!readJsonValueQuickly(p, text.data() + text.size(), tree))
+          pw.fail("a piece that reads again as it read before");
         piece = readPiece(tree, pw);
       }
       read.push_back(piece);
-      skipSpace();
-      if (p != end && *p == ',') ++p;
-      skipSpace();
     }
     // Exactly as many as there are, as a tree's pieces are reserved.
     part.pieces.assign(read.begin(), read.end());

@@ -9,17 +9,23 @@
 #include <string_view>
 
 #include "platform/core/json_file.h"
+#include "platform/core/piece_text.h"
 
 namespace {
 
-// The value with every piece left as text read back as JSON.
+// The value with every mesh's pieces that the scene reader left unbuilt read back from their texts.
 nlohmann::ordered_json expandPieces(nlohmann::ordered_json value) {
   if (value.is_binary()) {
-    const auto& bytes = value.get_binary();
+    const auto& record = value.get_binary();
+    const uint8_t* at = record.data();
+    std::string_view text;
+    kr::PlainPiece plain;
+    bool isPlain = false;
+    std::string array = "[";
+    while (kr::nextPiece(at, record.data() + record.size(), text, plain, isPlain))
+      (array += array.size() > 1 ? "," : "") += text;
     nlohmann::ordered_json read;
-    if (!kr::readJsonQuickly(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                             read))
-      __builtin_trap();
+    if (!kr::readJsonQuickly(array + "]", read)) __builtin_trap();
     return read;
   }
   if (value.is_structured())
