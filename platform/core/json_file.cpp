@@ -14,15 +14,13 @@
 
 #include "platform/core/load_error.h"
 #include "platform/core/piece_text.h"
+#include "platform/core/plain_number.h"
 
 namespace kr {
 
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A decimal of at most 15 digits ("-833.5" without its sign: digits, '.', `fraction` digits up to
 // `end`) as the nearest double. Both the digits as an integer and the power of ten are exact in a
@@ -32,7 +30,7 @@ bool plainDecimal(const char* digits, const char* fraction, const char* end, dou
   uint64_t m = 0;
   for (const char* d = digits; d != end; ++d)
     if (*d != '.') m = m * 10 + static_cast<uint64_t>(*d - '0');
-  out = static_cast<double>(m) / kPowersOfTen[end - fraction];
+  out = static_cast<double>(m) / kPowersOfTenExactInADouble[end - fraction];
   return true;
 }
 
@@ -96,53 +94,6 @@ bool readNumber(const char*& p, const char* stop, Json& out) {
   out = v;
   return true;
 }
-
-// The plain numbers of readPlainJsonNumber, in one pass over their characters; checked only, or
-// with their value (`kValue`). A decimal's digits as an integer, over the power of ten of its
-// fraction's length, is the division plainDecimal makes.
-template <bool kValue>
-bool plainNumber(const char*& p, const char* end, double& out) {
-  auto digit = [&] { return p != end && static_cast<unsigned>(*p - '0') <= 9; };
-  bool negative = p != end && *p == '-';
-  if (negative) ++p;
-  const char* digits = p;
-  uint64_t m = 0;
-  if (!digit()) return false;
-  if (*p == '0') {
-    ++p;
-  } else {
-    for (; digit(); ++p)
-      if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
-  }
-  auto exponent = [&] { return p != end && (*p == 'e' || *p == 'E'); };
-  if (p == end || *p != '.') {
-    if (exponent() || p - digits > 18) return false;
-    // The integer's own type first, as readNumber stores it, then a double as get<double>() makes
-    // it (so "-0" is 0, not -0).
-    if constexpr (kValue)
-      out = negative ? static_cast<double>(-static_cast<int64_t>(m)) : static_cast<double>(m);
-    return true;
-  }
-  ++p;
-  const char* fraction = p;
-  if (!digit()) return false;
-  for (; digit(); ++p)
-    if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
-  if (exponent() || p - digits > 16) return false;  // 15 digits and the point, as plainDecimal
-  if constexpr (kValue) {
-    out = static_cast<double>(m) / kPowersOfTen[p - fraction];
-    if (negative) out = -out;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool readPlainJsonNumber(const char*& p, const char* end, double& out) {
-  return plainNumber<true>(p, end, out);
-}
-
-namespace {
 
 // A reader for the JSON our own files hold, several times faster than nlohmann's parser: it sizes
 // every array and object once, reads numbers with std::from_chars and skips the lexer's token
@@ -352,7 +303,7 @@ class QuickReader {
         return literal("null");
       default: {
         double unused;
-        return plainNumber<false>(p_, end_, unused);
+        return plainJsonNumber<false>(p_, end_, unused);
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/plain_number.h"
+
 namespace kr {
 
 // Our own files nest about ten levels; 64 leaves room and keeps every recursive walk shallow.
@@ -29,7 +31,7 @@ bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
 // object's mesh ({"objects": [{"mesh": {"pieces": [...]}, "children": [...]}]}), most of a level's
 // text, are checked but not built: each is a binary value (which JSON text never yields) holding a
 // record of its pieces (platform/core/piece_text.h) for the scene loader. Only plain text is taken so
-// (strings of printable ASCII without escapes, the numbers readPlainJsonNumber takes); a file whose
+// (strings of printable ASCII without escapes, the numbers of platform/core/plain_number.h); a file whose
 // pieces are not plain, and text left to nlohmann's parser, come back as parseJsonText gives them.
 nlohmann::ordered_json parseSceneJsonText(const std::string& text, const std::string& file);
 // The quick reader of scene files alone (tests).
@@ -40,10 +42,6 @@ bool readJsonValueQuickly(const char*& p, const char* end, nlohmann::ordered_jso
 // The number at `p`, of the type and value the quick reader gives it; false where that reader would
 // leave it to nlohmann's parser. `p` ends past whatever was looked at.
 bool readJsonNumber(const char*& p, const char* end, nlohmann::ordered_json& out);
-// The double that readJsonNumber's value gives as get<double>(), for the plain numbers generated text
-// holds: no exponent, at most 18 digits for an integer, 15 for a decimal. False for any other (which
-// readJsonNumber may still take), with `p` left anywhere.
-bool readPlainJsonNumber(const char*& p, const char* end, double& out);
 // Empties a value from its leaves up, leaving it null: about twice as fast as letting it go.
 // nlohmann's destructor never recurses, so it moves the members of every array and object onto a
 // stack of its own first (an allocation each); a value we read nests at most kMaxJsonDepth deep,

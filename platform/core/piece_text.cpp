@@ -2,14 +2,17 @@
 
 #include <cstring>
 
-#include "platform/core/json_file.h"
+#include "platform/core/plain_number.h"
 #include "platform/core/type_registry.h"
 
 namespace kr {
 namespace {
 
+// Generated text holds little white space: most calls see a character above ' ' and stop at once.
 void skipSpace(const char*& p, const char* end) {
-  while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
+         (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+    ++p;
 }
 
 bool expect(const char*& p, const char* end, char c) {
@@ -46,6 +49,31 @@ bool plainVec3(const char*& p, const char* end, glm::vec3& out) {
   return expect(p, end, ']');
 }
 
+// The member key at `p` ("shape" and its closing quote, as it stands in the text), or none of them.
+enum class Key { Shape, Offset, Size, Rotation, Color, Other };
+Key memberKey(const char*& p, const char* end) {
+  if (!expect(p, end, '"')) return Key::Other;
+  auto is = [&](std::string_view key) {
+    if (static_cast<size_t>(end - p) < key.size() || std::memcmp(p, key.data(), key.size()) != 0)
+      return false;
+    p += key.size();
+    return true;
+  };
+  if (p == end) return Key::Other;
+  switch (*p) {
+    case 's':
+      return is("shape\"") ? Key::Shape : is("size\"") ? Key::Size : Key::Other;
+    case 'o':
+      return is("offset\"") ? Key::Offset : Key::Other;
+    case 'r':
+      return is("rotation\"") ? Key::Rotation : Key::Other;
+    case 'c':
+      return is("color\"") ? Key::Color : Key::Other;
+    default:
+      return Key::Other;
+  }
+}
+
 }  // namespace
 
 bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
@@ -53,30 +81,28 @@ bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
   skipSpace(p, end);
   if (p != end && *p == '}') return ++p, true;
   for (;;) {
-    std::string_view key;
-    if (!plainString(p, end, key) || !expect(p, end, ':')) return false;
+    const Key key = memberKey(p, end);
+    if (key == Key::Other || !expect(p, end, ':')) return false;
     bool* seen;
-    if (key == "shape") {
+    if (key == Key::Shape) {
       std::string_view shape;
       if (!plainString(p, end, shape) || shape.size() > sizeof out.shape) return false;
       out.shapeLength = static_cast<uint8_t>(shape.size());
       std::memcpy(out.shape, shape.data(), shape.size());
       seen = &out.hasShape;
-    } else if (key == "offset") {
+    } else if (key == Key::Offset) {
       if (!plainVec3(p, end, out.offset)) return false;
       seen = &out.hasOffset;
-    } else if (key == "size") {
+    } else if (key == Key::Size) {
       if (!plainVec3(p, end, out.size)) return false;
       seen = &out.hasSize;
-    } else if (key == "rotation") {
+    } else if (key == Key::Rotation) {
       if (!plainVec3(p, end, out.rotation)) return false;
       seen = &out.hasRotation;
-    } else if (key == "color") {
+    } else {
       std::string_view colour;
       if (!plainString(p, end, colour) || !plainHexColor(colour, out.color)) return false;
       seen = &out.hasColor;
-    } else {
-      return false;
     }
     if (*seen) return false;  // a repeated key: the quick reader leaves it to nlohmann's parser
     *seen = true;
@@ -91,15 +117,17 @@ bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
 // A record is, for each piece: one byte (1 when plain), the PlainPiece when plain, the text's length
 // and the text.
 void recordPiece(std::vector<uint8_t>& record, std::string_view text, const PlainPiece* plain) {
-  auto append = [&](const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    record.insert(record.end(), bytes, bytes + size);
-  };
-  record.push_back(plain ? 1 : 0);
-  if (plain) append(plain, sizeof *plain);
   const uint32_t length = static_cast<uint32_t>(text.size());
-  append(&length, sizeof length);
-  append(text.data(), text.size());
+  size_t at = record.size();
+  record.resize(at + 1 + (plain ? sizeof *plain : 0) + sizeof length + text.size());
+  uint8_t* to = record.data() + at;
+  *to++ = plain ? 1 : 0;
+  if (plain) {
+    std::memcpy(to, plain, sizeof *plain);
+    to += sizeof *plain;
+  }
+  std::memcpy(to, &length, sizeof length);
+  std::memcpy(to + sizeof length, text.data(), text.size());
 }
 
 bool nextPiece(const uint8_t*& at, const uint8_t* end, std::string_view& text, PlainPiece& plain,

@@ -50,12 +50,6 @@ bool plainFloat(const Json& v, float& out) {
   return v.is_number() && plainFloatOf(v.get<double>(), out);
 }
 
-bool plainFloatOf(double d, float& out) {
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
 float readFloat(const Json& v, const BindContext& c) {
   float out = 0;
   if (plainFloat(v, out)) return out;

@@ -2,8 +2,10 @@
 // in one place. The scene loader binds fields and buttons through it; the harness reports labels
 // and widgets through it.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -38,8 +40,12 @@ struct BindContext {
 float readFloat(const Json& v, const BindContext& c);
 // The number readFloat takes, without a context: false where readFloat would fail.
 bool plainFloat(const Json& v, float& out);
-// The same for a number's double.
-bool plainFloatOf(double d, float& out);
+// The same for a number's double (inline: the scene reader takes every number of a level through it).
+inline bool plainFloatOf(double d, float& out) {
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 // The same for readColor.
 bool plainColor(const Json& v, glm::vec4& out);
 // The colour of a string value as plainColor reads it: "#rrggbb" or "#rrggbbaa".

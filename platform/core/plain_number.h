@@ -1,0 +1,57 @@
+// The plain numbers that generated text holds, read in one pass over their characters (inline: the
+// readers of whole levels call it for every number): -ddd or -ddd.ddd, no exponent, at most 18 digits
+// for an integer, 15 for a decimal. Each gets the double that the quick JSON reader's value for it
+// gives as get<double>(), so reading it here or through a tree comes to the same bits.
+#pragma once
+#include <cstdint>
+
+namespace kr {
+
+// Every power of ten up to 1e15 is exact in a double, as is an integer of up to 15 digits: their
+// quotient is rounded once, to the nearest double, as from_chars rounds the decimal.
+inline constexpr double kPowersOfTenExactInADouble[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Checked only, or with its value (`kValue`). False for any other number (which the quick reader may
+// still take), with `p` left anywhere.
+template <bool kValue>
+bool plainJsonNumber(const char*& p, const char* end, double& out) {
+  auto digit = [&] { return p != end && static_cast<unsigned>(*p - '0') <= 9; };
+  bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  uint64_t m = 0;
+  if (!digit()) return false;
+  if (*p == '0') {
+    ++p;
+  } else {
+    for (; digit(); ++p)
+      if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  auto exponent = [&] { return p != end && (*p == 'e' || *p == 'E'); };
+  if (p == end || *p != '.') {
+    if (exponent() || p - digits > 18) return false;
+    // The integer's own type first, as the quick reader stores it, then a double as get<double>()
+    // makes it (so "-0" is 0, not -0).
+    if constexpr (kValue)
+      out = negative ? static_cast<double>(-static_cast<int64_t>(m)) : static_cast<double>(m);
+    return true;
+  }
+  ++p;
+  const char* fraction = p;
+  if (!digit()) return false;
+  for (; digit(); ++p)
+    if constexpr (kValue) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  if (exponent() || p - digits > 16) return false;  // 15 digits and the point
+  if constexpr (kValue) {
+    out = static_cast<double>(m) / kPowersOfTenExactInADouble[p - fraction];
+    if (negative) out = -out;
+  }
+  return true;
+}
+
+inline bool readPlainJsonNumber(const char*& p, const char* end, double& out) {
+  return plainJsonNumber<true>(p, end, out);
+}
+
+}  // namespace kr
