@@ -558,7 +558,8 @@ TEST(PhysicsWorldTest, AFarKinematicBodyLeftOutOfTheStepMovesReadsAndMeetsAsASte
 // Static bodies added after the ball and far from it are set aside from Bullet's per-step loops until
 // it comes near. A world that keeps them all in the step (a dynamic body added last, far off, pins
 // them) sees the ball go exactly the same way: through a trigger gate, along a long wall beside the
-// road, into a box teleported onto the road while set aside, and up against a wall across it.
+// road, into a box teleported onto the road while set aside, and up against a wall across it; then,
+// teleported back to the start, the ball speeds into the box teleported again far ahead of it.
 TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) {
   struct Run {
     PhysicsWorld world;
@@ -577,9 +578,16 @@ TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) 
   Run aside(false), kept(true);
   std::vector<const void*> met;
   bool setAside = false;
+  float stoppedAt = 0;
   for (int i = 0; i < 400; ++i) {
+    if (i == 300) stoppedAt = aside.world.position(aside.ballId).z;
     for (Run* r : {&aside, &kept}) {
       if (i == 40) r->world.setPosition(r->boxId, {1.0f, 1.0f, 130.0f});
+      if (i == 300) {
+        r->world.setPosition(r->ballId, {0.0f, 0.5f, 5.0f});
+        r->world.setVelocity(r->ballId, glm::vec3(0.0f));
+        r->world.setPosition(r->boxId, {0.0f, 1.0f, 40.0f});
+      }
       const glm::vec3 v = r->world.velocity(r->ballId);
       r->world.setVelocity(r->ballId, {0.6f, v.y, std::max(v.z, 0.0f) + 1.0f});
       r->world.step(kDt);
@@ -602,7 +610,8 @@ TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) 
   for (const void* tag : {static_cast<const void*>(&aside.gate), static_cast<const void*>(&aside.side),
                           static_cast<const void*>(&aside.box)})
     EXPECT_NE(std::find(met.begin(), met.end(), tag), met.end()) << static_cast<const Tag*>(tag)->name;
-  EXPECT_LT(aside.world.position(aside.ballId).z, 130.0f) << "the teleported box stops the ball";
+  EXPECT_LT(stoppedAt, 130.0f) << "the teleported box stops the ball";
+  EXPECT_LT(aside.world.position(aside.ballId).z, 40.0f) << "and again, teleported back";
   // Removed in a scrambled order, set aside or not, every body leaves the step, and only its own.
   for (BodyId id : {4u, 2u, 6u, 3u, 1u, 5u}) {
     const size_t stepped = aside.world.steppedBodyCount();
@@ -611,6 +620,69 @@ TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) 
     ASSERT_GE(aside.world.steppedBodyCount() + 1, stepped) << "body " << id;
   }
   EXPECT_EQ(aside.world.steppedBodyCount(), 0u);
+}
+
+// Whether a far body comes back or goes is worked out anew only once a dynamic body could have come
+// near enough, or gone far enough, to change it. A world in which a second dynamic body, far from
+// everything, jumps every step (so that everything is worked out every step) sets aside and rests
+// exactly the same bodies at every step as one in which it lies still, while the ball speeds up,
+// turns back, is teleported, and a static body is teleported and another added.
+TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
+  struct Walk final : kr::Course {
+    void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
+      position = {8.0f + 6.0f * std::sin(0.05f * float(steps)), 0.7f, 260.0f};
+      rotation = glm::quat(1, 0, 0, 0);
+      jump = false;
+    }
+  };
+  struct Run {
+    PhysicsWorld world;
+    Walk walk;
+    Tag tag{"body"};
+    BodyId ballId = kNoBody, stirrerId = kNoBody, walkerId = kNoBody, boxId = kNoBody;
+    Run() {
+      BodyDesc g = groundDesc(&tag);
+      g.halfExtents.z = 400.0f;
+      g.position.z = 390.0f;
+      world.add(g);
+      world.add(boxDesc({-1000.0f, 0.5f, 0.0f}, {5.0f, 0.5f, 5.0f}, &tag));
+      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &tag));
+      stirrerId = world.add(ballDesc(0.5f, {-1000.0f, 1.5f, 0.0f}, &tag));
+      for (int i = 0; i < 60; ++i)
+        boxId = world.add(
+            boxDesc({i % 2 ? 4.0f : -4.0f, 1.0f, 20.0f + 6.5f * float(i)}, {0.5f, 1.0f, 0.5f}, &tag));
+      BodyDesc w = boxDesc({8.0f, 0.7f, 260.0f}, {1.0f, 0.7f, 1.0f}, &tag);
+      w.kind = BodyKind::Kinematic;
+      walkerId = world.add(w);
+      world.setCourse(walkerId, &walk, {{2.0f, 0.7f, 260.0f}, {14.0f, 0.7f, 260.0f}, 0.4f});
+    }
+  };
+  Run every, skipping;
+  int setAside = 0, rested = 0;
+  bool woke = false;
+  float speed = 0;
+  for (int i = 0; i < 700; ++i) {
+    speed = i < 150 ? speed + 0.5f : i < 250 ? -10.0f : i < 450 ? 8.0f : 60.0f;
+    for (Run* r : {&every, &skipping}) {
+      if (i == 250) r->world.setPosition(r->ballId, {0.0f, 0.5f, 100.0f});
+      if (i == 300) r->world.setPosition(r->boxId, {-4.0f, 1.0f, 190.0f});
+      if (i == 320) r->world.add(boxDesc({4.0f, 1.0f, 330.0f}, {0.5f, 1.0f, 0.5f}, &r->tag));
+      r->world.setVelocity(r->ballId, {0.0f, r->world.velocity(r->ballId).y, speed});
+    }
+    every.world.setPosition(every.stirrerId, {-1000.0f, 1.5f, i % 2 ? 0.0f : 4.0f});
+    every.world.setVelocity(every.stirrerId, glm::vec3(0.0f));
+    every.world.step(kDt);
+    skipping.world.step(kDt);
+    ASSERT_EQ(every.world.position(every.ballId), skipping.world.position(skipping.ballId)) << "step " << i;
+    ASSERT_EQ(every.world.steppedBodyCount(), skipping.world.steppedBodyCount()) << "step " << i;
+    ASSERT_EQ(every.world.resting(every.walkerId), skipping.world.resting(skipping.walkerId)) << "step " << i;
+    setAside = std::max(setAside, int(every.world.bodyCount() - every.world.steppedBodyCount()));
+    woke = woke || (rested > 0 && !every.world.resting(every.walkerId));
+    rested += every.world.resting(every.walkerId) ? 1 : 0;
+  }
+  EXPECT_GT(setAside, 40) << "most of the boxes are set aside at once";
+  EXPECT_GT(rested, 100) << "the walker rests while far";
+  EXPECT_TRUE(woke) << "and wakes as the ball comes by";
 }
 
 // A teleport while far (a walker coming round again at the start of its path) keeps the velocity of

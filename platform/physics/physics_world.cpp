@@ -78,6 +78,8 @@ struct PhysicsWorld::Impl {
     // pair the other way round in Bullet's pair cache.
     bool pinned = false;
     bool aside = false;          // a static body set aside from Bullet's per-step loops (World::setAside)
+    bool asideWide = false;      // set aside among the wide static bodies, or among the narrow ones
+    float asideLow = 0;          // at this `low`
     bool velocityStale = false;  // parked: the velocity of the last step is worked out when asked
     float staleDt = 0;
     float reach = 0;  // the radius of a sphere round the body's centre that holds its collider
@@ -199,6 +201,7 @@ struct PhysicsWorld::Impl {
     if (!body.parked) world.updateSingleAabb(&rb);
     // A static body set aside is indexed by where it stands: it comes back, and goes again if far.
     if (body.aside) rejoinStill(body);
+    if (body.kind == BodyKind::Static) lookAgain();
     rb.activate(true);
   }
 
@@ -337,6 +340,7 @@ struct PhysicsWorld::Impl {
   static constexpr btScalar kNear = 6.0f, kLead = 4.0f, kHysteresis = 4.0f;
 
   void rest(Body& body) {
+    restsLeeway.left = 0;  // resting from now, outside the last look
     body.resting = body.course->resting_ = true;
     restingById[body.id] = 1;
     body.restingSince = stepsDone;
@@ -366,7 +370,37 @@ struct PhysicsWorld::Impl {
     btScalar reach;
   };
   std::vector<Reach> reaches;  // of the dynamic bodies, this step
-  std::vector<Body*> waking;   // resting bodies that come near this step, reused
+
+  // Bodies that stand still (static bodies, and resting ones within the box of their course) come
+  // back or go for where each dynamic body is and how far it reaches alone. A full look at them notes
+  // its leeway: how far every dynamic body may go, its centre and its reach together, before any of
+  // the look's tests could turn out otherwise. Until one of them has gone that far, the tests are
+  // known to come out as they did and are not made.
+  struct Leeway {
+    std::vector<Reach> seenFrom;                  // the dynamic bodies at the last full look
+    btScalar left = 0;                            // 0 or less: look in full at the next step
+    static constexpr btScalar kRounding = 0.05f;  // over the rounding of distances and roots
+
+    bool holds(const std::vector<Reach>& now) const {
+      if (left <= 0 || seenFrom.size() != now.size()) return false;
+      for (size_t i = 0; i < now.size(); ++i) {
+        const btScalar moved =
+            (now[i].at - seenFrom[i].at).length() + btFabs(now[i].reach - seenFrom[i].reach);
+        if (!(moved < left)) return false;
+      }
+      return true;
+    }
+    void noteLook(const std::vector<Reach>& now, btScalar least) {
+      seenFrom = now;
+      left = least - kRounding;
+    }
+  };
+  // A look reaches this far beyond what it tests exactly, so a leeway is never more. No more than
+  // kHysteresis: a body that comes back or goes (or starts to rest) is then that far from turning.
+  static constexpr btScalar kLook = kHysteresis;
+  Leeway stillsLeeway, restsLeeway;
+  void lookAgain() { stillsLeeway.left = restsLeeway.left = 0; }
+  std::vector<Body*> waking;  // resting bodies that come near this step, reused
 
   void parkFarBodies(float dt) {
     reaches.clear();
@@ -378,20 +412,31 @@ struct PhysicsWorld::Impl {
     // A resting body wakes while still beyond the rejoining distance below at every pose of its
     // course (the box of its centres, the longest move of a step, a margin over rounding), and then
     // rejoins or not as any parked body does. It rests again once the whole course is well beyond.
-    // Only rests whose low lies within a dynamic body's reach along z (a metre more, over rounding)
-    // can be near it; the exact test decides.
+    // Only rests whose low lies within a dynamic body's reach along z, and kLook more, can come near
+    // it within the leeway (see Leeway); the exact test decides.
     waking.clear();
-    for (const Reach& d : reaches) {
-      const auto byLow = [](const Rest& x, btScalar low) { return x.low < low; };
-      auto from =
-          std::lower_bound(resting.begin(), resting.end(), d.at.z() - d.reach - widestRest - 1.0f, byLow);
-      const auto to = std::lower_bound(from, resting.end(), d.at.z() + d.reach + 1.0f, byLow);
-      for (; from != to; ++from) {
-        bool near = false;
-        for (const Reach& e : reaches)
-          near = near || gapToBox(e.at, from->min, from->max) < from->slack + e.reach;
-        if (near) waking.push_back(from->body);
+    if (!restsLeeway.holds(reaches)) {
+      btScalar leeway = kLook;
+      for (const Reach& d : reaches) {
+        const auto byLow = [](const Rest& x, btScalar low) { return x.low < low; };
+        auto from =
+            std::lower_bound(resting.begin(), resting.end(), d.at.z() - d.reach - widestRest - kLook, byLow);
+        const auto to = std::lower_bound(from, resting.end(), d.at.z() + d.reach + kLook, byLow);
+        for (; from != to; ++from) {
+          bool near = false;
+          btScalar gap = kLook;  // the least by which it is not near any dynamic body
+          for (const Reach& e : reaches) {
+            const btScalar box = gapToBox(e.at, from->min, from->max), r = from->slack + e.reach;
+            near = near || box < r;
+            gap = std::min(gap, box - r);
+          }
+          if (near)
+            waking.push_back(from->body);
+          else
+            leeway = std::min(leeway, gap);
+        }
       }
+      restsLeeway.noteLook(reaches, leeway);
     }
     if (!waking.empty()) {
       std::sort(waking.begin(), waking.end());
@@ -434,43 +479,63 @@ struct PhysicsWorld::Impl {
 
   // Static bodies: nothing in Bullet's step but the loops over every body of its world touches one
   // far from every dynamic body, so it is set aside from them. It comes back once within reach of a
-  // dynamic body, as a parked kinematic body rejoins, and goes again well beyond it.
+  // dynamic body, as a parked kinematic body rejoins, and goes again well beyond it. A look at them
+  // is skipped while the last one's leeway holds (see Leeway).
+  btScalar narrowSpan = 0;  // the widest span of any narrow static body set aside so far
+
   void parkFarStills() {
+    if (stillsLeeway.holds(reaches)) return;
+    btScalar leeway = kLook;
     waking.clear();
-    // Those whose span meets a dynamic body's reach along z (a metre more, over rounding) may be
-    // near it; the exact test decides.
+    // Those whose span meets a dynamic body's reach along z, and kLook more, may come near it
+    // within the leeway; the exact test decides. Any beyond are more than kLook from coming near
+    // (the span holds the collider's sphere).
     const auto test = [&](const Still& s, btScalar z, btScalar reach) {
-      if (s.high < z - reach - 1.0f || s.low > z + reach + 1.0f) return;
+      if (s.high < z - reach - kLook || s.low > z + reach + kLook) return;
       const Body& k = *s.body;
+      const btVector3& at = k.rigid->getWorldTransform().getOrigin();
       bool near = false;
+      btScalar gap = kLook;  // the least by which it is not near any dynamic body
       for (const Reach& e : reaches) {
         const btScalar r = k.reach + e.reach;
-        near = near || (e.at - k.rigid->getWorldTransform().getOrigin()).length2() < r * r;
+        const btScalar d2 = (e.at - at).length2();
+        near = near || d2 < r * r;
+        if (d2 < (r + gap) * (r + gap)) gap = btSqrt(d2) - r;
       }
-      if (near) waking.push_back(s.body);
+      // One that comes back is near, and stays unless more than kHysteresis beyond.
+      if (near)
+        waking.push_back(s.body);
+      else
+        leeway = std::min(leeway, gap);
     };
     for (const Reach& d : reaches) {
       const btScalar z = d.at.z();
-      auto from =
-          std::lower_bound(parkedStills.begin(), parkedStills.end(), z - d.reach - 2 * kWideStill - 1.0f,
-                           [](const Still& x, btScalar low) { return x.low < low; });
-      for (; from != parkedStills.end() && from->low <= z + d.reach + 1.0f; ++from) test(*from, z, d.reach);
+      auto from = std::lower_bound(parkedStills.begin(), parkedStills.end(), z - d.reach - narrowSpan - kLook,
+                                   [](const Still& x, btScalar low) { return x.low < low; });
+      for (; from != parkedStills.end() && from->low <= z + d.reach + kLook; ++from) test(*from, z, d.reach);
       for (const Still& w : wideStills) test(w, z, d.reach);
     }
     for (size_t i = 0; i < stills.size();) {
       Body* k = stills[i];
+      const btVector3& at = k->rigid->getWorldTransform().getOrigin();
       bool far = true;
+      btScalar inside = 0;  // the most by which it lies within a dynamic body's reach for going
       for (const Reach& d : reaches) {
         const btScalar reach = k->reach + d.reach + kHysteresis;
-        far = far && (d.at - k->rigid->getWorldTransform().getOrigin()).length2() > reach * reach;
+        const btScalar d2 = (d.at - at).length2();
+        far = far && d2 > reach * reach;
+        inside = std::max(inside, reach - btSqrt(d2));
       }
+      // One that goes is more than kHysteresis from coming back.
       if (far) {
         stills.erase(stills.begin() + static_cast<std::ptrdiff_t>(i));
         parkStill(*k);
       } else {
+        leeway = std::min(leeway, inside);
         ++i;
       }
     }
+    stillsLeeway.noteLook(reaches, leeway);
     if (waking.empty()) return;
     std::sort(waking.begin(), waking.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
     waking.erase(std::unique(waking.begin(), waking.end()), waking.end());
@@ -482,18 +547,28 @@ struct PhysicsWorld::Impl {
     body.aside = true;
     const btScalar z = body.rigid->getWorldTransform().getOrigin().z();
     const Still s{&body, z - body.reach, z + body.reach};
-    if (s.high - s.low > 2 * kWideStill) {
+    body.asideWide = s.high - s.low > 2 * kWideStill;
+    body.asideLow = s.low;
+    if (body.asideWide) {
       wideStills.push_back(s);
       return;
     }
+    narrowSpan = std::max(narrowSpan, s.high - s.low);
     parkedStills.insert(std::upper_bound(parkedStills.begin(), parkedStills.end(), s.low,
                                          [](btScalar low, const Still& x) { return low < x.low; }),
                         s);
   }
 
   void rejoinStill(Body& body) {
-    std::erase_if(parkedStills, [&](const Still& s) { return s.body == &body; });
-    std::erase_if(wideStills, [&](const Still& s) { return s.body == &body; });
+    if (body.asideWide) {
+      std::erase_if(wideStills, [&](const Still& s) { return s.body == &body; });
+    } else {
+      // Found where it was put among the narrow ones, not by a walk through all of them.
+      auto at = std::lower_bound(parkedStills.begin(), parkedStills.end(), body.asideLow,
+                                 [](const Still& x, btScalar low) { return x.low < low; });
+      while (at->body != &body) ++at;
+      parkedStills.erase(at);
+    }
     world.bringBack(body.rigid.get());
     body.aside = false;
     insertById(stills, &body);
@@ -574,6 +649,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 BodyId PhysicsWorld::add(const BodyDesc& desc) {
   auto body = std::make_unique<Impl::Body>();
   body->id = impl_->nextId++;
+  impl_->lookAgain();  // a body to look at, or a dynamic body to look from
   // A trigger never pushes back, so it cannot be simulated as a dynamic body: it stays where it is put.
   body->kind = desc.trigger && desc.kind == BodyKind::Dynamic ? BodyKind::Kinematic : desc.kind;
   body->trigger = desc.trigger;
@@ -670,6 +746,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
 void PhysicsWorld::remove(BodyId id) {
   Impl::Body* body = impl_->find(id);
   if (body == nullptr) return;
+  impl_->lookAgain();
   if (body->aside) impl_->world.bringBack(body->rigid.get());
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
   std::erase_if(impl_->parkedStills, [&](const Impl::Still& s) { return s.body == body; });
