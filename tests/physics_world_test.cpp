@@ -685,6 +685,28 @@ TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
   EXPECT_TRUE(woke) << "and wakes as the ball comes by";
 }
 
+// A static body goes by where it stands: teleported far from the resting ball it leaves the step,
+// teleported back beside it, it comes back.
+TEST(PhysicsWorldTest, AStaticBodyTeleportedAwayLeavesTheStepAndBackComesBack) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, ball{"ball"}, box{"box"};
+  world.add(groundDesc(&ground));
+  world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+  const BodyId boxId = world.add(boxDesc({3.0f, 1.0f, 5.0f}, {0.5f, 1.0f, 0.5f}, &box));
+  const struct {
+    glm::vec3 to;
+    size_t stepped;
+  } moves[] = {{{3.0f, 1.0f, 5.0f}, 3},
+               {{3.0f, 1.0f, 150.0f}, 2},
+               {{3.0f, 1.0f, 8.0f}, 3},
+               {{-3.0f, 1.0f, 180.0f}, 2}};
+  for (const auto& m : moves) {
+    world.setPosition(boxId, m.to);
+    for (int i = 0; i < 3; ++i) world.step(kDt);
+    EXPECT_EQ(world.steppedBodyCount(), m.stepped) << "box at z " << m.to.z;
+  }
+}
+
 // A teleport while far (a walker coming round again at the start of its path) keeps the velocity of
 // the last step, as Bullet does, and the body is where it was put.
 TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
