@@ -400,7 +400,20 @@ struct PhysicsWorld::Impl {
   static constexpr btScalar kLook = kHysteresis;
   Leeway stillsLeeway, restsLeeway;
   void lookAgain() { stillsLeeway.left = restsLeeway.left = 0; }
-  std::vector<Body*> waking;  // resting bodies that come near this step, reused
+
+  // The first entry whose `low` is not below `low` in a list sorted by it (as std::lower_bound),
+  // walked to from `hint`, where the last look at the list began. A dynamic body goes a few entries
+  // between looks, and the walk reads what the last look read, where a binary search would wander
+  // through a list that the skipped steps have left to fall out of the cache.
+  template <class Entry>
+  static size_t seek(const std::vector<Entry>& list, size_t hint, btScalar low) {
+    size_t i = std::min(hint, list.size());
+    while (i > 0 && !(list[i - 1].low < low)) --i;
+    while (i < list.size() && list[i].low < low) ++i;
+    return i;
+  }
+  std::vector<size_t> restsFrom, stillsFrom;  // by dynamic body: where the last look began
+  std::vector<Body*> waking;                  // resting bodies that come near this step, reused
 
   void parkFarBodies(float dt) {
     reaches.clear();
@@ -417,12 +430,12 @@ struct PhysicsWorld::Impl {
     waking.clear();
     if (!restsLeeway.holds(reaches)) {
       btScalar leeway = kLook;
-      for (const Reach& d : reaches) {
-        const auto byLow = [](const Rest& x, btScalar low) { return x.low < low; };
-        auto from =
-            std::lower_bound(resting.begin(), resting.end(), d.at.z() - d.reach - widestRest - kLook, byLow);
-        const auto to = std::lower_bound(from, resting.end(), d.at.z() + d.reach + kLook, byLow);
-        for (; from != to; ++from) {
+      restsFrom.resize(reaches.size());
+      for (size_t i = 0; i < reaches.size(); ++i) {
+        const Reach& d = reaches[i];
+        restsFrom[i] = seek(resting, restsFrom[i], d.at.z() - d.reach - widestRest - kLook);
+        auto from = resting.begin() + static_cast<std::ptrdiff_t>(restsFrom[i]);
+        for (; from != resting.end() && from->low < d.at.z() + d.reach + kLook; ++from) {
           bool near = false;
           btScalar gap = kLook;  // the least by which it is not near any dynamic body
           for (const Reach& e : reaches) {
@@ -508,10 +521,12 @@ struct PhysicsWorld::Impl {
       else
         leeway = std::min(leeway, gap);
     };
-    for (const Reach& d : reaches) {
+    stillsFrom.resize(reaches.size());
+    for (size_t i = 0; i < reaches.size(); ++i) {
+      const Reach& d = reaches[i];
       const btScalar z = d.at.z();
-      auto from = std::lower_bound(parkedStills.begin(), parkedStills.end(), z - d.reach - narrowSpan - kLook,
-                                   [](const Still& x, btScalar low) { return x.low < low; });
+      stillsFrom[i] = seek(parkedStills, stillsFrom[i], z - d.reach - narrowSpan - kLook);
+      auto from = parkedStills.begin() + static_cast<std::ptrdiff_t>(stillsFrom[i]);
       for (; from != parkedStills.end() && from->low <= z + d.reach + kLook; ++from) test(*from, z, d.reach);
       for (const Still& w : wideStills) test(w, z, d.reach);
     }
@@ -563,9 +578,10 @@ struct PhysicsWorld::Impl {
     if (body.asideWide) {
       std::erase_if(wideStills, [&](const Still& s) { return s.body == &body; });
     } else {
-      // Found where it was put among the narrow ones, not by a walk through all of them.
-      auto at = std::lower_bound(parkedStills.begin(), parkedStills.end(), body.asideLow,
-                                 [](const Still& x, btScalar low) { return x.low < low; });
+      // Found where it was put among the narrow ones (near where the last look began, as it comes
+      // back within a dynamic body's reach), not by a walk through all of them.
+      const size_t hint = stillsFrom.empty() ? 0 : stillsFrom[0];
+      auto at = parkedStills.begin() + static_cast<std::ptrdiff_t>(seek(parkedStills, hint, body.asideLow));
       while (at->body != &body) ++at;
       parkedStills.erase(at);
     }
