@@ -1,4 +1,4 @@
-// Small frames that use every program and state the game's frames use, drawn once when the
+// Small frames that use every program and state the game's frames use, drawn when the
 // renderer starts: a software rasteriser compiles each shader variant at its first draw, which
 // would otherwise land on the first frame of a level.
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +31,9 @@ Frame sceneFrame(TextureId texture) {
   f.meshes.push_back({MeshKind::Plane, at({-1, 0.02f, 0}, {1, 1, 1}), {1, 1, 1, 0.6f}, texture, 1.0f});
   f.meshes.push_back({MeshKind::Cube, at({2, 3.5f, 0}, glm::vec3(0.5f)), {1, 1, 1, 0.6f}, texture, 1.0f});
   f.meshes.push_back({MeshKind::Plane, at({40, 0.02f, 20}, {1, 1, 1}), {1, 1, 1, 0.6f}, texture, 1.0f});
+  // Opaque textured flat meshes away from every sphere (the ground of most of a course): the
+  // simple program's textured build, drawn opaque.
+  f.meshes.push_back({MeshKind::Cube, at({8, 0.5f, 20}, glm::vec3(0.8f)), {1, 1, 1, 1}, texture, 1.0f});
   TrailDraw trail;
   trail.points = {{-1, 0.2f, -1}, {0, 0.2f, 0}, {1, 0.2f, 1}};
   f.trails.push_back(trail);
@@ -66,6 +69,11 @@ std::vector<Frame> warmUpFrames(TextureId texture) {
   frames[1].camera.rotation =
       glm::quatLookAtLH(-glm::normalize(frames[1].environment.sunDirection), glm::vec3(0, 1, 0));
   frames[2].draw3d = false;
+  // Drawn once, the three leave four variants of the mesh programs (counted with llvmpipe) to the
+  // first frame of a level: the driver builds those only when the same draws come again after all
+  // three. So they are drawn twice.
+  const std::vector<Frame> once = frames;
+  frames.insert(frames.end(), once.begin(), once.end());
   return frames;
 }
 
