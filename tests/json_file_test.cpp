@@ -193,8 +193,12 @@ Json expandPieces(Json value, int& left) {
       if (isPlain) {
         Json piece = Json::parse(text);
         EXPECT_EQ(plain.hasShape, piece.contains("shape"));
-        if (plain.hasShape) EXPECT_EQ(plain.shapeName(), piece["shape"].get<std::string>());
-        if (plain.hasOffset) EXPECT_EQ(plain.offset.z, piece["offset"][2].get<float>());
+        if (plain.hasShape) {
+          EXPECT_EQ(plain.shapeName(), piece["shape"].get<std::string>());
+        }
+        if (plain.hasOffset) {
+          EXPECT_EQ(plain.offset.z, piece["offset"][2].get<float>());
+        }
       }
       (array += array.size() > 1 ? "," : "") += text;
     }

@@ -14,7 +14,7 @@
 
 #include "platform/core/load_error.h"
 #include "platform/core/piece_text.h"
-#include "platform/core/plain_number.h"
+#include "platform/core/plain_json.h"
 
 namespace kr {
 
@@ -148,9 +148,7 @@ class QuickReader {
     }
   }
 
-  void skipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-  }
+  void skipSpace() { skipJsonSpace(p_, end_); }
 
   bool literal(std::string_view word) {
     if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
@@ -308,20 +306,7 @@ class QuickReader {
     }
   }
 
-  // A string of printable ASCII without escapes, as it stands in the text.
-  bool plainString(std::string_view& out) {
-    if (p_ == end_ || *p_ != '"') return false;
-    const char* start = ++p_;
-    while (p_ != end_ && *p_ != '"') {
-      auto c = static_cast<unsigned char>(*p_);
-      if (c < 0x20 || c > 0x7e || c == '\\') return false;
-      ++p_;
-    }
-    if (p_ == end_) return false;
-    out = std::string_view(start, static_cast<size_t>(p_ - start));
-    ++p_;
-    return true;
-  }
+  bool plainString(std::string_view& out) { return plainJsonString(p_, end_, out); }
 
   // Arrays and objects gather their members in scratch lists, one per depth and reused from one
   // container to the next, then move them into a container of the exact size. The lists for

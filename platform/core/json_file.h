@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/plain_number.h"
+#include "platform/core/plain_json.h"
 
 namespace kr {
 
@@ -31,7 +31,7 @@ bool readJsonQuickly(std::string_view text, nlohmann::ordered_json& out);
 // object's mesh ({"objects": [{"mesh": {"pieces": [...]}, "children": [...]}]}), most of a level's
 // text, are checked but not built: each is a binary value (which JSON text never yields) holding a
 // record of its pieces (platform/core/piece_text.h) for the scene loader. Only plain text is taken so
-// (strings of printable ASCII without escapes, the numbers of platform/core/plain_number.h); a file whose
+// (strings of printable ASCII without escapes, the numbers of platform/core/plain_json.h); a file whose
 // pieces are not plain, and text left to nlohmann's parser, come back as parseJsonText gives them.
 nlohmann::ordered_json parseSceneJsonText(const std::string& text, const std::string& file);
 // The quick reader of scene files alone (tests).

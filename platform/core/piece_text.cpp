@@ -2,37 +2,15 @@
 
 #include <cstring>
 
-#include "platform/core/plain_number.h"
+#include "platform/core/plain_json.h"
 #include "platform/core/type_registry.h"
 
 namespace kr {
 namespace {
 
-// Generated text holds little white space: most calls see a character above ' ' and stop at once.
-void skipSpace(const char*& p, const char* end) {
-  while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
-         (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-    ++p;
-}
-
 bool expect(const char*& p, const char* end, char c) {
-  skipSpace(p, end);
+  skipJsonSpace(p, end);
   if (p == end || *p != c) return false;
-  ++p;
-  return true;
-}
-
-// A string of printable ASCII without escapes, as it stands in the text.
-bool plainString(const char*& p, const char* end, std::string_view& out) {
-  if (!expect(p, end, '"')) return false;
-  const char* start = p;
-  while (p != end && *p != '"') {
-    auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c >= 0x7f || c == '\\') return false;
-    ++p;
-  }
-  if (p == end) return false;
-  out = std::string_view(start, static_cast<size_t>(p - start));
   ++p;
   return true;
 }
@@ -42,7 +20,7 @@ bool plainVec3(const char*& p, const char* end, glm::vec3& out) {
   if (!expect(p, end, '[')) return false;
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && !expect(p, end, ',')) return false;
-    skipSpace(p, end);
+    skipJsonSpace(p, end);
     double number;
     if (!readPlainJsonNumber(p, end, number) || !plainFloatOf(number, out[i])) return false;
   }
@@ -78,7 +56,7 @@ Key memberKey(const char*& p, const char* end) {
 
 bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
   if (!expect(p, end, '{')) return false;
-  skipSpace(p, end);
+  skipJsonSpace(p, end);
   if (p != end && *p == '}') return ++p, true;
   for (;;) {
     const Key key = memberKey(p, end);
@@ -86,7 +64,8 @@ bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
     bool* seen;
     if (key == Key::Shape) {
       std::string_view shape;
-      if (!plainString(p, end, shape) || shape.size() > sizeof out.shape) return false;
+      skipJsonSpace(p, end);
+      if (!plainJsonString(p, end, shape) || shape.size() > sizeof out.shape) return false;
       out.shapeLength = static_cast<uint8_t>(shape.size());
       std::memcpy(out.shape, shape.data(), shape.size());
       seen = &out.hasShape;
@@ -101,12 +80,13 @@ bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
       seen = &out.hasRotation;
     } else {
       std::string_view colour;
-      if (!plainString(p, end, colour) || !plainHexColor(colour, out.color)) return false;
+      skipJsonSpace(p, end);
+      if (!plainJsonString(p, end, colour) || !plainHexColor(colour, out.color)) return false;
       seen = &out.hasColor;
     }
     if (*seen) return false;  // a repeated key: the quick reader leaves it to nlohmann's parser
     *seen = true;
-    skipSpace(p, end);
+    skipJsonSpace(p, end);
     if (p == end) return false;
     if (*p == '}') return ++p, true;
     if (*p != ',') return false;

@@ -435,9 +435,8 @@ class Loader {
   MeshKind readShape(const Json& v, const Where& owner) {
     // A string is compared where it lies; anything else fails in readString's words.
     if (!v.is_string()) readString(v, context(owner.at("shape")));
-    const std::string& shape = v.get_ref<const std::string&>();
-    for (auto& [n, k] : kShapes)
-      if (shape == n) return k;
+    MeshKind kind;
+    if (shapeNamed(v.get_ref<const std::string&>(), kind)) return kind;
     owner.at("shape").fail("one of cube, sphere, cylinder, plane, cone");
   }
 

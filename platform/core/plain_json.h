@@ -1,11 +1,38 @@
-// The plain numbers that generated text holds, read in one pass over their characters (inline: the
-// readers of whole levels call it for every number): -ddd or -ddd.ddd, no exponent, at most 18 digits
-// for an integer, 15 for a decimal. Each gets the double that the quick JSON reader's value for it
-// gives as get<double>(), so reading it here or through a tree comes to the same bits.
+// The plain JSON that generated text holds, read in one pass over its characters (inline: the
+// readers of whole levels call these for every value): white space, strings of printable ASCII
+// without escapes, and numbers -ddd or -ddd.ddd, no exponent, at most 18 digits for an integer, 15 for
+// a decimal. Each number gets the double that the quick JSON reader's value for it gives as
+// get<double>(), so reading it here or through a tree comes to the same bits.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace kr {
+
+// Generated text holds little white space: most calls see a character above ' ' and stop at once.
+// Always inlined, as a reader's own helper would be: the readers call these at every value.
+[[gnu::always_inline]] inline void skipJsonSpace(const char*& p, const char* end) {
+  while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
+         (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+    ++p;
+}
+
+// The string at `p` (its opening quote there), of printable ASCII without escapes, as it stands in
+// the text; `p` ends past its closing quote. False for any other string, with `p` left anywhere.
+[[gnu::always_inline]] inline bool plainJsonString(const char*& p, const char* end, std::string_view& out) {
+  if (p == end || *p != '"') return false;
+  const char* start = ++p;
+  while (p != end && *p != '"') {
+    auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c > 0x7e || c == '\\') return false;
+    ++p;
+  }
+  if (p == end) return false;
+  out = std::string_view(start, static_cast<size_t>(p - start));
+  ++p;
+  return true;
+}
 
 // Every power of ten up to 1e15 is exact in a double, as is an integer of up to 15 digits: their
 // quotient is rounded once, to the nearest double, as from_chars rounds the decimal.
