@@ -3,6 +3,7 @@
 #include "platform/render/renderer.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -450,10 +451,20 @@ TEST_F(RendererTest, TheSunGlowsWhereTheViewFacesIt) {
     for (int x = 0; x < 108; x += 8) EXPECT_LT(away.at(x, y).r, 200) << x << "," << y;
 }
 
-TEST(SystemFont, FindsAReadableBoldSans) {
+TEST(SystemFont, FindsAReadableBoldSansAndLetsFontconfigGo) {
+  auto fontconfigLoaded = [] {
+    void* handle = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  };
+  const bool loadedBefore = fontconfigLoaded();
   std::string path = findSystemFont();
   ASSERT_FALSE(path.empty());
   EXPECT_TRUE(std::ifstream(path, std::ios::binary).good()) << path;
+  // Its configuration and libraries are gone once it has answered, and a second look reads
+  // them afresh and finds the same file.
+  if (!loadedBefore) EXPECT_FALSE(fontconfigLoaded());
+  EXPECT_EQ(findSystemFont(), path);
 }
 
 TEST_F(RendererTest, WithoutACurrentContextMakeReturnsNullAndLogsOneLine) {

@@ -25,12 +25,16 @@ bool isTrueType(const std::string& path) {
   return ends(".ttf") || ends(".TTF") || ends(".otf") || ends(".ttc");
 }
 
-// Fontconfig is opened when the first font is looked for, not at start-up: it brings FreeType, expat,
-// zlib, libpng and Brotli, which a headless run that draws nothing never uses.
-struct Fontconfig {
+// Fontconfig is opened when a font is looked for, not at start-up, and closed once it has answered:
+// it brings FreeType, expat, zlib, libpng and Brotli, and holds its configuration and the font
+// caches it read (about a megabyte with the libraries), none of which the game needs once it has
+// the font's path. A headless run that draws nothing never opens it.
+class Fontconfig {
+ public:
 #define KR_FC_FUNCTIONS(X) \
   X(ConfigSubstitute)      \
   X(DefaultSubstitute)     \
+  X(Fini)                  \
   X(FontMatch)             \
   X(Init)                  \
   X(NameParse)             \
@@ -39,23 +43,39 @@ struct Fontconfig {
 #define KR_FC_POINTER(name) decltype(&::Fc##name) name = nullptr;
   KR_FC_FUNCTIONS(KR_FC_POINTER)
 #undef KR_FC_POINTER
-};
 
-// The library with every function, or null (the fallback path is used).
-const Fontconfig* fontconfig() {
-  static const Fontconfig* library = []() -> const Fontconfig* {
-    void* handle = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return nullptr;
-    static Fontconfig fc;
-#define KR_FC_LOOKUP(name)                                                    \
-  fc.name = reinterpret_cast<decltype(fc.name)>(::dlsym(handle, "Fc" #name)); \
-  if (!fc.name) return nullptr;
+  Fontconfig() {
+    // Loaded already, by something else in the process: its state is theirs to keep.
+    if (void* loaded = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+      ownState_ = false;
+      ::dlclose(loaded);
+    }
+    handle_ = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) return;
+#define KR_FC_LOOKUP(name)                                               \
+  name = reinterpret_cast<decltype(name)>(::dlsym(handle_, "Fc" #name)); \
+  if (!name) return;
     KR_FC_FUNCTIONS(KR_FC_LOOKUP)
 #undef KR_FC_LOOKUP
-    return &fc;
-  }();
-  return library;
-}
+    initialised_ = Init() != 0;
+  }
+  ~Fontconfig() {
+    if (initialised_ && ownState_) Fini();  // frees the configuration and the caches
+    if (handle_) ::dlclose(handle_);
+  }
+  Fontconfig(const Fontconfig&) = delete;
+  Fontconfig& operator=(const Fontconfig&) = delete;
+
+  // Every function was found and the configuration read.
+  bool ready() const {
+    return initialised_;
+  }
+
+ private:
+  void* handle_ = nullptr;
+  bool initialised_ = false;
+  bool ownState_ = true;
+};
 
 std::string match(const Fontconfig& fc, const char* name) {
   std::string result;
@@ -87,11 +107,10 @@ std::string findSystemFont() {
 #else
 std::string findSystemFont() {
   static const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  std::string path;
-  const Fontconfig* fc = fontconfig();
-  if (fc && fc->Init()) {
+  const Fontconfig fc;
+  if (fc.ready()) {
     for (const char* name : {"DejaVu Sans:style=Bold", "sans-serif:bold"}) {
-      path = match(*fc, name);
+      std::string path = match(fc, name);
       // stb_truetype reads TrueType/OpenType outlines only: skip bitmap or Type 1 matches.
       if (readable(path) && isTrueType(path)) return path;
     }
