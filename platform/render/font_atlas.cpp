@@ -1,6 +1,9 @@
 #include "platform/render/font_atlas.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +43,52 @@ void FontAtlas::PagesRelease::operator()(uint8_t* p) const {
   munmap(p, kAtlasBytes);
 }
 
+// The font's bytes, mapped read-only from its file: the glyphs are baked from a few of the font's
+// tables and outlines, so only those pages take memory, and they are the system's cache of the
+// file, shared and reclaimable, not a private copy of all of it. Where a file cannot be mapped, it
+// is read into memory.
+class FontAtlas::FontFile {
+ public:
+  static std::unique_ptr<FontFile> open(const std::string& path) {
+    auto file = std::unique_ptr<FontFile>(new FontFile);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        file->data_ = static_cast<const uint8_t*>(p);
+        file->size_ = size_t(st.st_size);
+        file->mapped_ = true;
+      }
+    }
+    ::close(fd);
+    if (!file->mapped_) {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return nullptr;
+      file->read_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      file->data_ = file->read_.data();
+      file->size_ = file->read_.size();
+    }
+    return file;
+  }
+  ~FontFile() {
+    if (mapped_) munmap(const_cast<uint8_t*>(data_), size_);
+  }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  FontFile() = default;
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool mapped_ = false;
+  std::vector<uint8_t> read_;  // when the file could not be mapped
+};
+
 struct FontAtlas::Impl {
   stbtt_fontinfo info{};
   stbtt_pack_context pack{};
@@ -60,24 +109,21 @@ int FontAtlas::clampPixelSize(int px) {
 }
 
 bool FontAtlas::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.size() < 12) return false;
-  int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  std::unique_ptr<FontFile> file = FontFile::open(path);
+  if (!file || file->size() < 12) return false;
+  int offset = stbtt_GetFontOffsetForIndex(file->data(), 0);
   if (offset < 0) return false;
   Impl fresh;
-  if (!stbtt_InitFont(&fresh.info, data.data(), offset)) return false;
+  if (!stbtt_InitFont(&fresh.info, file->data(), offset)) return false;
   if (!pixels_) {
     pixels_.reset(mapZeroPages());
     if (!pixels_) return false;
   }
 
   if (impl_->packing) stbtt_PackEnd(&impl_->pack);
-  fontData_ = std::move(data);
-  // stbtt_fontinfo points into the data: re-init on the moved buffer (same heap block, but be safe).
+  fontFile_ = std::move(file);
   impl_ = std::make_unique<Impl>();
-  stbtt_InitFont(&impl_->info, fontData_.data(), offset);
+  stbtt_InitFont(&impl_->info, fontFile_->data(), offset);
   for (uint32_t c : atlasCodepoints()) {
     impl_->codepoints.push_back(int(c));
     impl_->fontGlyphs.push_back(stbtt_FindGlyphIndex(&impl_->info, int(c)));
@@ -164,7 +210,7 @@ bool FontAtlas::bakeMissing(const std::map<int, std::vector<int>>& wanted) {
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = int(codepoints.size());
     range.chardata_for_range = chars.data();
-    const bool packed = stbtt_PackFontRanges(&impl_->pack, fontData_.data(), 0, &range, 1) != 0;
+    const bool packed = stbtt_PackFontRanges(&impl_->pack, fontFile_->data(), 0, &range, 1) != 0;
     // The rows written, with the one-texel padding round each glyph (what filtering reads);
     // glyphs that found no room are empty boxes at the origin.
     int top = kAtlasSize, bottom = 0;

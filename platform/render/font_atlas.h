@@ -45,9 +45,9 @@ class FontAtlas {
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
 
-  // Reads a TrueType/OpenType file; false if it is missing or unparsable.
+  // Opens a TrueType/OpenType file; false if it is missing or unparsable.
   bool load(const std::string& path);
-  bool loaded() const { return !fontData_.empty(); }
+  bool loaded() const { return fontFile_ != nullptr; }
 
   // Makes sure every requested glyph is baked (sizes clamped to [kMinPixelSize, kMaxPixelSize]).
   // Glyphs not requested may be dropped to make room. False if some could not be baked.
@@ -75,6 +75,7 @@ class FontAtlas {
 
  private:
   struct Impl;
+  class FontFile;
   BakedSize& sizeEntry(int px);  // metrics and advances, creating them on first use
   bool bakeMissing(const std::map<int, std::vector<int>>& wanted);
   void clear();
@@ -84,7 +85,7 @@ class FontAtlas {
   };
   void markDirty(int top, int bottom);
 
-  std::vector<uint8_t> fontData_;
+  std::unique_ptr<FontFile> fontFile_;  // the font's bytes, which the glyphs are baked from
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<uint8_t, PagesRelease> pixels_;
   std::map<int, BakedSize> sizes_;
