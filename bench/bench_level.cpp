@@ -2,7 +2,9 @@
 // own cost stays outside every figure). Each benchmark reports its figure as the frame budget
 // states it, as counters:
 //   BM_PhysicsStep       step_ratio: a game physics step (behaviours, Bullet, event delivery) over
-//                        Bullet's own step inside it, the same world at the same moment
+//                        Bullet's own step inside it, the same world at the same moments: each
+//                        is timed in its own run of the same steered play (which repeats bit for
+//                        bit), so neither span holds the other's clock readings
 //   BM_FrameHooks        hooks_us: per-frame hooks and routines, per frame
 //   BM_WholeProcess      times_real_time: a whole process from start to exit: `kickroll --headless`
 //                        replaying the steered run (kicked), or this program's child opening the
@@ -171,8 +173,11 @@ struct SteeredRun {
   int frames = 0;
 };
 
-SteeredRun steeredRun(int frames, const std::string& level = largestLevel()) {
+SteeredRun steeredRun(int frames, const std::string& level = largestLevel(), bool timeSteps = true,
+                      bool timeBullet = true) {
   SteeredRun run;
+  run.probe.timeSteps = timeSteps;
+  run.probe.timeBullet = timeBullet;
   auto s = openAt(level);
   if (!s) return run;
   s->engine().setProbe(&run.probe);
@@ -188,15 +193,22 @@ int runFrames() {
 void BM_PhysicsStep(benchmark::State& state) {
   std::vector<double> ratios, stepUs, bulletUs;
   for (auto _ : state) {
-    SteeredRun run = steeredRun(runFrames());
-    if (run.probe.steps == 0 || run.probe.bulletSeconds <= 0) {
+    // Timed inside the game's step, Bullet's step would put its two clock readings (tens of
+    // nanoseconds) into the game's figure: the two are timed in two runs of the same play.
+    SteeredRun game = steeredRun(runFrames(), largestLevel(), true, false);
+    SteeredRun bullet = steeredRun(runFrames(), largestLevel(), false, true);
+    if (game.probe.steps == 0 || game.probe.stepSeconds <= 0 || bullet.probe.bulletSeconds <= 0) {
       state.SkipWithError("the level did not step");
       return;
     }
-    ratios.push_back(run.probe.stepSeconds / run.probe.bulletSeconds);
-    stepUs.push_back(run.probe.stepSeconds * 1e6 / double(run.probe.steps));
-    bulletUs.push_back(run.probe.bulletSeconds * 1e6 / double(run.probe.steps));
-    state.counters["frames"] = run.frames;
+    if (game.axes != bullet.axes || game.probe.steps != bullet.probe.steps) {
+      state.SkipWithError("the two runs of the same play went differently");
+      return;
+    }
+    ratios.push_back(game.probe.stepSeconds / bullet.probe.bulletSeconds);
+    stepUs.push_back(game.probe.stepSeconds * 1e6 / double(game.probe.steps));
+    bulletUs.push_back(bullet.probe.bulletSeconds * 1e6 / double(bullet.probe.steps));
+    state.counters["frames"] = game.frames;
   }
   state.counters["step_ratio"] = median(ratios);
   state.counters["step_us"] = median(stepUs);

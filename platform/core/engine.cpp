@@ -108,13 +108,14 @@ void Engine::frame(FrameHost& host, float frameDelta) {
 
 void Engine::setProbe(FrameProbe* probe) {
   probe_ = probe;
-  physics_->setTimer(probe ? &probe->bulletSeconds : nullptr);
+  physics_->setTimer(probe && probe->timeBullet ? &probe->bulletSeconds : nullptr);
 }
 
 void Engine::physicsStep() {
   if (!scene_) return;
   std::chrono::steady_clock::time_point start;
-  if (probe_) start = std::chrono::steady_clock::now();
+  const bool timed = probe_ && probe_->timeSteps;
+  if (timed) start = std::chrono::steady_clock::now();
   time_.setInPhysicsStep(true);
   for (size_t i = 0; scene_ && i < scene_->active().steps.size(); ++i) {
     Behaviour& b = *scene_->active().steps[i];
@@ -123,10 +124,9 @@ void Engine::physicsStep() {
   physics_->step(Time::kPhysicsStep);
   deliverEvents();
   time_.setInPhysicsStep(false);
-  if (probe_) {
+  if (timed)
     probe_->stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++probe_->steps;
-  }
+  if (probe_) ++probe_->steps;
 }
 
 void Engine::deliverEvents() {
@@ -271,7 +271,7 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
   // Building a Bullet world costs a millisecond: the engine's first, still empty, one serves.
   if (physics_->bodyCount() != 0 || everLoaded_) physics_ = std::make_unique<PhysicsWorld>();
   everLoaded_ = true;
-  physics_->setTimer(probe_ ? &probe_->bulletSeconds : nullptr);
+  physics_->setTimer(probe_ && probe_->timeBullet ? &probe_->bulletSeconds : nullptr);
   accumulator_ = 0;
   scene_ = std::move(next);
 }

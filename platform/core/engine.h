@@ -34,8 +34,11 @@ class GameState {
 };
 
 // Where a frame's time goes, for benchmarks: a probe given to the engine adds each frame's share.
-// Bullet's own step is timed inside the game's step, so the two figures are of the same world.
+// A timer inside a timed span adds its own reading of the clock to that span: to compare the whole
+// step with Bullet's step inside it, time one in a run and the other in a second, identical run.
 struct FrameProbe {
+  bool timeSteps = true;     // take stepSeconds
+  bool timeBullet = true;    // take bulletSeconds (its clock readings then count in stepSeconds)
   double stepSeconds = 0;    // whole physics steps: hooks, Bullet, event delivery
   double bulletSeconds = 0;  // Bullet's step alone, inside those
   double hookSeconds = 0;    // per-frame hooks and routines
