@@ -215,7 +215,10 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["bullet_us"] = median(bulletUs);
   state.SetLabel(largestLevel());
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
+// Eleven pairs of runs: a ratio of two runs carries the noise of both, about 0.01 between pairs on
+// a quiet machine (two runs that both time Bullet's step read 1.000 +-0.004), and its median
+// settles only over more of them than a figure of one run.
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 11);
 
 void BM_FrameHooks(benchmark::State& state) {
   std::vector<double> hooks;
