@@ -157,6 +157,25 @@ class QuickReader {
     return true;
   }
 
+  // The two below are always inlined: out of line, in readers that recurse, a load costs 0.6% more.
+  //
+  // Just after an array's or object's opening bracket: whether it closes at once (then read).
+  [[gnu::always_inline]] bool closesAtOnce(char close) {
+    skipSpace();
+    if (p_ == end_ || *p_ != close) return false;
+    ++p_;
+    return true;
+  }
+
+  // After a member of an array or object: a comma, and another member follows; or the closing
+  // bracket, and `closed`. Either is read; anything else fails the read.
+  [[gnu::always_inline]] bool afterMember(char close, bool& closed) {
+    skipSpace();
+    if (p_ == end_ || (*p_ != ',' && *p_ != close)) return false;
+    closed = *p_++ == close;
+    return true;
+  }
+
   // Reads one value and constructs it at the end of `into`: in place, so that no value is built,
   // assigned and destroyed on its way (each of those calls costs a few dozen instructions, and a
   // level holds tens of thousands of values).
@@ -202,13 +221,7 @@ class QuickReader {
     if (depth >= kMaxJsonDepth) return false;
     ++p_;  // [
     std::vector<uint8_t> record;
-    skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      into.emplace_back(Json::binary(std::move(record)));
-      return true;
-    }
-    for (;;) {
+    for (bool closed = closesAtOnce(']'); !closed;) {
       skipSpace();
       const char* start = p_;
       // A plain piece nests two deeper (the piece, its arrays), where the limit must still allow it.
@@ -220,17 +233,10 @@ class QuickReader {
       }
       recordPiece(record, std::string_view(start, static_cast<size_t>(p_ - start)),
                   isPlain ? &plain : nullptr);
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      into.emplace_back(Json::binary(std::move(record)));
-      return true;
+      if (!afterMember(']', closed)) return false;
     }
+    into.emplace_back(Json::binary(std::move(record)));
+    return true;
   }
 
   // Checks one value as value() would read it, and builds nothing. It takes only the plain JSON that
@@ -245,9 +251,7 @@ class QuickReader {
         ++p_;
         std::vector<std::string_view>& keys = plainKeys_[depth];
         keys.clear();
-        skipSpace();
-        if (p_ != end_ && *p_ == '}') return ++p_, true;
-        for (;;) {
+        for (bool closed = closesAtOnce('}'); !closed;) {
           skipSpace();
           std::string_view key;
           if (!plainString(key)) return false;
@@ -258,36 +262,18 @@ class QuickReader {
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
           skipSpace();
-          if (!skipPlain(depth + 1)) return false;
-          skipSpace();
-          if (p_ == end_) return false;
-          if (*p_ == ',') {
-            ++p_;
-            continue;
-          }
-          if (*p_ != '}') return false;
-          ++p_;
-          return true;
+          if (!skipPlain(depth + 1) || !afterMember('}', closed)) return false;
         }
+        return true;
       }
       case '[': {
         if (depth >= kMaxJsonDepth) return false;
         ++p_;
-        skipSpace();
-        if (p_ != end_ && *p_ == ']') return ++p_, true;
-        for (;;) {
+        for (bool closed = closesAtOnce(']'); !closed;) {
           skipSpace();
-          if (!skipPlain(depth + 1)) return false;
-          skipSpace();
-          if (p_ == end_) return false;
-          if (*p_ == ',') {
-            ++p_;
-            continue;
-          }
-          if (*p_ != ']') return false;
-          ++p_;
-          return true;
+          if (!skipPlain(depth + 1) || !afterMember(']', closed)) return false;
         }
+        return true;
       }
       case '"': {
         std::string_view s;
@@ -317,30 +303,16 @@ class QuickReader {
     ++p_;  // [
     std::vector<Json>& items = items_[depth];
     items.clear();
-    skipSpace();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      into.emplace_back(Json::value_t::array);
-      return true;
-    }
-    for (;;) {
+    for (bool closed = closesAtOnce(']'); !closed;) {
       skipSpace();
-      if (!value(items, depth + 1, itemRole)) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      // Json::value_t::array, not Json::array(), which goes through an initializer list.
-      auto& a = into.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
-      a.reserve(items.size());
-      for (Json& i : items) a.push_back(std::move(i));
-      items.clear();
-      return true;
+      if (!value(items, depth + 1, itemRole) || !afterMember(']', closed)) return false;
     }
+    // Json::value_t::array, not Json::array(), which goes through an initializer list.
+    auto& a = into.emplace_back(Json::value_t::array).get_ref<Json::array_t&>();
+    a.reserve(items.size());
+    for (Json& i : items) a.push_back(std::move(i));
+    items.clear();
+    return true;
   }
 
   bool object(std::vector<Json>& into, size_t depth, Role role) {
@@ -350,13 +322,7 @@ class QuickReader {
     std::vector<Json>& members = members_[depth];
     keys.clear();
     members.clear();
-    skipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      into.emplace_back(Json::value_t::object);
-      return true;
-    }
-    for (;;) {
+    for (bool closed = closesAtOnce('}'); !closed;) {
       skipSpace();
       std::string& key = keys.emplace_back();
       if (p_ == end_ || *p_ != '"' || !string(key)) return false;
@@ -366,22 +332,14 @@ class QuickReader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       skipSpace();
-      if (!value(members, depth + 1, memberRole(role, key))) return false;
-      skipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      auto& o = into.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
-      o.reserve(members.size());
-      for (size_t k = 0; k < members.size(); ++k) o.emplace_back(std::move(keys[k]), std::move(members[k]));
-      keys.clear();
-      members.clear();
-      return true;
+      if (!value(members, depth + 1, memberRole(role, key)) || !afterMember('}', closed)) return false;
     }
+    auto& o = into.emplace_back(Json::value_t::object).get_ref<Json::object_t&>();
+    o.reserve(members.size());
+    for (size_t k = 0; k < members.size(); ++k) o.emplace_back(std::move(keys[k]), std::move(members[k]));
+    keys.clear();
+    members.clear();
+    return true;
   }
 
   // Plain characters, UTF-8 checked as nlohmann checks it, and the one-letter escapes.
