@@ -17,6 +17,17 @@
 namespace kr::test {
 namespace {
 
+// The message a read gives when it fails with a load error, or "" when it does not.
+template <class Read>
+std::string loadErrorOf(Read read) {
+  try {
+    read();
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 using Json = nlohmann::ordered_json;
 
 // Equal with the same types all the way down (5 unsigned is not 5 signed) and floats to the bit.
@@ -104,12 +115,8 @@ TEST(JsonReading, DeepNestingIsRefusedBeforeAnyParserRecursesIntoIt) {
   EXPECT_TRUE(readJsonQuickly(within, quick));
   std::string deeper = "[" + within + "]";
   EXPECT_FALSE(readJsonQuickly(deeper, quick));
-  std::string message;
-  try {
-    parseJsonText(std::string(100000, '[') + std::string(100000, ']'), "t.json");
-  } catch (const LoadError& e) {
-    message = e.what();
-  }
+  const std::string message =
+      loadErrorOf([] { parseJsonText(std::string(100000, '[') + std::string(100000, ']'), "t.json"); });
   EXPECT_NE(message.find("nested at most 64"), std::string::npos) << message;
 }
 
@@ -141,12 +148,7 @@ TEST(JsonReading, BrokenTextIsLeftToNlohmannAndFailsInItsWords) {
   for (const char* text : texts) {
     Json quick;
     EXPECT_FALSE(readJsonQuickly(text, quick)) << text;
-    std::string message;
-    try {
-      parseJsonText(text, "t.json");
-    } catch (const LoadError& e) {
-      message = e.what();
-    }
+    const std::string message = loadErrorOf([&] { parseJsonText(text, "t.json"); });
     EXPECT_NE(message.find("valid JSON"), std::string::npos) << text << ": " << message;
   }
 }
@@ -262,12 +264,7 @@ TEST(JsonReading, OnlyTheMeshPiecesOfSceneObjectsInPlainTextAreLeftAsText) {
   // Broken text in the pieces fails in the parser's words, as any broken text does.
   for (const char* broken : {R"({"objects": [{"mesh": {"pieces": [{"size": [1, 2,]}]}}]})",
                              R"({"objects": [{"mesh": {"pieces": [{"size": [1, 2, 3]}}]}]})"}) {
-    std::string message;
-    try {
-      parseSceneJsonText(broken, "t.json");
-    } catch (const LoadError& e) {
-      message = e.what();
-    }
+    const std::string message = loadErrorOf([&] { parseSceneJsonText(broken, "t.json"); });
     EXPECT_NE(message.find("valid JSON"), std::string::npos) << broken << ": " << message;
   }
 }
