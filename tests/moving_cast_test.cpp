@@ -1,6 +1,9 @@
 // The moving cast: a walker's path follows the physics steps the level has run, so it is the same
-// at any frame rate and holds still through a pause; and the finish's run-out keeps the ball on the
-// road until the level-end screen.
+// at any frame rate and holds still through a pause; a walker faces the way each leg of its path
+// runs; and the finish's run-out keeps the ball on the road until the level-end screen.
+#include <array>
+#include <set>
+
 #include "game/run/PathMovement.h"
 #include "tests/game_fixture.h"
 
@@ -37,6 +40,46 @@ TEST_F(MovingCast, AWalkersPathIsTheSameAtAnyFrameRateAndAPauseHoldsIt) {
   EXPECT_EQ(car().body->position(), at60);
   start("Nevada");
   EXPECT_GT(glm::distance(carAfter("frames 1"), at60), 5.0f) << "the car drives";
+}
+
+TEST_F(MovingCast, AWalkerFacesAlongEachLegOfItsPath) {
+  // Florida has both kinds: cars out and back across the road, and birds that swoop and climb.
+  start("Florida");
+  const auto facing = [](const glm::quat& q) { return q * glm::vec3(0, 0, -1); };
+  const auto alongLeg = [](glm::vec3 leg) { return glm::normalize(glm::vec3(leg.x, 0, leg.z)); };
+  const double step = Time::kPhysicsStep;
+  int there = 0, twoLegs = 0;
+  for (auto& o : engine().scene()->objects()) {
+    const auto* walker = o->find<game::PathMovement>();
+    if (!walker || !walker->turn || walker->points.empty()) continue;
+    const std::vector<glm::vec3>& points = walker->points;
+    if (points.size() == 1 && !walker->wrap) {
+      // Out and back along one leg: one heading each way, at every step of a period.
+      std::set<std::array<float, 4>> headings;
+      for (double t = 0; t < walker->period; t += step) {
+        const glm::quat q = walker->rotationAt(t);
+        headings.insert({q.x, q.y, q.z, q.w});
+        EXPECT_NEAR(std::abs(glm::dot(facing(q), alongLeg(points[0]))), 1.0f, 1e-6f) << o->name();
+      }
+      EXPECT_EQ(headings.size(), 2u) << o->name() << " turns only at the ends of its leg";
+      ++there;
+    } else if (points.size() == 2 && walker->wrap) {
+      // Down and up again: in the middle of each leg it faces along that leg.
+      const float first = glm::length(points[0]), total = first + glm::distance(points[0], points[1]);
+      const auto at = [&](float share) {
+        double t = (share - walker->phase) * walker->period;
+        return walker->rotationAt(t < 0 ? t + walker->period : t);
+      };
+      EXPECT_NEAR(glm::dot(facing(at(0.5f * first / total)), alongLeg(points[0])), 1.0f, 1e-6f) << o->name();
+      EXPECT_NEAR(
+          glm::dot(facing(at((first + 0.5f * (total - first)) / total)), alongLeg(points[1] - points[0])),
+          1.0f, 1e-6f)
+          << o->name();
+      ++twoLegs;
+    }
+  }
+  EXPECT_GT(there, 0) << "Florida has walkers that go out and back";
+  EXPECT_GT(twoLegs, 0) << "and walkers on two legs";
 }
 
 TEST_F(MovingCast, TheBallRollsOnTheRoadPastTheFinishUntilTheLevelEndScreen) {

@@ -7,21 +7,34 @@
 
 namespace kr::game {
 
+namespace {
+// Half the span of path, as a share of its length, over which the heading is taken across a corner.
+constexpr double kHeadingSpan = 1e-3;
+}  // namespace
+
 void PathMovement::measure() const {
   legs_.clear();
   total_ = 0;
   glm::vec3 from{0.0f};
   for (const glm::vec3& p : points) {
-    legs_.push_back(glm::distance(from, p));
-    total_ += legs_.back();
+    legs_.push_back({from, p, glm::distance(from, p), {}, {}});
+    total_ += legs_.back().length;
     from = p;
+  }
+  for (Leg& leg : legs_) {
+    // Scaled as the stretch of the leg that the heading's span covers, so that a leg too steep to
+    // face along reads as it would across a corner.
+    const float scale = leg.length > 0 ? static_cast<float>(2 * kHeadingSpan * total_ / leg.length) : 0.0f;
+    const glm::vec3 ahead = (leg.to - leg.from) * scale;
+    leg.there = headingOf(ahead, false);
+    leg.back = headingOf(ahead, true);
   }
 }
 
 void PathMovement::onActivate() {
-  measure();
   origin_ = object().position();
-  startRotation_ = object().transform.rotation;
+  startRotation_ = object().transform.rotation;  // before measuring: a leg it cannot face along keeps it
+  measure();
   object().transform.rotation = rotationAt(0);
   if (object().body) {
     engine().physics().setPose(object().body->id(), positionAt(0), object().transform.rotation);
@@ -82,21 +95,24 @@ double PathMovement::along(double seconds, bool& back) const {
   return 0.5 - 0.5 * std::cos(leg * 3.14159265358979);
 }
 
+PathMovement::Spot PathMovement::spotAt(double u) const {
+  // Constant speed along the polyline: the leg that holds the share u of its length.
+  double left = u * total_;
+  for (size_t i = 0; i < legs_.size(); ++i) {
+    if (left <= legs_[i].length && legs_[i].length > 0) return {i, left};
+    left -= legs_[i].length;
+  }
+  return {legs_.size(), 0};
+}
+
 glm::vec3 PathMovement::pointAlong(double u) const {
   if (points.empty()) return origin_;
-  // Constant speed along the polyline: find the segment that holds the share u of its length.
   if (legs_.size() != points.size()) measure();
   if (total_ <= 0) return origin_;
-  double left = u * total_;
-  glm::vec3 from{0.0f};
-  for (size_t i = 0; i < points.size(); ++i) {
-    const glm::vec3& p = points[i];
-    double length = legs_[i];
-    if (left <= length && length > 0) return origin_ + glm::mix(from, p, static_cast<float>(left / length));
-    left -= length;
-    from = p;
-  }
-  return origin_ + points.back();
+  const Spot at = spotAt(u);
+  if (at.leg == legs_.size()) return origin_ + legs_.back().to;
+  const Leg& leg = legs_[at.leg];
+  return origin_ + glm::mix(leg.from, leg.to, static_cast<float>(at.into / leg.length));
 }
 
 glm::vec3 PathMovement::positionAt(double seconds) const {
@@ -112,8 +128,16 @@ glm::quat PathMovement::rotationAt(double seconds) const {
 
 glm::quat PathMovement::rotationAlong(double u, bool back) const {
   if (!turn || points.empty()) return startRotation_;
-  // The heading of the segment under the walker, on the ground plane.
-  glm::vec3 ahead = pointAlong(std::min(1.0, u + 1e-3)) - pointAlong(std::max(0.0, u - 1e-3));
+  if (legs_.size() != points.size()) measure();
+  const double before = std::max(0.0, u - kHeadingSpan), after = std::min(1.0, u + kHeadingSpan);
+  // Within one leg: that leg's heading. Across a corner: along the chord over it, so the walker
+  // turns through the corner.
+  const size_t leg = spotAt(before).leg;
+  if (leg < legs_.size() && spotAt(after).leg == leg) return back ? legs_[leg].back : legs_[leg].there;
+  return headingOf(pointAlong(after) - pointAlong(before), back);
+}
+
+glm::quat PathMovement::headingOf(glm::vec3 ahead, bool back) const {
   if (back) ahead = -ahead;
   ahead.y = 0;
   if (glm::length(ahead) < 1e-6f) ahead = points.back() * glm::vec3(1, 0, 1) * (back ? -1.0f : 1.0f);

@@ -46,16 +46,33 @@ class PathMovement : public Behaviour, public Course {
   // Distance along the path, 0 to 1, at a time; and whether it is on the way back.
   double along(double seconds, bool& back) const;
   glm::vec3 pointAlong(double u) const;
+  // The leg that holds distance u along the path, and how far into it u lies; points.size() past
+  // the end (or on a path of no length).
+  struct Spot {
+    size_t leg;
+    double into;
+  };
+  Spot spotAt(double u) const;
   // The heading at distance u along the path, on the way there or back.
   glm::quat rotationAlong(double u, bool back) const;
+  // The heading that faces along `ahead` on the ground plane, on the way there or back.
+  glm::quat headingOf(glm::vec3 ahead, bool back) const;
   void measure() const;
   CourseBounds bounds() const;
 
   glm::vec3 origin_{0.0f};
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  // The length of each leg from the start through the points, and their sum (taken at activation).
-  mutable std::vector<float> legs_;
-  mutable double total_ = 0;
+  // The legs from the start through the points, taken at activation: what a step's pose reads, in
+  // one place. A leg's heading is the way the leg itself runs, there and back, worked out once: a
+  // step within a leg reads it instead of the arctangent, sine and cosine of the way between two
+  // points a hair apart (whose direction carries both points' rounding, besides).
+  struct Leg {
+    glm::vec3 from, to;  // offsets from the start position
+    float length;
+    glm::quat there, back;
+  };
+  mutable std::vector<Leg> legs_;
+  mutable double total_ = 0;  // the legs' lengths summed
 };
 
 }  // namespace kr::game
