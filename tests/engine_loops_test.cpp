@@ -139,6 +139,11 @@ TEST_F(EngineLoops, VisitOnlyWhatHasWorkAndFollowChangesMidFrame) {
   EXPECT_EQ(of<Counter>("Late").activations, 1);
   EXPECT_EQ(find("Doomed"), nullptr) << "destroyed at the end of the frame";
   EXPECT_EQ(find("DoomedChild"), nullptr);
+  EXPECT_EQ(ownerNames(engine_->scene()->active().updates),
+            (V{"Hand.Stagehand", "Muted.Counter", "Late.Counter", "Hidden.Counter", "Ball.Counter"}))
+      << "the destroyed object and its child leave every list";
+  EXPECT_EQ(ownerNames(engine_->scene()->active().steps),
+            (V{"Muted.Counter", "Late.Counter", "Late.StepOnly", "Hidden.Counter", "Ball.Counter"}));
   EXPECT_EQ(names(engine_->scene()->active().movingBodies), (V{"Ball"}));
   EXPECT_EQ(names(engine_->scene()->active().trails), (V{"Ball"}));
   Counter::order().clear();

@@ -23,7 +23,19 @@ size_t Scene::removeMarked() {
     if (o->markedForDestroy() && o->parent() && !o->parent()->markedForDestroy())
       o->parent()->removeChild(o.get());
   std::erase_if(pointerPresses, [](auto& p) { return p.second->object->markedForDestroy(); });
+  // The loops' lists, when they are up to date, drop what goes in place: a rebuild would visit every
+  // object of the level, and the step after a coin is taken would pay for it.
+  const bool listsCurrent = activeVersion_ == version_;
   ++version_;
+  if (listsCurrent) {
+    const auto behaviourGoes = [](const Behaviour* b) { return b->object().markedForDestroy(); };
+    const auto objectGoes = [](const Object* o) { return o->markedForDestroy(); };
+    std::erase_if(active_.updates, behaviourGoes);
+    std::erase_if(active_.steps, behaviourGoes);
+    std::erase_if(active_.movingBodies, objectGoes);
+    std::erase_if(active_.trails, objectGoes);
+    activeVersion_ = version_;
+  }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<Object>& o) { return o->markedForDestroy(); }),
                  objects_.end());
@@ -32,7 +44,11 @@ size_t Scene::removeMarked() {
 
 const Scene::Active& Scene::rebuildActive() {
   activeVersion_ = version_;
-  active_ = Active{};
+  // Cleared, not replaced: the lists keep their room from one rebuild to the next.
+  active_.updates.clear();
+  active_.steps.clear();
+  active_.movingBodies.clear();
+  active_.trails.clear();
   for (auto& o : objects_) {
     for (auto& b : o->behaviours) {
       if (b->hasHook(Behaviour::kUpdate)) active_.updates.push_back(b.get());
