@@ -79,7 +79,8 @@ struct PhysicsWorld::Impl {
     bool pinned = false;
     bool aside = false;          // a static body set aside from Bullet's per-step loops (World::setAside)
     bool asideWide = false;      // set aside among the wide static bodies, or among the narrow ones
-    float asideLow = 0;          // at this `low`
+    bool listed = false;         // has an entry among the narrow ones (kept while back in the world)
+    float asideLow = 0;          // the entry's `low`
     bool velocityStale = false;  // parked: the velocity of the last step is worked out when asked
     float staleDt = 0;
     float reach = 0;  // the radius of a sphere round the body's centre that holds its collider
@@ -138,17 +139,28 @@ struct PhysicsWorld::Impl {
   std::vector<Body*> parkable;  // kinematic bodies that are not pinned, and not resting
   std::vector<Body*> coursed;   // bodies on a course that are not resting, by id: moved each step
   // Static bodies added after every dynamic body (a static body added before one keeps its place,
-  // as a pinned kinematic body does): those in Bullet's per-step loops, and those set aside, with
-  // the span along z of the sphere round their collider. The narrow ones are sorted by `low`, so
-  // that a step looks only at those along z within reach; the few wide ones (long walls) are all
-  // looked at, by their span alone.
+  // as a pinned kinematic body does): those in Bullet's per-step loops, by id, and those set aside.
+  // Each entry holds what a look tests, so that a look reads the list and not the bodies: where
+  // the body stands (it moves only by teleport, which writes the entry again), the radius of the
+  // sphere round its collider and that sphere's span along z. The narrow ones set aside are sorted
+  // by `low`, so that a step looks only at those along z within reach; the few wide ones (long
+  // walls) are all looked at, by their span alone. A narrow one keeps its entry while back in the
+  // world, marked so: the ball passes a row of them, and taking entries out and putting them in
+  // again would shift the whole list behind each one.
   struct Still {
     Body* body;
+    btScalar x, y, z, reach;
     btScalar low, high;
+    bool aside;
+    btVector3 at() const { return {x, y, z}; }
   };
+  static Still stillOf(Body& body, bool aside) {
+    const btVector3& at = body.rigid->getWorldTransform().getOrigin();
+    return {&body, at.x(), at.y(), at.z(), body.reach, at.z() - body.reach, at.z() + body.reach, aside};
+  }
   static constexpr btScalar kWideStill = 24.0f;
-  std::vector<Body*> stills;
-  std::vector<Still> parkedStills, wideStills;
+  std::vector<Still> stills;
+  std::vector<Still> narrowStills, wideStills;
   bool recheckCourses = false;  // a resting course may have stopped running
   // Bodies resting on their course, far from everything, with what the check for their waking
   // needs in one place. Sorted by `low`, the nearest z at which anything could wake them, so that
@@ -199,8 +211,11 @@ struct PhysicsWorld::Impl {
     body.previous = t;
     body.previousShown = body.nowShown = false;
     if (!body.parked) world.updateSingleAabb(&rb);
-    // A static body set aside is indexed by where it stands: it comes back, and goes again if far.
-    if (body.aside) rejoinStill(body);
+    // A static body is indexed by where it stands: one set aside comes back, and goes again if far.
+    if (body.aside)
+      rejoinStill(body);
+    else if (body.kind == BodyKind::Static)
+      restand(body);
     if (body.kind == BodyKind::Static) lookAgain();
     rb.activate(true);
   }
@@ -504,13 +519,12 @@ struct PhysicsWorld::Impl {
     // within the leeway; the exact test decides. Any beyond are more than kLook from coming near
     // (the span holds the collider's sphere).
     const auto test = [&](const Still& s, btScalar z, btScalar reach) {
-      if (s.high < z - reach - kLook || s.low > z + reach + kLook) return;
-      const Body& k = *s.body;
-      const btVector3& at = k.rigid->getWorldTransform().getOrigin();
+      if (!s.aside || s.high < z - reach - kLook || s.low > z + reach + kLook) return;
+      const btVector3 at = s.at();
       bool near = false;
       btScalar gap = kLook;  // the least by which it is not near any dynamic body
       for (const Reach& e : reaches) {
-        const btScalar r = k.reach + e.reach;
+        const btScalar r = s.reach + e.reach;
         const btScalar d2 = (e.at - at).length2();
         near = near || d2 < r * r;
         if (d2 < (r + gap) * (r + gap)) gap = btSqrt(d2) - r;
@@ -525,26 +539,27 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < reaches.size(); ++i) {
       const Reach& d = reaches[i];
       const btScalar z = d.at.z();
-      stillsFrom[i] = seek(parkedStills, stillsFrom[i], z - d.reach - narrowSpan - kLook);
-      auto from = parkedStills.begin() + static_cast<std::ptrdiff_t>(stillsFrom[i]);
-      for (; from != parkedStills.end() && from->low <= z + d.reach + kLook; ++from) test(*from, z, d.reach);
+      stillsFrom[i] = seek(narrowStills, stillsFrom[i], z - d.reach - narrowSpan - kLook);
+      auto from = narrowStills.begin() + static_cast<std::ptrdiff_t>(stillsFrom[i]);
+      for (; from != narrowStills.end() && from->low <= z + d.reach + kLook; ++from) test(*from, z, d.reach);
       for (const Still& w : wideStills) test(w, z, d.reach);
     }
     for (size_t i = 0; i < stills.size();) {
-      Body* k = stills[i];
-      const btVector3& at = k->rigid->getWorldTransform().getOrigin();
+      const Still& k = stills[i];
+      const btVector3 at = k.at();
       bool far = true;
       btScalar inside = 0;  // the most by which it lies within a dynamic body's reach for going
       for (const Reach& d : reaches) {
-        const btScalar reach = k->reach + d.reach + kHysteresis;
+        const btScalar reach = k.reach + d.reach + kHysteresis;
         const btScalar d2 = (d.at - at).length2();
         far = far && d2 > reach * reach;
         inside = std::max(inside, reach - btSqrt(d2));
       }
       // One that goes is more than kHysteresis from coming back.
       if (far) {
+        Body& body = *k.body;
         stills.erase(stills.begin() + static_cast<std::ptrdiff_t>(i));
-        parkStill(*k);
+        parkStill(body);
       } else {
         leeway = std::min(leeway, inside);
         ++i;
@@ -560,34 +575,55 @@ struct PhysicsWorld::Impl {
   void parkStill(Body& body) {
     world.setAside(body.rigid.get());
     body.aside = true;
-    const btScalar z = body.rigid->getWorldTransform().getOrigin().z();
-    const Still s{&body, z - body.reach, z + body.reach};
+    const Still s = stillOf(body, true);
     body.asideWide = s.high - s.low > 2 * kWideStill;
-    body.asideLow = s.low;
     if (body.asideWide) {
       wideStills.push_back(s);
       return;
     }
     narrowSpan = std::max(narrowSpan, s.high - s.low);
-    parkedStills.insert(std::upper_bound(parkedStills.begin(), parkedStills.end(), s.low,
+    if (body.listed) {
+      const auto entry = narrowEntry(body);
+      if (entry->low == s.low) {
+        *entry = s;  // in its place still, though a teleport may have moved it across
+        return;
+      }
+      narrowStills.erase(entry);  // moved since it was listed
+    }
+    narrowStills.insert(std::upper_bound(narrowStills.begin(), narrowStills.end(), s.low,
                                          [](btScalar low, const Still& x) { return low < x.low; }),
                         s);
+    body.listed = true;
+    body.asideLow = s.low;
+  }
+
+  // A listed body's entry among the narrow ones, found near where the last look began (it comes
+  // and goes within a dynamic body's reach), not by a walk through all of them.
+  std::vector<Still>::iterator narrowEntry(const Body& body) {
+    const size_t hint = stillsFrom.empty() ? 0 : stillsFrom[0];
+    auto at = narrowStills.begin() + static_cast<std::ptrdiff_t>(seek(narrowStills, hint, body.asideLow));
+    while (at->body != &body) ++at;
+    return at;
   }
 
   void rejoinStill(Body& body) {
-    if (body.asideWide) {
+    if (body.asideWide)
       std::erase_if(wideStills, [&](const Still& s) { return s.body == &body; });
-    } else {
-      // Found where it was put among the narrow ones (near where the last look began, as it comes
-      // back within a dynamic body's reach), not by a walk through all of them.
-      const size_t hint = stillsFrom.empty() ? 0 : stillsFrom[0];
-      auto at = parkedStills.begin() + static_cast<std::ptrdiff_t>(seek(parkedStills, hint, body.asideLow));
-      while (at->body != &body) ++at;
-      parkedStills.erase(at);
-    }
+    else
+      narrowEntry(body)->aside = false;
     world.bringBack(body.rigid.get());
     body.aside = false;
-    insertById(stills, &body);
+    const Still s = stillOf(body, false);
+    stills.insert(std::lower_bound(stills.begin(), stills.end(), s,
+                                   [](const Still& x, const Still& y) { return x.body->id < y.body->id; }),
+                  s);
+  }
+
+  // A static body in Bullet's loops that was teleported: its entry stands where it stands now.
+  void restand(Body& body) {
+    const auto at = std::lower_bound(stills.begin(), stills.end(), body.id,
+                                     [](const Still& x, BodyId id) { return x.body->id < id; });
+    if (at != stills.end() && at->body == &body) *at = stillOf(body, false);
   }
 
   void collectEvents() {
@@ -733,7 +769,9 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
       k->pinned = true;
     }
     impl_->parkable.clear();
-    std::vector<Impl::Still>& parked = impl_->parkedStills;
+    std::vector<Impl::Still>& parked = impl_->narrowStills;
+    for (const Impl::Still& s : parked) s.body->listed = false;
+    std::erase_if(parked, [](const Impl::Still& s) { return !s.aside; });
     parked.insert(parked.end(), impl_->wideStills.begin(), impl_->wideStills.end());
     std::sort(parked.begin(), parked.end(),
               [](const Impl::Still& x, const Impl::Still& y) { return x.body->id < y.body->id; });
@@ -748,7 +786,7 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   } else if (body->kind == BodyKind::Kinematic) {
     impl_->parkable.push_back(body.get());
   } else if (!impl_->dynamics.empty()) {
-    impl_->stills.push_back(body.get());
+    impl_->stills.push_back(Impl::stillOf(*body, false));
   }
   impl_->world.addRigidBody(&rb);
   const BodyId id = body->id;
@@ -765,11 +803,11 @@ void PhysicsWorld::remove(BodyId id) {
   impl_->lookAgain();
   if (body->aside) impl_->world.bringBack(body->rigid.get());
   if (!body->parked) impl_->world.removeRigidBody(body->rigid.get());  // also frees the pair's manifolds
-  std::erase_if(impl_->parkedStills, [&](const Impl::Still& s) { return s.body == body; });
+  std::erase_if(impl_->narrowStills, [&](const Impl::Still& s) { return s.body == body; });
   std::erase_if(impl_->wideStills, [&](const Impl::Still& s) { return s.body == body; });
-  for (std::vector<Impl::Body*>* list :
-       {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->coursed, &impl_->stills})
+  for (std::vector<Impl::Body*>* list : {&impl_->moving, &impl_->dynamics, &impl_->parkable, &impl_->coursed})
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
+  std::erase_if(impl_->stills, [&](const Impl::Still& s) { return s.body == body; });
   std::erase_if(impl_->resting, [&](const Impl::Rest& r) { return r.body == body; });
   impl_->restingById[id] = 0;
   if (body->course) body->course->worldSteps_ = nullptr;
