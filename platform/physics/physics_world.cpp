@@ -544,8 +544,9 @@ struct PhysicsWorld::Impl {
       for (; from != narrowStills.end() && from->low <= z + d.reach + kLook; ++from) test(*from, z, d.reach);
       for (const Still& w : wideStills) test(w, z, d.reach);
     }
-    for (size_t i = 0; i < stills.size();) {
-      const Still& k = stills[i];
+    // Those that go leave the list in one pass: at the first look of a level, all but a few go.
+    size_t kept = 0;
+    for (const Still& k : stills) {
       const btVector3 at = k.at();
       bool far = true;
       btScalar inside = 0;  // the most by which it lies within a dynamic body's reach for going
@@ -557,14 +558,13 @@ struct PhysicsWorld::Impl {
       }
       // One that goes is more than kHysteresis from coming back.
       if (far) {
-        Body& body = *k.body;
-        stills.erase(stills.begin() + static_cast<std::ptrdiff_t>(i));
-        parkStill(body);
+        parkStill(*k.body);
       } else {
         leeway = std::min(leeway, inside);
-        ++i;
+        stills[kept++] = k;
       }
     }
+    stills.resize(kept);
     stillsLeeway.noteLook(reaches, leeway);
     if (waking.empty()) return;
     std::sort(waking.begin(), waking.end(), [](const Body* x, const Body* y) { return x->id < y->id; });
