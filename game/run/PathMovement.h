@@ -46,8 +46,8 @@ class PathMovement : public Behaviour, public Course {
   // Distance along the path, 0 to 1, at a time; and whether it is on the way back.
   double along(double seconds, bool& back) const;
   glm::vec3 pointAlong(double u) const;
-  // The leg that holds distance u along the path, and how far into it u lies; points.size() past
-  // the end (or on a path of no length).
+  // The leg that holds distance u along the path, and how far into it u lies; one past the last
+  // leg beyond the end (or on a path of no length).
   struct Spot {
     size_t leg;
     double into;
