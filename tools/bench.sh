@@ -18,4 +18,6 @@ export KICKROLL_BENCH_SHORT=$short SDL_AUDIODRIVER=dummy
 build/release/bench_level --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
 build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1/' \
   --benchmark_out="$out/prefs.json" --benchmark_out_format=json </dev/null >&2 || true
-python3 tools/bench/table.py "$out/level.json" "$out/prefs.json"
+table_args=()
+[ "$short" = 1 ] && table_args=(--short)
+python3 tools/bench/table.py "${table_args[@]}" "$out/level.json" "$out/prefs.json"

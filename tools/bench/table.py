@@ -1,7 +1,20 @@
 #!/usr/bin/env python3
-"""Prints the frame budget's table from Google Benchmark JSON files: figure, budget, measured, verdict."""
+"""Prints the frame budget's table from Google Benchmark JSON files: figure, budget, measured, verdict.
+
+    table.py [--short] FILE...   --short: the files come from brief runs (CI); the verdicts say so
+"""
 import json
 import sys
+
+# Figures that brief runs measure too differently to judge against the budget: the whole-process
+# budgets are for a minute of game time, start-up included, where a brief run plays a quarter of one
+# (start-up weighs four times as much); the step ratio is the median of eleven pairs of runs, where a
+# brief run makes one pair, which wanders by several hundredths.
+NOT_JUDGED_WHEN_SHORT = {
+    "BM_WholeProcess/kicked": "a quarter-minute run",
+    "BM_WholeProcess/idle": "a quarter-minute run",
+    "BM_PhysicsStep": "one pair of brief runs",
+}
 
 # (benchmark name, counter, figure, budget text, test, unit[, scale]); the test and the shown figure
 # take the counter times the scale, so each figure is shown in its budget's unit.
@@ -51,7 +64,9 @@ def load(paths):
 
 
 def main():
-    runs, level = load(sys.argv[1:])
+    args = sys.argv[1:]
+    short = "--short" in args
+    runs, level = load([a for a in args if a != "--short"])
     rows = []
     for bench, counter, figure, budget, test, unit, *scale in ROWS:
         b = runs.get(bench)
@@ -63,11 +78,17 @@ def main():
             continue
         value *= scale[0] if scale else 1
         shown = f"{value:.3f}{unit}" if value < 10 else f"{value:.1f}{unit}"
-        verdict = "-" if test is None else ("met" if test(value) else "NOT MET")
+        if test is None:
+            verdict = "-"
+        elif short and bench in NOT_JUDGED_WHEN_SHORT:
+            verdict = "not judged: " + NOT_JUDGED_WHEN_SHORT[bench]
+        else:
+            verdict = "met" if test(value) else "NOT MET"
         rows.append((figure, budget, shown, verdict))
     widths = [max(len(r[i]) for r in rows + [("figure", "budget", "measured", "verdict")]) for i in range(4)]
     line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
-    print(f"Frame budget on {level or 'the largest level'} (release build, this machine):")
+    runs_were = "release build, brief runs that enforce nothing" if short else "release build"
+    print(f"Frame budget on {level or 'the largest level'} ({runs_were}, this machine):")
     print(line(("figure", "budget", "measured", "verdict")))
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
