@@ -735,7 +735,7 @@ TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
 // (a jump), both far ahead of a ball driven along the road. In one world the world moves them on
 // their course and they rest while far; in the other they are moved by hand before every step. Read
 // at uneven moments they read the same, count the same steps, and the ball meets them alike; one is
-// switched off for a few steps while it rests.
+// switched off for a few steps while it rests, and again while the ball passes it.
 TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEveryStep) {
   struct Walk final : kr::Course {
     glm::vec3 start, way;
@@ -807,10 +807,12 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
   };
   for (int i = 0; i < 1400; ++i) {
     for (Run* r : {&course, &moved}) r->world.setVelocity(r->ballId, {0.0f, 0.0f, 20.0f});
-    // The crossing walker is held for a few steps while far (its object switched off).
-    if (const bool held = i >= 100 && i < 104; held != crossing.held) {
+    // The crossing walker is held for a few steps while far (its object switched off), and for a
+    // few while moved every step, the ball passing it.
+    if (const bool held = (i >= 100 && i < 104) || (i >= 480 && i < 490); held != crossing.held) {
       crossing.held = held;
       course.world.coursesMaySwitch();
+      if (i == 480) EXPECT_FALSE(course.world.resting(course.carId[0])) << "held near the ball";
     }
     // Now and then, and whenever the driving car is about to jump.
     if (i % 97 == 60 || (steps[1] + 1) % 120 == 0) {

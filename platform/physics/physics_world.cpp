@@ -92,6 +92,9 @@ struct PhysicsWorld::Impl {
     // On a course (which keeps the steps of it named lately).
     Course* course = nullptr;
     CourseBounds courseBounds;
+    // Whether the course makes the coming step, as last asked: a course switches only when the world
+    // is told that courses may have (coursesMaySwitch), so it is not asked every step.
+    bool courseRuns = true;
     // Resting (parked, on its course, far from every dynamic body): not moved per step; its stored
     // pose is that after world step `restingSince`, and the steps named since then say the rest.
     bool resting = false;
@@ -315,6 +318,9 @@ struct PhysicsWorld::Impl {
     insertById(moving, &body);
     insertById(parkable, &body);
     insertById(coursed, &body);
+    // A resting course runs every step: one woken at a step's start makes it; one woken otherwise
+    // (taken off its course, or stopped) is asked.
+    body.courseRuns = stepping || c.running();
     if (stepping) advance(body);
   }
 
@@ -340,9 +346,10 @@ struct PhysicsWorld::Impl {
         else
           wake(*resting[i].body, false);  // takes it off the list
       }
+      for (Body* b : coursed) b->courseRuns = b->course->running();
     }
     for (Body* b : coursed)
-      if (b->course->running()) advance(*b);
+      if (b->courseRuns) advance(*b);
   }
 
   // Moved or placed by anything but its course: it is caught up and moved every step again, and
@@ -471,6 +478,9 @@ struct PhysicsWorld::Impl {
       waking.erase(std::unique(waking.begin(), waking.end()), waking.end());
       for (Body* b : waking) wake(*b, true);  // takes it off the list
     }
+    // Each comes back or goes; then one parked that the course moved this step (and nothing else
+    // since) may rest, and leaves the list (in the same pass).
+    size_t kept = 0;
     for (Body* k : parkable) {
       const btVector3& at = k->rigid->getWorldTransform().getOrigin();
       const btVector3 move = k->motion->m_graphicsWorldTrans.getOrigin() - at;
@@ -487,22 +497,18 @@ struct PhysicsWorld::Impl {
         rejoin(*k);
       else if (!k->parked && far)
         park(*k);
-    }
-    parkFarStills();
-    // Parked bodies that the course moved this step (and nothing else since) may rest.
-    for (size_t i = 0; i < parkable.size();) {
-      Body* k = parkable[i];
-      bool far = k->parked && k->course && k->course->named_[0].at == stepsDone + 1;
+      bool mayRest = k->parked && k->course && k->course->named_[0].at == stepsDone + 1;
       const CourseBounds& c = k->courseBounds;
       const btScalar slack = k->reach + kLead * c.stepMove + 0.5f + kHysteresis;
-      for (const Reach& d : reaches) far = far && gapToBox(d.at, toBt(c.min), toBt(c.max)) > slack + d.reach;
-      if (far) {
-        parkable.erase(parkable.begin() + static_cast<std::ptrdiff_t>(i));
+      for (const Reach& d : reaches)
+        mayRest = mayRest && gapToBox(d.at, toBt(c.min), toBt(c.max)) > slack + d.reach;
+      if (mayRest)
         rest(*k);
-      } else {
-        ++i;
-      }
+      else
+        parkable[kept++] = k;
     }
+    parkable.resize(kept);
+    parkFarStills();
   }
 
   // Static bodies: nothing in Bullet's step but the loops over every body of its world touches one
@@ -977,6 +983,7 @@ void PhysicsWorld::setCourse(BodyId id, Course* course, const CourseBounds& boun
     course->resting_ = false;
     course->named_ = {};
     course->made_ = 0;
+    b->courseRuns = course->running();
     Impl::insertById(impl_->coursed, b);
   }
 }

@@ -55,8 +55,8 @@ class Course {
   // The pose after `steps` steps along the course, and whether the body is put there at once (a
   // teleport, as a path that starts again) rather than moved there through the step.
   virtual void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const = 0;
-  // Whether the course makes the coming step (its walker is switched on). Asked at the start of
-  // each step for a body that is moved; for a resting body only after coursesMaySwitch().
+  // Whether the course makes the coming step (its walker is switched on). Asked when the body is put
+  // on its course and after coursesMaySwitch(); the world keeps the answer until then.
   virtual bool running() const { return true; }
   // The steps made along the course so far.
   long stepsMade() const;
@@ -150,7 +150,7 @@ class PhysicsWorld {
   // body or be taken off first. Ignored for other kinds of body.
   void setCourse(BodyId id, Course* course, const CourseBounds& bounds);
   // A course's running() may have changed (a walker switched on or off, or removed): the world
-  // asks the resting ones again before the next step.
+  // asks every course again before the next step.
   void coursesMaySwitch();
   // The body is on its course far from everything: the world neither moves nor reads it per step.
   // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
