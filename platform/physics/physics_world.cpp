@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace kr {
 namespace {
@@ -95,6 +97,10 @@ struct PhysicsWorld::Impl {
     // Whether the course makes the coming step, as last asked: a course switches only when the world
     // is told that courses may have (coursesMaySwitch), so it is not asked every step.
     bool courseRuns = true;
+    // The rotation of the course's last pose, bit for bit, and the basis made from it: along a leg
+    // a walker keeps its heading, and the basis is not made again (no root, no division).
+    mutable glm::quat posedRotation{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
+    mutable btMatrix3x3 posedBasis;
     // Resting (parked, on its course, far from every dynamic body): not moved per step; its stored
     // pose is that after world step `restingSince`, and the steps named since then say the rest.
     bool resting = false;
@@ -265,7 +271,11 @@ struct PhysicsWorld::Impl {
     glm::vec3 position;
     glm::quat rotation;
     body.course->poseAfter(steps, position, rotation, jump);
-    return btTransform(toBt(rotation).normalized(), toBt(position));
+    if (std::memcmp(&rotation, &body.posedRotation, sizeof rotation) != 0) {
+      body.posedRotation = rotation;
+      body.posedBasis.setRotation(toBt(rotation).normalized());
+    }
+    return btTransform(body.posedBasis, toBt(position));
   }
 
   // Brings a resting body's stored state up to the last world step, as moving it each step would
