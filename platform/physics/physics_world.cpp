@@ -948,8 +948,8 @@ glm::vec3 PhysicsWorld::velocity(BodyId id) const {
 void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->kind != BodyKind::Dynamic) return;
+  // No waking: moving bodies never sleep (see add).
   b->rigid->setLinearVelocity(toBt(velocity));
-  b->rigid->activate(true);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -962,14 +962,12 @@ void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->kind != BodyKind::Dynamic) return;
   b->rigid->setAngularVelocity(toBt(velocity));
-  b->rigid->activate(true);
 }
 
 void PhysicsWorld::addVelocityChange(BodyId id, glm::vec3 delta) {
   Impl::Body* b = impl_->find(id);
   if (b == nullptr || b->kind != BodyKind::Dynamic) return;
   b->rigid->setLinearVelocity(b->rigid->getLinearVelocity() + toBt(delta));
-  b->rigid->activate(true);
 }
 
 void PhysicsWorld::moveKinematic(BodyId id, glm::vec3 position, glm::quat rotation) {
