@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 namespace kr {
 namespace {
@@ -99,7 +98,8 @@ struct PhysicsWorld::Impl {
     bool courseRuns = true;
     // The rotation of the course's last pose, bit for bit, and the basis made from it: along a leg
     // a walker keeps its heading, and the basis is not made again (no root, no division).
-    mutable glm::quat posedRotation{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
+    mutable bool posed = false;
+    mutable glm::quat posedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable btMatrix3x3 posedBasis;
     // Resting (parked, on its course, far from every dynamic body): not moved per step; its stored
     // pose is that after world step `restingSince`, and the steps named since then say the rest.
@@ -271,7 +271,8 @@ struct PhysicsWorld::Impl {
     glm::vec3 position;
     glm::quat rotation;
     body.course->poseAfter(steps, position, rotation, jump);
-    if (std::memcmp(&rotation, &body.posedRotation, sizeof rotation) != 0) {
+    if (!body.posed || std::memcmp(&rotation, &body.posedRotation, sizeof rotation) != 0) {
+      body.posed = true;
       body.posedRotation = rotation;
       body.posedBasis.setRotation(toBt(rotation).normalized());
     }
