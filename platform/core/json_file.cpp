@@ -157,23 +157,10 @@ class QuickReader {
     return true;
   }
 
-  // The two below are always inlined: out of line, in readers that recurse, a load costs 0.6% more.
-  //
-  // Just after an array's or object's opening bracket: whether it closes at once (then read).
-  [[gnu::always_inline]] bool closesAtOnce(char close) {
-    skipSpace();
-    if (p_ == end_ || *p_ != close) return false;
-    ++p_;
-    return true;
-  }
-
-  // After a member of an array or object: a comma, and another member follows; or the closing
-  // bracket, and `closed`. Either is read; anything else fails the read.
+  // Always inlined: out of line, in readers that recurse, a load costs 0.6% more.
+  [[gnu::always_inline]] bool closesAtOnce(char close) { return jsonClosesAtOnce(p_, end_, close); }
   [[gnu::always_inline]] bool afterMember(char close, bool& closed) {
-    skipSpace();
-    if (p_ == end_ || (*p_ != ',' && *p_ != close)) return false;
-    closed = *p_++ == close;
-    return true;
+    return afterJsonMember(p_, end_, close, closed);
   }
 
   // Reads one value and constructs it at the end of `into`: in place, so that no value is built,

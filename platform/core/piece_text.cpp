@@ -56,9 +56,7 @@ Key memberKey(const char*& p, const char* end) {
 
 bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
   if (!expect(p, end, '{')) return false;
-  skipJsonSpace(p, end);
-  if (p != end && *p == '}') return ++p, true;
-  for (;;) {
+  for (bool closed = jsonClosesAtOnce(p, end, '}'); !closed;) {
     const Key key = memberKey(p, end);
     if (key == Key::Other || !expect(p, end, ':')) return false;
     bool* seen;
@@ -86,12 +84,9 @@ bool scanPlainPiece(const char*& p, const char* end, PlainPiece& out) {
     }
     if (*seen) return false;  // a repeated key: the quick reader leaves it to nlohmann's parser
     *seen = true;
-    skipJsonSpace(p, end);
-    if (p == end) return false;
-    if (*p == '}') return ++p, true;
-    if (*p != ',') return false;
-    ++p;
+    if (!afterJsonMember(p, end, '}', closed)) return false;
   }
+  return true;
 }
 
 // A record is, for each piece: one byte (1 when plain), the PlainPiece when plain, the text's length

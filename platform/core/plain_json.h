@@ -1,8 +1,9 @@
 // The plain JSON that generated text holds, read in one pass over its characters (inline: the
-// readers of whole levels call these for every value): white space, strings of printable ASCII
-// without escapes, and numbers -ddd or -ddd.ddd, no exponent, at most 18 digits for an integer, 15 for
-// a decimal. Each number gets the double that the quick JSON reader's value for it gives as
-// get<double>(), so reading it here or through a tree comes to the same bits.
+// readers of whole levels call these for every value): white space, the brackets and commas round
+// members, strings of printable ASCII without escapes, and numbers -ddd or -ddd.ddd, no exponent, at
+// most 18 digits for an integer, 15 for a decimal. Each number gets the double that the quick JSON
+// reader's value for it gives as get<double>(), so reading it here or through a tree comes to the
+// same bits.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,24 @@ namespace kr {
   while (p != end && static_cast<unsigned char>(*p) <= ' ' &&
          (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
     ++p;
+}
+
+// Just after an array's or object's opening bracket: whether it closes at once (then read).
+[[gnu::always_inline]] inline bool jsonClosesAtOnce(const char*& p, const char* end, char close) {
+  skipJsonSpace(p, end);
+  if (p == end || *p != close) return false;
+  ++p;
+  return true;
+}
+
+// After a member of an array or object: a comma, and another member follows; or the closing
+// bracket, and `closed`. Either is read; anything else fails the read.
+[[gnu::always_inline]] inline bool afterJsonMember(const char*& p, const char* end, char close,
+                                                   bool& closed) {
+  skipJsonSpace(p, end);
+  if (p == end || (*p != ',' && *p != close)) return false;
+  closed = *p++ == close;
+  return true;
 }
 
 // The string at `p` (its opening quote there), of printable ASCII without escapes, as it stands in
