@@ -630,17 +630,19 @@ struct PhysicsWorld::Impl {
       narrowEntry(body)->aside = false;
     world.bringBack(body.rigid.get());
     body.aside = false;
-    const Still s = stillOf(body, false);
-    stills.insert(std::lower_bound(stills.begin(), stills.end(), s,
-                                   [](const Still& x, const Still& y) { return x.body->id < y.body->id; }),
-                  s);
+    stills.insert(standingAt(body.id), stillOf(body, false));
   }
 
   // A static body in Bullet's loops that was teleported: its entry stands where it stands now.
   void restand(Body& body) {
-    const auto at = std::lower_bound(stills.begin(), stills.end(), body.id,
-                                     [](const Still& x, BodyId id) { return x.body->id < id; });
+    const auto at = standingAt(body.id);
     if (at != stills.end() && at->body == &body) *at = stillOf(body, false);
+  }
+
+  // Where the entry of the body with this id is, or would go, among those in Bullet's loops.
+  std::vector<Still>::iterator standingAt(BodyId id) {
+    return std::lower_bound(stills.begin(), stills.end(), id,
+                            [](const Still& x, BodyId i) { return x.body->id < i; });
   }
 
   void collectEvents() {
