@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/prefs/sqlite_store.h"
 
 namespace {

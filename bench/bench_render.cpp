@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 

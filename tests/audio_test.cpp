@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace kr {
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/sqlite_store.h"
 #include "tests/temp_folder.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/render/camera_math.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/instance_batches.h"

@@ -15,19 +15,20 @@ import sys
 # Each room and the rooms it builds on. Lowest first: draw data, then the services, then core,
 # which ties them into scenes, then what works on scenes.
 ROOMS = {
-    "draw": [],  # header-only: what one drawn frame holds, the canvas and the screen
-    "physics": [],
-    "audio": [],
-    "prefs": [],
-    "ui": ["draw"],  # elements, layout, pointer routing; sees objects only as UiOwner/UiLayer
-    "core": ["draw", "ui", "physics", "audio", "prefs"],
-    "render": ["draw", "ui", "core"],
-    "ads": ["draw", "core"],
-    "app": ["draw", "ui", "physics", "audio", "prefs", "core", "render", "ads"],
+    "base": [],  # the log and text made safe to print: what every room may need, linked alone
+    "draw": ["base"],  # header-only: what one drawn frame holds, the canvas and the screen
+    "physics": ["base"],
+    "audio": ["base"],
+    "prefs": ["base"],
+    "ui": ["base", "draw"],  # elements, layout, pointer routing; sees objects only as UiOwner/UiLayer
+    "core": ["base", "draw", "ui", "physics", "audio", "prefs"],
+    "render": ["base", "draw", "ui", "core"],
+    "ads": ["base", "draw", "core"],
+    "app": ["base", "draw", "ui", "physics", "audio", "prefs", "core", "render", "ads"],
 }
 # Headers any room may include (the log, and text made safe to print). They include no engine
 # header themselves (checked below), so they close no loop.
-OPEN_TO_ALL = {"platform/core/log.h", "platform/core/printable.h"}
+OPEN_TO_ALL = {"platform/base/log.h", "platform/base/printable.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCES = {".h", ".hpp", ".cpp", ".cc"}
@@ -88,11 +89,8 @@ def check(root):
             if not header.startswith("platform/"):
                 faults.append(f"{where}: engine headers are included from the root, as \"platform/...\" ({header})")
                 continue
-            if rel in OPEN_TO_ALL:
-                faults.append(f"{where}: {rel} is open to every room, so it includes no engine header ({header})")
-                continue
             target = header.split("/")[1]
-            if target in allowed or header in OPEN_TO_ALL:
+            if target in allowed:
                 continue
             below = ", ".join(ROOMS[room]) or "nothing"
             faults.append(f"{where}: {room} may not include {header} ({room} builds on {below})")

@@ -6,7 +6,7 @@
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "platform/core/json_file.h"
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 namespace kr {
 

@@ -13,7 +13,7 @@
 #include "platform/app/session.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
 #include "platform/ui/layout.h"

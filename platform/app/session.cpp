@@ -21,7 +21,7 @@
 #include "platform/app/settings.h"
 #include "platform/app/web_page.h"
 #include "platform/core/load_error.h"
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame.h"

@@ -7,7 +7,7 @@
 
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 namespace kr {
 namespace {

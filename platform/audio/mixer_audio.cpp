@@ -32,7 +32,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mix_capture.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 namespace kr {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/build_list.h"
 #include "platform/core/input.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/core/overlay.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 namespace kr {
 

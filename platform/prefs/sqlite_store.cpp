@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 namespace kr {
 namespace {

@@ -31,7 +31,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/prefs/cached_store.h"
 
 struct sqlite3;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 #include "platform/render/meshes.h"
 #include "platform/render/shaders.h"
 

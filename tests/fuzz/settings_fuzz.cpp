@@ -8,7 +8,7 @@
 #include "platform/app/settings.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
-#include "platform/core/log.h"
+#include "platform/base/log.h"
 
 #include <cstdio>
 
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 namespace kr {
 

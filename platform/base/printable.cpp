@@ -1,4 +1,4 @@
-#include "platform/core/printable.h"
+#include "platform/base/printable.h"
 
 #include <cstdio>
 
