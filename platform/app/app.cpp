@@ -5,8 +5,8 @@
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
-#include "platform/core/json_file.h"
 #include "platform/base/printable.h"
+#include "platform/core/json_file.h"
 
 namespace kr {
 
@@ -25,10 +25,11 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
     std::printf("kickroll %s\n", KICKROLL_VERSION);
     return 0;
   }
-  auto session = Session::open(*options, game, error, /*echoLog=*/!options->headless);
+  bool windowFailed = false;
+  auto session = Session::open(*options, game, error, /*echoLog=*/!options->headless, &windowFailed);
   if (!session) {
     std::fprintf(stderr, "kickroll: %s\n", printable(error).c_str());
-    return kBadCommand;
+    return windowFailed ? 1 : kBadCommand;
   }
   if (!options->headless) return session->runWindow();
 

@@ -2,14 +2,14 @@
 
 #include "platform/app/sdl_library.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/app/web_page.h"
-#endif
-
 namespace kr {
 
 std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, std::string& error) {
   std::string why;
+  if (!offscreen && !displayNamed(why)) {
+    error = why;
+    return nullptr;
+  }
   if (!sdlLibrary(&why)) {
     error = "the video system could not start: " + why;
     return nullptr;
@@ -28,24 +28,7 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
     sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-#ifdef __EMSCRIPTEN__
-  // A browser's canvas: WebGL 2 is GLES 3.0. The page sizes the canvas to its CSS box times the
-  // device-pixel ratio (web_page.cpp), so SDL is told neither to resize it nor to scale it.
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  page::fitCanvas(width, height);
-  Uint32 flags = SDL_WINDOW_OPENGL;
-#else
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags =
-      SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-#endif
+  uint32_t flags = prepareContext(offscreen, width, height);
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->window_ =
       sdl().CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -59,9 +42,7 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
     return nullptr;
   }
   sdl().GL_MakeCurrent(w->window_, w->context_);
-#ifndef __EMSCRIPTEN__  // the page's animation callback already follows the display
-  if (!offscreen) sdl().GL_SetSwapInterval(1);
-#endif
+  w->followDisplay(offscreen);
   return w;
 }
 

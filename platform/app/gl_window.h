@@ -1,6 +1,7 @@
 // An SDL window with an OpenGL 3.3 core context: a real one for play, or a hidden one on SDL's
 // offscreen driver for headless screenshots (no X server needed).
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,14 @@ class GlWindow {
 
  private:
   GlWindow() = default;
+  // What differs by platform (gl_window_desktop.cpp, gl_window_web.cpp): the context's attributes
+  // set before the window is made, and the window's flags; then, with the context current, how the
+  // swaps follow the display.
+  // Whether the environment names a display to open at all; otherwise `why` is the one line that
+  // says so, said before the video drivers are tried (some print to the terminal as they fail).
+  static bool displayNamed(std::string& why);
+  static uint32_t prepareContext(bool offscreen, int& width, int& height);
+  void followDisplay(bool offscreen);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
 };

@@ -11,9 +11,9 @@
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/session.h"
+#include "platform/base/printable.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/base/printable.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
 #include "platform/ui/layout.h"

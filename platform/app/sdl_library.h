@@ -47,6 +47,10 @@ struct SdlLibrary {
 #undef KR_SDL_POINTER
 };
 
+// Fills the table from the library (sdl_library_desktop.cpp opens it, sdl_library_web.cpp links
+// it); on failure leaves it and sets `failure` to one line.
+void fillSdlLibrary(SdlLibrary& sdl, std::string& failure);
+
 // The library, opened on the first call; null when it cannot be opened or lacks a function, and
 // then `error` (when given) says why. Main thread only.
 const SdlLibrary* sdlLibrary(std::string* error = nullptr);

@@ -1,10 +1,7 @@
 #include "platform/app/session.h"
 
-#include <pwd.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,40 +9,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/gl_window.h"
+#include "platform/app/host_platform.h"
 #include "platform/app/sdl_library.h"
 #include "platform/app/settings.h"
-#include "platform/app/web_page.h"
-#include "platform/core/load_error.h"
+#include "platform/app/texture_file.h"
 #include "platform/base/printable.h"
+#include "platform/core/load_error.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame.h"
 
 namespace kr {
 namespace {
-
-// The folder of the running binary with a trailing '/', as SDL_GetBasePath gives it; read here, so
-// that a headless run finds its assets without loading SDL. Empty when it cannot be told.
-std::string binaryFolder() {
-#ifdef __EMSCRIPTEN__
-  std::string folder;
-  if (char* base = sdl().GetBasePath()) {
-    folder = base;
-    sdl().free(base);
-  }
-  return folder;
-#else
-  std::error_code ec;
-  std::string binary = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  size_t slash = ec ? std::string::npos : binary.rfind('/');
-  return slash == std::string::npos ? std::string() : binary.substr(0, slash + 1);
-#endif
-}
 
 std::string findAssets() {
   // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
@@ -64,24 +42,6 @@ std::string findGenerated(const std::string& assets) {
   return KICKROLL_GENERATED_ASSETS;
 }
 
-bool writableFolder(const std::string& folder) {
-  struct stat st;
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-// The per-user folder the save falls back to: ~/.kickroll (from $HOME, or the password database).
-std::string fallbackFolder() {
-  std::string home;
-  if (const char* h = std::getenv("HOME"); h && *h == '/') home = h;
-  if (home.empty())
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/') home = pw->pw_dir;
-  if (home.empty()) home = "/tmp/kickroll-" + std::to_string(::getuid());
-  std::string folder = home + "/.kickroll";
-  ::mkdir(folder.c_str(), 0700);
-  return folder;
-}
-
 }  // namespace
 
 // The headless backend: input comes from the harness, nothing is drawn unless a screenshot asks.
@@ -98,32 +58,8 @@ class HeadlessHost : public FrameHost {
   Session& session_;
 };
 
-std::string defaultPrefsFile(std::string& note) {
-  note.clear();
-#ifdef __EMSCRIPTEN__
-  // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
-  return std::string(page::kSaveFolder) + "/prefs.db";
-#endif
-  std::string folder, why;
-  const SdlLibrary* library = sdlLibrary(&why);
-  if (library) {
-    if (char* path = library->GetPrefPath("Kickroll", "Kickroll")) {
-      folder = path;
-      library->free(path);
-    } else {
-      why = library->GetError();
-    }
-  }
-  if (!folder.empty() && writableFolder(folder)) return folder + "prefs.db";
-  // Never the working folder: a launch from elsewhere would start a fresh game.
-  std::string fallback = fallbackFolder() + "/prefs.db";
-  note = "The save folder " + (folder.empty() ? "(SDL found none: " + why + ")" : folder) +
-         " cannot be used; the game saves to " + fallback + " instead.";
-  return fallback;
-}
-
 std::unique_ptr<Session> Session::open(const Options& options, const GameInstaller& game, std::string& error,
-                                       bool echoLog) {
+                                       bool echoLog, bool* windowFailed) {
   std::unique_ptr<Session> s(new Session());
   s->options_ = options;
   s->log_.setEcho(echoLog);
@@ -142,6 +78,12 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
     if (!note.empty()) s->log_.warn(printable(note));
   }
   s->prefs_ = SqlitePreferenceStore::open(s->prefsFile_, s->log_);
+  // The window before the sound: with no display the game stops with its one line, before the
+  // sound system has anything to say about a machine with no sound card either.
+  if (!options.headless && !s->ensureRenderer(false, error)) {
+    if (windowFailed) *windowFailed = true;
+    return nullptr;
+  }
   s->audio_ = options.headless ? makeSilentAudio() : makeMixerAudio(s->log_);
 
   BuildList buildList;
@@ -216,36 +158,6 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   return true;
 }
 
-// A texture's file decoded to RGBA (null pixels when it could not be read), with its mip levels
-// when the reading thread made them too.
-struct DecodedTexture {
-  std::string name, file;
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  std::vector<MipLevel> below;
-
-  // The texture `name` among the game's generated files, not read yet.
-  static DecodedTexture named(const std::string& name, const std::string& generatedFolder) {
-    DecodedTexture d;
-    d.name = name;
-    d.file = generatedFolder + "/textures/" + name + ".png";
-    return d;
-  }
-
-  void decode() {
-    // Textures are PNGs that our generator wrote at build time, named by their file stem.
-    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-    int channels = 0;
-    if (safe) pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  }
-
-  // Reads the file and averages its mip levels: all of a texture's CPU work, for a side thread.
-  void decodeWithMips() {
-    decode();
-    if (pixels) below = mipLevelsBelow(pixels, width, height);
-  }
-};
-
 TextureId Session::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
@@ -281,23 +193,7 @@ void Session::preloadTextures() {
     if (o->ui && o->ui->kind == UiElement::Kind::Image) want(static_cast<const Image&>(*o->ui).texture);
   }
   if (files.size() < 2) return;  // one file gains nothing from a thread: the frame reads it
-#ifdef __EMSCRIPTEN__
-  for (DecodedTexture& f : files) f.decode();  // no threads in the page
-#else
-  // A thread that cannot be started (the process is at its limit) leaves its file to this one.
-  std::vector<std::thread> workers;
-  workers.reserve(files.size() - 1);
-  for (size_t i = 1; i < files.size(); ++i) {
-    try {
-      workers.emplace_back([&f = files[i]] { f.decodeWithMips(); });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  files[0].decodeWithMips();
-  for (size_t i = workers.size() + 1; i < files.size(); ++i) files[i].decodeWithMips();
-  for (std::thread& t : workers) t.join();
-#endif
+  decodeSideBySide(files);
   // Made into textures here, on the thread that owns the context; one that failed is left to
   // texture(), which tries once more and says so in the log.
   for (DecodedTexture& f : files) {

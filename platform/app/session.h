@@ -24,9 +24,10 @@ using GameInstaller = std::function<void(Engine&)>;
 class Session {
  public:
   // Opens the store, audio and engine, installs the game and loads the first scene. On failure
-  // returns null with one line in `error` (a broken scene file, settings file or build list).
+  // returns null with one line in `error` (a broken scene file, settings file or build list, or,
+  // for a window, no display: then `windowFailed`, when given, is set).
   static std::unique_ptr<Session> open(const Options& options, const GameInstaller& game, std::string& error,
-                                       bool echoLog = true);
+                                       bool echoLog = true, bool* windowFailed = nullptr);
   ~Session();
 
   Engine& engine() { return *engine_; }
@@ -66,6 +67,8 @@ class Session {
   friend class WindowHost;
   Session() = default;
   bool ensureRenderer(bool offscreen, std::string& error);
+  // The window's frames until the game quits: the desktop's loop, or the page's callback.
+  int runFrames();
   // The renderer is up and a scene is loaded, for the offscreen pictures.
   bool readyToDrawOffscreen(std::string& error);
   // What the current scene (and the overlay over it) hands to the renderer this frame.

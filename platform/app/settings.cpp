@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/base/printable.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/base/printable.h"
 
 namespace kr {
 namespace {

@@ -1,0 +1,11 @@
+// What the native game and the page find differently about the machine they run on; each platform's
+// answer lives in session_desktop.cpp or session_web.cpp.
+#pragma once
+#include <string>
+
+namespace kr {
+
+// The folder of the running binary with a trailing '/'; empty when it cannot be told.
+std::string binaryFolder();
+
+}  // namespace kr

@@ -1,0 +1,29 @@
+// The page: its files and save live in the page's own file system.
+#include "platform/app/host_platform.h"
+#include "platform/app/sdl_library.h"
+#include "platform/app/session.h"
+#include "platform/app/texture_file.h"
+#include "platform/app/web_page.h"
+
+namespace kr {
+
+std::string binaryFolder() {
+  std::string folder;
+  if (char* base = sdl().GetBasePath()) {
+    folder = base;
+    sdl().free(base);
+  }
+  return folder;
+}
+
+std::string defaultPrefsFile(std::string& note) {
+  note.clear();
+  // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
+  return std::string(page::kSaveFolder) + "/prefs.db";
+}
+
+void decodeSideBySide(std::vector<DecodedTexture>& files) {
+  for (DecodedTexture& f : files) f.decode();  // no threads in the page
+}
+
+}  // namespace kr
