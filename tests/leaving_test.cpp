@@ -42,14 +42,20 @@ TEST_F(LeavingTest, AShopItemPressedWhileTheShopFadesOutIsNotBought) {
 }
 
 TEST_F(LeavingTest, UnlockWithEveryCountryOpenSaysSoAndChargesNothing) {
-  openWith("DoYouUnlock", "pref-int coins 1000\npref-int levelReached 17\nset CountrySelect.levelReached 17");
-  run("press UnlockingLevels.Unlock\nframes 40");
-  Json s = state();
-  EXPECT_EQ(s["labels"]["UnlockingLevels.offerText"], "Every country is open");
-  EXPECT_EQ(s["prefs"]["coins"], 1000);
-  EXPECT_EQ(s["prefs"]["levelReached"], 17);
-  EXPECT_EQ(s["scene"]["name"], "DoYouUnlock") << "the player reads why and leaves by Back";
-  run("press Back.BackButton\nuntil-scene Menu 2");
+  // With coins to spare or too few: there is no country to buy, nor one to watch an advert for.
+  for (int coins : {1000, 20}) {
+    SCOPED_TRACE(coins);
+    start("Menu");
+    openWith("DoYouUnlock", "pref-int coins " + std::to_string(coins) +
+                                "\npref-int levelReached 17\nset CountrySelect.levelReached 17");
+    run("press UnlockingLevels.Unlock\nframes 40");
+    Json s = state();
+    EXPECT_EQ(s["labels"]["UnlockingLevels.offerText"], "Every country is open");
+    EXPECT_EQ(s["prefs"]["coins"], coins);
+    EXPECT_EQ(s["prefs"]["levelReached"], 17);
+    EXPECT_EQ(s["scene"]["name"], "DoYouUnlock") << "the player reads why and leaves by Back";
+    run("press Back.BackButton\nuntil-scene Menu 2");
+  }
 }
 
 }  // namespace

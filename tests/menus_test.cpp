@@ -59,7 +59,8 @@ const Press kPresses[] = {
     {"DeathMenu", "Continue.continueButton", 0, "FailedAdContinue", 35, false, ""},
     {"DeathMenu", "Replay.Replaying", 0, "Romania", 0, true, "Replay.PlCheckPAfterPressReplay"},
     {"DeathMenu", "BackToLVLs.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
-    {"DeathMenu", "BackToMenu.Back", 1, "Menu", 35, true, ""},
+    // The death screen's Menu ends the crashed run, as Back to the levels does.
+    {"DeathMenu", "BackToMenu.Back", 1, "Menu", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
     {"EndLevelMenu", "EndMenu.Replay", 0, "Russia", 0, true, "PauseMenu.PlCheckPAfterPressRestart"},
     {"EndLevelMenu", "EndMenu.Back", 1, "CountrySelect", 0, true, "BackToLevels.PlCheckPAfterPressBack"},
     {"EndLevelMenu", "EndMenu.Next", 0, "Colorado", 0, true, "BackToLevels.PlCheckPAfterPressBack"},

@@ -29,18 +29,19 @@ void UnlockingLevels::onActivate() {
 void UnlockingLevels::Unlock() {
   PreferenceStore& prefs = engine().prefs();
   const int price = unlockPrice(engine());
-  if (peekCoins(engine()) < price) {
-    static constexpr const Exit& tooFew = exitNamed("too few coins to unlock");
-    leave(*this, sceneFader, tooFew);
-    if (audioSource) audioSource->playOneShot(noMoney);
-    return;
-  }
-  // The country bought is the one after the progress level. With none left (a second press while
-  // the fade after buying the last country runs) the press would charge and open nothing: refuse.
+  // The country bought is the one after the progress level. With none left (every country open,
+  // or a second press while the fade after buying the last one runs) there is nothing to sell, and
+  // no advert to earn coins for it either: the offer says so before the wallet is looked at.
   CrossSceneState& s = state(engine());
   long long next = nextAfter(s.CountrySelect.levelReached);
   if (next < 1 || next > kLastOrderIndex) {
     if (offerText) offerText->text = "Every country is open";
+    return;
+  }
+  if (peekCoins(engine()) < price) {
+    static constexpr const Exit& tooFew = exitNamed("too few coins to unlock");
+    leave(*this, sceneFader, tooFew);
+    if (audioSource) audioSource->playOneShot(noMoney);
     return;
   }
 

@@ -2,6 +2,7 @@
 
 #include "game/run/PlayerCollision.h"
 #include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -12,6 +13,7 @@ void CheckPoint::onTriggerEnter(Object& other) {
   glm::vec3& record = state(engine()).CheckPoint.reachedPoint;
   if (p.z <= record.z) return;  // a respawn lands on the gate it recorded: no second ping
   record = p;
+  state(engine()).Run.checkpointLevel = engine().activeSceneName();
   if (auto* collision = other.find<PlayerCollision>()) collision->PassCheckpoint();
 }
 

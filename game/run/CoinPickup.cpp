@@ -21,7 +21,9 @@ void CoinPickup::onTriggerEnter(Object& other) {
   CrossSceneState& s = state(engine());
   s.PlayerCollision.playCoinPickUp = true;
   if (playerCollision) playerCollision->Play();
-  s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
+  // Once the run's exit has begun (a restart or menu fading out) the coin is the wallet's alone:
+  // the tally already belongs to the next run.
+  if (!s.Run.tallyClosed) s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
   store(engine().prefs(), kWalletKey, s.MenuCoins.copyAllAmountOfCoins,
         addCoins(s.MenuCoins.copyAllAmountOfCoins, kValue));
   s.PlayingCoins.updateCoins = true;

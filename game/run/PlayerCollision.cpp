@@ -52,6 +52,7 @@ void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
 
 void PlayerCollision::onActivate() {
   state(engine()).PlayerCollision.aux = true;
+  state(engine()).Run.tallyClosed = false;  // a new run counts its coins
 }
 
 void PlayerCollision::onContactBegin(Object& other) {

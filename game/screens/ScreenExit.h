@@ -8,6 +8,7 @@
 
 #include "game/screens/exits.h"
 #include "game/screens/navigation.h"
+#include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {
@@ -28,10 +29,11 @@ template <class B>
 void describeExits(TypeBuilder<B>& t, std::string_view owner) {
   for (const Exit& e : kExits) {
     auto dot = e.name.find('.');
-    if (dot == std::string_view::npos || e.name.substr(0, dot) != owner) continue;
-    const Exit* row = &e;
-    t.handler(std::string(e.name.substr(dot + 1)),
-              std::function<void(B&)>([row](B& b) { leave(b, b.sceneFader, *row); }));
+    if (dot == std::string_view::npos || e.name.substr(0, dot) != owner || e.on) continue;
+    std::string_view name = e.name;
+    t.handler(std::string(e.name.substr(dot + 1)), std::function<void(B&)>([name](B& b) {
+                leave(b, b.sceneFader, exitOn(name, b.engine().activeSceneName()));
+              }));
   }
 }
 

@@ -2,7 +2,9 @@
 // interstitial advert, what it does to the run, which start-over flag it raises, whether it fades
 // out through the screen's fader or loads at once, and whether it declines a standing advert
 // request. One procedure, leave() in navigation.h, runs every row. A row named "Class.Handler" is
-// the handler of that name; the others are ways out that the game's code takes by itself.
+// the handler of that name; the others are ways out that the game's code takes by itself. A handler
+// may have a second row for one screen (its last column): there the press does more, as the death
+// screen's Menu button, which ends the crashed run where the shop's leaves the run alone.
 #pragma once
 #include <array>
 #include <string_view>
@@ -24,6 +26,13 @@ enum class To {
 // The flag the next level start reads to place the player (none, or one of the five).
 enum class Flag { None, Back, Restart, BackToMenu, Replay, Continue };
 
+// What leaving does to a standing advert request.
+enum class Request {
+  Keeps,
+  Declines,      // clears a standing coin and continue request (leaving an advert offer)
+  EndsContinue,  // clears a standing continue request (the crashed run is over)
+};
+
 struct Exit {
   std::string_view name;
   To to;
@@ -32,8 +41,9 @@ struct Exit {
   bool revives;       // PlayerCollision.aux := true: the next run can crash again
   bool resetsCoins;   // DeathMenuCoins.coinCopy := 0: the next run counts its coins from nothing
   Flag flag;
-  bool fades;     // through the fader of the screen being left; else loaded at once
-  bool declines;  // clears a standing coin or continue request (leaving an advert offer)
+  bool fades;  // through the fader of the screen being left; else loaded at once
+  Request request;
+  const char* on = nullptr;  // the one screen this row serves; the row without one serves the others
 };
 
 namespace exit_columns {
@@ -41,7 +51,8 @@ inline constexpr bool Counted = true, NotCounted = false;
 inline constexpr bool Revives = true, KeepsAux = false;
 inline constexpr bool ResetsCoins = true, KeepsCoins = false;
 inline constexpr bool Fades = true, AtOnce = false;
-inline constexpr bool Declines = true, KeepsRequest = false;
+inline constexpr Request Declines = Request::Declines, KeepsRequest = Request::Keeps,
+                         EndsContinue = Request::EndsContinue;
 }  // namespace exit_columns
 
 // clang-format off
@@ -59,6 +70,12 @@ inline constexpr auto kExits = [] {
     {"BackToLVLs.Back",              To::Scene,         kCountrySelect,          Counted,    Revives,  ResetsCoins, Flag::Back,       Fades,  KeepsRequest},
     {"BackToLevels.Back",            To::Scene,         kCountrySelect,          Counted,    Revives,  ResetsCoins, Flag::Back,       Fades,  KeepsRequest},
     {"BackToMenu.Back",              To::Scene,         kMenu,                   Counted,    Revives,  KeepsCoins,  Flag::None,       Fades,  KeepsRequest},
+    // Leaving a crashed run by the death screen's Menu, or by Back after its continue advert was
+    // skipped or could not be shown, ends the run as Back to the levels does: the next level starts
+    // at its own start with a tally of nothing, and no screen offers the continue again.
+    {"BackToMenu.Back",              To::Scene,         kMenu,                   Counted,    Revives,  ResetsCoins, Flag::Back,       Fades,  EndsContinue, kDeathMenu},
+    {"Back.BackButton",              To::ReturnScene,   nullptr,                 Counted,    Revives,  ResetsCoins, Flag::Back,       Fades,  Declines,     kSkippedAdContinue},
+    {"Back.BackButton",              To::ReturnScene,   nullptr,                 Counted,    Revives,  ResetsCoins, Flag::Back,       Fades,  Declines,     kFailedAdContinue},
     {"BackToShop.Back",              To::Scene,         kShop,                   NotCounted, KeepsAux, KeepsCoins,  Flag::None,       Fades,  KeepsRequest},
     {"PauseMenu.Restart",            To::ActiveScene,   nullptr,                 NotCounted, KeepsAux, ResetsCoins, Flag::Restart,    Fades,  KeepsRequest},
     {"PauseMenu.Menu",               To::Scene,         kMenu,                   Counted,    KeepsAux, ResetsCoins, Flag::BackToMenu, Fades,  KeepsRequest},
@@ -88,11 +105,21 @@ inline constexpr auto kExits = [] {
 }();
 // clang-format on
 
-// The row of that name; a name not in the table does not compile where it is used as a constant.
+// The row of that name that serves every screen; a name not in the table does not compile where
+// it is used as a constant.
 consteval const Exit& exitNamed(std::string_view name) {
   for (const Exit& e : kExits)
-    if (e.name == name) return e;
+    if (e.name == name && !e.on) return e;
   throw "no such exit";
+}
+
+// The row of that name for the screen `screen`: its own row where it has one, else the common one.
+constexpr const Exit& exitOn(std::string_view name, std::string_view screen) {
+  for (const Exit& e : kExits)
+    if (e.name == name && e.on && screen == e.on) return e;
+  for (const Exit& e : kExits)
+    if (e.name == name && !e.on) return e;
+  return kExits.front();  // not reached: every handler is bound from a row of its own name
 }
 
 }  // namespace kr::game

@@ -85,12 +85,13 @@ void leave(Behaviour& from, SceneFader* fader, const Exit& exit, const std::stri
   load(from, fader, exit, targetOf(engine, exit, named));
   if (exit.counts) countPress(engine);
   if (exit.revives) s.PlayerCollision.aux = true;
-  if (exit.resetsCoins) s.DeathMenuCoins.coinCopy = 0;
-  if (bool* flag = flagOf(s, exit.flag)) *flag = true;
-  if (exit.declines) {
-    s.RewardedAdsScript.rewardCoin = false;
-    s.RewardedAdsScript.rewardContinue = false;
+  if (exit.resetsCoins) {
+    s.DeathMenuCoins.coinCopy = 0;
+    s.Run.tallyClosed = true;  // until the next run starts, a coin goes to the wallet alone
   }
+  if (bool* flag = flagOf(s, exit.flag)) *flag = true;
+  if (exit.request == Request::Declines) s.RewardedAdsScript.rewardCoin = false;
+  if (exit.request != Request::Keeps) s.RewardedAdsScript.rewardContinue = false;
 }
 
 std::string returnSceneOrMenu(Engine& engine) {

@@ -41,6 +41,10 @@ using OptionalString = std::optional<std::string>;  // no value until first writ
 #define KR_CHECK_POINT(X) X(glm::vec3, reachedPoint, glm::vec3(0.0f))
 #define KR_PLAYING_COINS(X) X(bool, updateCoins, false)
 #define KR_SCORE(X) X(int, scoreCopy, 0)
+// The game's own records of a run, beside the variables above.
+#define KR_RUN(X)                                                                                 \
+  X(OptionalString, checkpointLevel, std::nullopt) /* the level whose checkpoint the record is */ \
+  X(bool, tallyClosed, false) /* the run's exit has begun: its coins go to the wallet only */
 // --- progression ---
 #define KR_COUNTRY_SELECT(X) \
   X(int, levelReached, 0)    \
@@ -102,6 +106,9 @@ struct CrossSceneState {
   struct {
     KR_VARIABLES(KR_SCORE)
   } Score;
+  struct {
+    KR_VARIABLES(KR_RUN)
+  } Run;
 
   struct {
     KR_VARIABLES(KR_COUNTRY_SELECT)
@@ -195,6 +202,7 @@ void CrossSceneState::visitAll(Visit&& visit) {
   group("CheckPoint", CheckPoint);
   group("PlayingCoins", PlayingCoins);
   group("Score", Score);
+  group("Run", Run);
 
   group("CountrySelect", CountrySelect);
   for (const char* country : kOpenFlagOrder)
