@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The long runs that tools/test.sh leaves out: the monkey at 10,000 moves a seed, every fuzz target
+# for a minute, and the frame budget's table from brief benchmark runs. Each script builds what it
+# needs (the monkey the sanitizer build, the fuzzers a clang build, the table a release build).
+# About half an hour on two cores.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh --test
+bash tools/monkey.sh 10000
+for target in scene_loader settings harness store_rows json; do
+  bash tools/fuzz.sh "$target" 60
+done
+# Printed for the record, never a failure (a shared CI machine's timings say little).
+bash tools/bench.sh --short || echo "The benchmark table could not be made (see above); the runs passed."
