@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/base/log.h"
 #include "platform/core/build_list.h"
 #include "platform/core/input.h"
-#include "platform/base/log.h"
 #include "platform/core/overlay.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"

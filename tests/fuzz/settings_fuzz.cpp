@@ -6,9 +6,9 @@
 
 #include "platform/ads/local_advert_service.h"
 #include "platform/app/settings.h"
+#include "platform/base/log.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/base/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
