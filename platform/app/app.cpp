@@ -6,7 +6,7 @@
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "platform/base/printable.h"
-#include "platform/core/json_file.h"
+#include "platform/base/regular_file.h"
 
 namespace kr {
 
@@ -36,7 +36,7 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
   Harness harness(*session, std::cout, std::cerr);
   if (options->scriptFile.empty()) return harness.run(std::cin);
   std::string text, why;
-  if (!readTextFile(options->scriptFile, text, why)) {
+  if (!readRegularFile(options->scriptFile, kMaxScriptFileBytes, text, why)) {
     std::fprintf(stderr, "kickroll: the script \"%s\" %s\n", printable(options->scriptFile).c_str(),
                  why.c_str());
     return kBadCommand;

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,12 +26,18 @@
 namespace kr {
 namespace {
 
+// A probe that never opens the file: a FIFO at the path must not hang the search.
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string findAssets() {
   // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
   // copy may keep it beside the binary; a developer build reads the source tree.
   if (std::string folder = binaryFolder(); !folder.empty()) {
     for (std::string candidate : {folder + KICKROLL_BIN_TO_DATA "/assets", folder + "assets"})
-      if (std::ifstream(candidate + "/scenes/build-list.json"))
+      if (isRegularFile(candidate + "/scenes/build-list.json"))
         return std::filesystem::path(candidate).lexically_normal().string();
   }
   return KICKROLL_SOURCE_ASSETS;
@@ -38,7 +45,7 @@ std::string findAssets() {
 
 std::string findGenerated(const std::string& assets) {
   std::string beside = assets + "/../generated";
-  if (std::ifstream(beside + "/sounds/win.wav")) return beside;
+  if (isRegularFile(beside + "/sounds/win.wav")) return beside;
   return KICKROLL_GENERATED_ASSETS;
 }
 
@@ -168,7 +175,7 @@ TextureId Session::texture(const std::string& name) {
     id = renderer_->createTexture(d.width, d.height, d.pixels, true);
   } else {
     log_.write("The texture \"" + name + "\" could not be read from " + d.file +
-               "; the surface is drawn plain.");
+               (d.why.empty() ? "" : " (the file " + d.why + ")") + "; the surface is drawn plain.");
   }
   if (d.pixels) stbi_image_free(d.pixels);
   textures_[name] = id;

@@ -17,6 +17,7 @@ struct DecodedTexture {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   std::vector<MipLevel> below;
+  std::string why;  // why the file gave no pixels, as "the file ..." goes on
 
   // The texture `name` among the game's generated files, not read yet.
   static DecodedTexture named(const std::string& name, const std::string& generatedFolder) {
@@ -26,12 +27,9 @@ struct DecodedTexture {
     return d;
   }
 
-  void decode() {
-    // Textures are PNGs that our generator wrote at build time, named by their file stem.
-    bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-    int channels = 0;
-    if (safe) pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-  }
+  // Reads the file (a regular file of bounded size, read without waiting) and decodes it; on
+  // failure `pixels` stays null and `why` says why.
+  void decode();
 
   // Reads the file and averages its mip levels: all of a texture's CPU work, for a side thread.
   void decodeWithMips() {

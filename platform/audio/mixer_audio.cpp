@@ -19,6 +19,7 @@
 // one while the first lives gives the silent device and a log line.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #endif
@@ -33,6 +34,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mix_capture.h"
 #include "platform/base/log.h"
+#include "platform/base/regular_file.h"
 
 namespace kr {
 namespace {
@@ -41,6 +43,8 @@ constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms per mixed buffer
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 128;
+// Music is streamed, not held: a long theme in WAV may be far larger than a clip.
+constexpr std::size_t kMaxStreamedMusicBytes = std::size_t(512) << 20;
 
 std::atomic<bool> g_mixerOpen{false};
 
@@ -57,7 +61,7 @@ struct MixerLibrary {
   X(HaltChannel)            \
   X(HaltMusic)              \
   X(LoadMUS)                \
-  X(LoadWAV)                \
+  X(LoadWAV_RW)             \
   X(MasterVolume)           \
   X(OpenAudioDevice)        \
   X(Pause)                  \
@@ -79,6 +83,7 @@ struct MixerLibrary {
   X(GetError)                   \
   X(InitSubSystem)              \
   X(QuitSubSystem)              \
+  X(RWFromConstMem)             \
   X(ResetHint)                  \
   X(SetHintWithPriority)
 #define KR_SDL_POINTER(name) decltype(&::SDL_##name) SDL_##name = nullptr;
@@ -178,7 +183,14 @@ class MixerAudio final : public AudioDevice {
 
   ClipId load(const std::string& path) override {
     if (const auto it = ids_.find(path); it != ids_.end()) return it->second;
-    Mix_Chunk* chunk = mix.LoadWAV(path.c_str());
+    // Read by us, not by the mixer: only a regular file of a sound's size, opened without waiting.
+    std::string bytes, why;
+    if (!readRegularFile(path, kMaxMediaFileBytes, bytes, why)) {
+      log_.write("audio: cannot load " + path + ": the file " + why);
+      return kNoClip;
+    }
+    Mix_Chunk* chunk =
+        mix.LoadWAV_RW(mix.SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (chunk == nullptr) {
       log_.write("audio: cannot load " + path + ": " + mix.SDL_GetError());
       return kNoClip;
@@ -226,6 +238,14 @@ class MixerAudio final : public AudioDevice {
     music_ = nullptr;
     musicPath_ = path;
     if (path.empty()) return;
+    // The mixer streams the file as it plays; it must be a regular file (a FIFO would hang it).
+    std::string why;
+    const int fd = openRegularFile(path, kMaxStreamedMusicBytes, why);
+    if (fd < 0) {
+      log_.write("audio: cannot load music " + path + ": the file " + why);
+      return;
+    }
+    ::close(fd);
     music_ = mix.LoadMUS(path.c_str());
     if (music_ == nullptr) {
       log_.write("audio: cannot load music " + path + ": " + mix.SDL_GetError());

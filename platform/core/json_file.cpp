@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/regular_file.h"
 #include "platform/core/load_error.h"
 #include "platform/core/piece_text.h"
 #include "platform/core/plain_json.h"
@@ -403,45 +404,7 @@ class QuickReader {
 }  // namespace
 
 bool readTextFile(const std::string& path, std::string& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::string("cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    why = std::string("cannot be read: ") + std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file";
-    ::close(fd);
-    return false;
-  }
-  // Read straight into a string of the file's size: a scene file is read once, not copied as it grows.
-  // Once that is full, a small buffer asks whether more follows (the file grew since fstat), so the
-  // string is not doubled, and zeroed, only to learn that it has ended.
-  out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t filled = 0;
-  for (;;) {
-    char more[4096];
-    bool full = filled == out.size();
-    ssize_t n = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + filled, out.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("cannot be read: ") + std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    if (full) out.append(more, static_cast<size_t>(n));
-    filled += static_cast<size_t>(n);
-  }
-  out.resize(filled);
-  ::close(fd);
-  return true;
+  return readRegularFile(path, kMaxJsonFileBytes, out, why);
 }
 
 bool nestingWithin(std::string_view text, int limit) {
@@ -545,7 +508,11 @@ void releaseJson(nlohmann::ordered_json& value) {
 nlohmann::ordered_json parseJsonFile(const std::string& file, const std::string& what) {
   std::string text, why;
   if (!readTextFile(file, text, why)) throw LoadError(file, "", what + "; the path " + why);
-  return parseJsonText(text, file);
+  try {
+    return parseJsonText(text, file);
+  } catch (const std::bad_alloc&) {
+    throw LoadError(file, "", what + "; the file is too large to load into memory");
+  }
 }
 
 }  // namespace kr

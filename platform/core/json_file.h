@@ -13,7 +13,8 @@ namespace kr {
 // Our own files nest about ten levels; 64 leaves room and keeps every recursive walk shallow.
 inline constexpr int kMaxJsonDepth = 64;
 
-// Reads a whole regular file. False with a reason ("is a directory", "cannot be read: ...").
+// Reads a whole regular file of at most kMaxJsonFileBytes (platform/base/regular_file.h). False with
+// a reason ("is a folder, not a file", "is not a regular file (a FIFO)", "cannot be read: ...").
 bool readTextFile(const std::string& path, std::string& out, std::string& why);
 
 // True when arrays and objects in `text` nest at most `limit` deep (brackets in strings don't count).

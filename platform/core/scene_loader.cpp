@@ -1,6 +1,7 @@
 #include "platform/core/scene_loader.h"
 
 #include <map>
+#include <new>
 #include <set>
 
 #include "platform/core/engine.h"
@@ -17,6 +18,9 @@ namespace {
 // A scene and everything it includes may hold this many objects: enough for the largest level many
 // times over, and a bound on what a file that includes prefabs over and over can cost.
 constexpr size_t kMaxObjects = 20000;
+// Mesh pieces in a whole scene, prefabs included: our largest level has a few thousand; each costs
+// about 64 bytes, so a file of millions is refused before it takes gigabytes.
+constexpr size_t kMaxMeshPieces = 200000;
 
 // Where a piece of JSON came from: errors point into the right file. The file's name lives as long
 // as the load (the loader keeps every name), so a place is one string, not two.
@@ -190,6 +194,13 @@ class Loader {
     return prefabs_.emplace(name, Prefab{std::move(file), std::move(prefab["objects"])}).first->second;
   }
 
+  void countPieces(size_t n, const Where& w) {
+    pieceCount_ += n;
+    if (pieceCount_ > kMaxMeshPieces)
+      Where{file_, ""}.fail("at most " + std::to_string(kMaxMeshPieces) + " mesh pieces, prefabs included; " +
+                            std::string(w.file) + " at " + w.path + " is past that");
+  }
+
   // Counts an object and its children against the scene's budget. The nesting limit bounds the
   // recursion.
   void count(const Json& source, const Where& w) {
@@ -341,6 +352,7 @@ class Loader {
         readRecordedPieces(*part, *list, pieces);
       } else {
         if (!list->is_array()) pieces.fail("an array of pieces");
+        countPieces(list->size(), pieces);
         part->pieces.reserve(list->size());
         // One place for every piece, its path rewritten in the same string: a level has thousands.
         Where pw = pieces;
@@ -419,6 +431,7 @@ class Loader {
           pw.fail("a piece that reads again as it read before");
         piece = readPiece(tree, pw);
       }
+      countPieces(1, pieces);
       read.push_back(piece);
     }
     // Exactly as many as there are, as a tree's pieces are reserved.
@@ -720,6 +733,7 @@ class Loader {
   std::map<std::string, Prefab> prefabs_;  // by name; its file names outlive every Where
   std::vector<SubMesh> pieceScratch_;      // a mesh's pieces as they are read from text
   size_t objectCount_ = 0;
+  size_t pieceCount_ = 0;
 };
 
 }  // namespace
@@ -746,7 +760,11 @@ std::unique_ptr<Scene> loadSceneFile(Engine& engine, const std::string& file, co
                                      int buildIndex) {
   std::string text, why;
   if (!readTextFile(file, text, why)) throw LoadError(file, "", "a readable scene file; the path " + why);
-  return loadSceneText(engine, text, file, name, buildIndex);
+  try {
+    return loadSceneText(engine, text, file, name, buildIndex);
+  } catch (const std::bad_alloc&) {
+    throw LoadError(file, "", "a scene file that fits in memory; loading it ran out");
+  }
 }
 
 }  // namespace kr

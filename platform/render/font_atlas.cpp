@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // The implementation is compiled into libstb: only the declarations here.
 #include <stb/stb_truetype.h>
+
+#include "platform/base/regular_file.h"
 
 namespace kr::render {
 
@@ -51,22 +51,24 @@ class FontAtlas::FontFile {
  public:
   static std::unique_ptr<FontFile> open(const std::string& path) {
     auto file = std::unique_ptr<FontFile>(new FontFile);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file of a font's size, opened without waiting (a FIFO never hangs the game).
+    std::string why;
+    size_t size = 0;
+    const int fd = openRegularFile(path, kMaxMediaFileBytes, why, &size);
     if (fd < 0) return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (size > 0) {
+      void* p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
       if (p != MAP_FAILED) {
         file->data_ = static_cast<const uint8_t*>(p);
-        file->size_ = size_t(st.st_size);
+        file->size_ = size;
         file->mapped_ = true;
       }
     }
     ::close(fd);
     if (!file->mapped_) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) return nullptr;
-      file->read_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      std::string bytes;
+      if (!readRegularFile(path, kMaxMediaFileBytes, bytes, why)) return nullptr;
+      file->read_.assign(bytes.begin(), bytes.end());
       file->data_ = file->read_.data();
       file->size_ = file->read_.size();
     }

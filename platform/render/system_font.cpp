@@ -5,15 +5,22 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-#include <fstream>
+#include <unistd.h>
 
+#include "platform/base/regular_file.h"
 #include "platform/render/renderer.h"
 
 namespace kr {
 namespace {
 
+// A regular file of a font's size, opened without waiting: a FIFO at the path never hangs the game.
 bool readable(const std::string& path) {
-  return !path.empty() && std::ifstream(path, std::ios::binary).good();
+  if (path.empty()) return false;
+  std::string why;
+  const int fd = openRegularFile(path, kMaxMediaFileBytes, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 #ifndef __EMSCRIPTEN__
