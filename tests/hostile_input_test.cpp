@@ -2,6 +2,7 @@
 // folder, options, a harness script) and the one line it must produce, with the exit status.
 // Nothing here may crash, hang, run away with memory or report a failure as success.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,17 @@ std::string button(const std::string& ui) {
              "behaviours": {"SceneFader": {"img": "SceneFader"}}},
             {"name": "B", "ui": )" +
          ui + "}]}";
+}
+
+// File texts that stand for special files: a FIFO with no writer, and a sparse file of 2 GB.
+const std::string kFifo = "<a FIFO>";
+const std::string kTwoGigabytes = "<2 GB>";
+
+// A scene of one object whose mesh has `n` pieces.
+std::string meshOfPieces(size_t n) {
+  std::string pieces;
+  for (size_t i = 0; i < n; ++i) pieces += i ? ",{}" : "{}";
+  return R"({"objects": [{"name": "M", "mesh": {"pieces": [)" + pieces + "]}}]}";
 }
 
 struct Hostile {
@@ -137,6 +149,39 @@ const std::vector<Hostile>& hostileInputs() {
        2,
        false,
        "build-list.json: at /0: a scene with a readable file"},
+      // Only regular files, of sane size.
+      {"settings that are a FIFO",
+       {{"s.json", kFifo}},
+       "--settings T/s.json",
+       "",
+       2,
+       false,
+       "T/s.json: at /: a readable settings file; the path is not a regular file (a FIFO)"},
+      {"a build list that is a FIFO",
+       {{"assets/scenes/build-list.json", kFifo}, {"assets/settings.json", "{}"}},
+       "--assets T/assets",
+       "",
+       2,
+       false,
+       "build-list.json: at /: a readable build list; the path is not a regular file (a FIFO)"},
+      {"a script that is a FIFO",
+       {{"fifo", kFifo}},
+       "--script T/fifo",
+       "",
+       2,
+       false,
+       "kickroll: the script \"T/fifo\" is not a regular file (a FIFO)"},
+      {"settings of 2 GB",
+       {{"s.json", kTwoGigabytes}},
+       "--settings T/s.json",
+       "",
+       2,
+       false,
+       "T/s.json: at /: a readable settings file; the path is 2147483648 bytes, over the 64 MB"},
+      {"a scene file of 2 GB", sceneFiles(kTwoGigabytes), kAssets, "", 2, false,
+       "Bad.json: at /: a readable scene file; the path is 2147483648 bytes, over the 64 MB"},
+      {"a mesh of 200,001 pieces", sceneFiles(meshOfPieces(200001)), kAssets, "", 2, false,
+       "Bad.json: at /: at most 200000 mesh pieces, prefabs included; "},
       // Text from the save that is not UTF-8.
       {"a stored text that is not UTF-8",
        {},
@@ -368,7 +413,14 @@ TEST_P(HostileInputTest, ProducesItsOneLine) {
       continue;
     }
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
+    if (text == kFifo) {
+      ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0) << p;
+    } else if (text == kTwoGigabytes) {
+      std::ofstream(p, std::ios::binary).put('[');
+      fs::resize_file(p, uintmax_t(2) << 30);
+    } else {
+      std::ofstream(p, std::ios::binary) << text;
+    }
   }
   std::ofstream(t + "/script", std::ios::binary) << replaceAll(row.script, "T/", t + "/");
   std::string env = replaceAll(row.env, "T/", t + "/");
