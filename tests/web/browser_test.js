@@ -157,7 +157,10 @@ async function distinctColours(page, png) {
       assert.ok(expected[1].prefs.coins > 0 && expected[2].prefs.levelReached >= 1, 'the script collects and finishes');
     });
 
-    await check('a touch drag on the joystick steers the ball sideways', async () => {
+    await check('a tap, then a touch drag on the joystick steers the ball sideways', async () => {
+      // As a player does: the first tap (on no button) takes the page fullscreen, then the drag.
+      await page.touchscreen.tap(206, 40);
+      await page.waitForFunction(() => document.fullscreenElement, {timeout: 5000});
       await run(page, 'load Romania\nframes 1');
       // The page's own frames kick the ball; then a finger holds the joystick to the right.
       const rolling = await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);

@@ -1,6 +1,6 @@
 // The JavaScript half of the browser page (linked with --pre-js): the save folder in IndexedDB,
 // hiding the page, the back gesture, the first touch, and `window.kickroll` for automation.
-// The C++ half is platform/app/web_page.cpp.
+// The C++ half is platform/app/web_page_web.cpp.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -138,6 +138,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     history.pushState({kickroll: true}, '');
   });
 
+  // Finger moves reach the game wherever the browser stands. Once the page is fullscreen (after a
+  // first touch), Chromium stops sending moves to the canvas's own touch listeners: a drag's
+  // touchstart arrives already uncancelable, its touchend arrives, its touchmoves never do, whichever
+  // element went fullscreen and whatever the touch-action. A passive touchmove listener on the window
+  // is bound to no element's place on the screen, so the browser forwards every move to the page
+  // again, and they reach the canvas's listeners on their way. Passive, it never delays a frame; the
+  // page has nothing to scroll or zoom (touch-action: none on the whole page).
+  function followFingers() {
+    window.addEventListener('touchmove', function () {}, {passive: true});
+  }
+
   // The first touch: browsers let a page go fullscreen, lock the orientation and play sound only
   // from inside a user gesture.
   var firstTouch = true;
@@ -157,4 +168,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, gesture, {capture: true, passive: true});
   });
+
+  followFingers();
 })();

@@ -1,7 +1,4 @@
 // The C++ half of the browser page: the exports that page.js calls and the save's flush schedule.
-#ifdef __EMSCRIPTEN__
-#include "platform/app/web_page.h"
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +8,7 @@
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "platform/app/web_page.h"
 #include "platform/core/scene.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/layout.h"
@@ -175,4 +173,3 @@ EMSCRIPTEN_KEEPALIVE const char* kickroll_rect_of(const char* name) {
   return result.c_str();
 }
 }
-#endif
