@@ -4,8 +4,9 @@
 // The level: a ground 20 wide and 2000 long, two border walls, 500 static obstacles off the centre
 // lane, 300 coin triggers on it, 60 kinematic walkers pacing to and fro beside it, and one CCD ball
 // driven along it at 28 u/s (velocity set each step), put back at the start when it reaches the end.
-// Both worlds move the walkers to the same poses before each step; PhysicsWorld leaves those far
-// from the ball out of Bullet's step, bare Bullet steps them all.
+// The walkers go the same way in both: on their course in PhysicsWorld, which leaves those far from
+// the ball (and the far obstacles and coins) out of Bullet's world; moved before each step in bare
+// Bullet, which steps them all.
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -92,27 +93,49 @@ std::vector<kr::BodyDesc> levelDescs() {
   return out;
 }
 
+// Walker i's course.
+struct Pacing final : kr::Course {
+  int i = 0;
+  void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
+    position = walkerAt(i, steps);
+    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    jump = false;
+  }
+  kr::CourseBounds bounds() const {
+    const glm::vec3 at = walkerAt(i, 0);
+    const float side = at.x < 0 ? -1.0f : 1.0f;
+    kr::CourseBounds b;
+    b.min = {side > 0 ? 3.0f : -8.0f, at.y, at.z};
+    b.max = {side > 0 ? 8.0f : -3.0f, at.y, at.z};
+    b.min -= glm::vec3(0.05f);
+    b.max += glm::vec3(0.05f);
+    b.stepMove = 0.2f;  // 2.5 * 0.05 a step at most
+    return b;
+  }
+};
+
 // The wrapper's world.
 struct WrappedLevel {
   kr::PhysicsWorld world;
   kr::BodyId ball = kr::kNoBody;
-  std::vector<kr::BodyId> walkers;
+  std::vector<Pacing> courses = std::vector<Pacing>(kWalkers);
   long steps = 0;
   size_t events = 0;
   WrappedLevel() {
-    // The ball first, as in a level: walkers added after a dynamic body may be left out of the step.
     std::vector<kr::BodyDesc> descs = levelDescs();
     ball = world.add(descs.back());
     descs.pop_back();
+    int walker = 0;
     for (const kr::BodyDesc& d : descs) {
       kr::BodyId id = world.add(d);
-      if (d.kind == kr::BodyKind::Kinematic) walkers.push_back(id);
+      if (d.kind != kr::BodyKind::Kinematic) continue;
+      courses[walker].i = walker;
+      world.setCourse(id, &courses[walker], courses[walker].bounds());
+      ++walker;
     }
   }
   void step() {
     ++steps;
-    for (size_t i = 0; i < walkers.size(); ++i)
-      world.moveKinematic(walkers[i], walkerAt(int(i), steps), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (world.position(ball).z > kCourseEnd) world.setPosition(ball, kBallStart);
     world.setVelocity(ball, {0.0f, 0.0f, kSpeed});
     world.step(kDt);

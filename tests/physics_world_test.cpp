@@ -1,5 +1,6 @@
 // PhysicsWorld: contact events once per pair, CCD against thin obstacles, triggers that do not push,
-// stable event order, removal, previous pose, and bit-for-bit determinism.
+// stable event order, removal, previous pose, bit-for-bit determinism, and the window: bodies far
+// from the ball wait outside Bullet and meet it, once near, as bodies Bullet always saw.
 #include "platform/physics/physics_world.h"
 
 #include <gtest/gtest.h>
@@ -497,91 +498,40 @@ TEST(PhysicsWorldTest, AKinematicBodyMovedBeforeTheStepMeetsTheBallInThatStep) {
   EXPECT_NEAR(world.previousPosition(carId).x, -6.0f + 0.2f * contactStep, 1e-4);
 }
 
-// A car driving at the resting ball from far down the road, in a world where it is added after the
-// ball (so it may be left out of Bullet's step while far) and in one where it comes first (always
-// stepped). It reads the same at every step, far or near, and meets the ball at the same step.
-TEST(PhysicsWorldTest, AFarKinematicBodyLeftOutOfTheStepMovesReadsAndMeetsAsAStepped) {
-  struct Run {
-    PhysicsWorld world;
-    Tag ground{"ground"}, car{"car"}, ball{"ball"};
-    BodyId carId = kNoBody, ballId = kNoBody;
-    explicit Run(bool carFirst) {
-      world.add(groundDesc(&ground));
-      BodyDesc c = boxDesc({0.0f, 0.7f, 150.0f}, {1.9f, 0.7f, 1.0f}, &car);
-      c.kind = BodyKind::Kinematic;
-      if (carFirst) carId = world.add(c);
-      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
-      if (!carFirst) carId = world.add(c);
-    }
-  };
-  Run parked(false), stepped(true);
-  int contact[2] = {-1, -1};
-  bool leftOut = false, backIn = false;
-  for (int i = 0; i < 800; ++i) {
-    // 10 units a second down the road, turning a little as it goes; through the ball's place at z = 5.
-    const glm::vec3 at{0.0f, 0.7f, 150.0f - 0.2f * float(i + 1)};
-    const glm::quat heading = glm::angleAxis(0.001f * float(i), glm::vec3(0, 1, 0));
-    for (Run* r : {&parked, &stepped}) {
-      r->world.moveKinematic(r->carId, at, heading);
-      r->world.step(kDt);
-    }
-    for (int k = 0; k < 2; ++k) {
-      Run& r = k == 0 ? parked : stepped;
-      if (contact[k] < 0 && countWith(r.world.begun(), &r.car) > 0) contact[k] = i;
-    }
-    const bool carOut = parked.world.steppedBodyCount() < parked.world.bodyCount();
-    leftOut = leftOut || (carOut && i < 100);
-    backIn = backIn || (!carOut && leftOut);
-    ASSERT_EQ(parked.world.position(parked.carId), stepped.world.position(stepped.carId)) << "step " << i;
-    ASSERT_EQ(parked.world.rotation(parked.carId), stepped.world.rotation(stepped.carId)) << "step " << i;
-    ASSERT_EQ(parked.world.previousPosition(parked.carId), stepped.world.previousPosition(stepped.carId));
-    ASSERT_EQ(parked.world.velocity(parked.carId), stepped.world.velocity(stepped.carId)) << "step " << i;
-    ASSERT_EQ(parked.world.angularVelocity(parked.carId), stepped.world.angularVelocity(stepped.carId));
-    glm::vec3 lo[2], hi[2];
-    parked.world.bounds(parked.carId, lo[0], hi[0]);
-    stepped.world.bounds(stepped.carId, lo[1], hi[1]);
-    ASSERT_EQ(lo[0], lo[1]);
-    ASSERT_EQ(hi[0], hi[1]);
-    if (contact[0] >= 0 && i > contact[0] + 20) break;
-  }
-  EXPECT_TRUE(leftOut) << "the car far down the road is left out of the step";
-  EXPECT_TRUE(backIn) << "and steps with the ball once it comes near";
-  EXPECT_EQ(stepped.world.steppedBodyCount(), stepped.world.bodyCount())
-      << "a car added before the ball stays in";
-  ASSERT_GE(contact[1], 0);
-  EXPECT_EQ(contact[0], contact[1]);
-  EXPECT_NEAR(parked.world.velocity(parked.ballId).z, stepped.world.velocity(stepped.ballId).z, 1e-4f)
-      << "the car pushes the ball the same";
-  EXPECT_LT(parked.world.velocity(parked.ballId).z, -5.0f);
+// A long dynamic box lying still far beside the road: Bullet sees everything within its reach, which
+// takes in the whole of these little courses, so a world that holds one leaves nothing out.
+BodyId addOverseer(PhysicsWorld& world, Tag* tag) {
+  BodyDesc d = boxDesc({-300.0f, 0.5f, 250.0f}, {0.5f, 0.5f, 500.0f}, tag);
+  d.kind = BodyKind::Dynamic;
+  return world.add(d);
 }
 
-// Static bodies added after the ball and far from it are set aside from Bullet's per-step loops until
-// it comes near. A world that keeps them all in the step (a dynamic body added last, far off, pins
-// them) sees the ball go exactly the same way: through a trigger gate, along a long wall beside the
-// road, into a box teleported onto the road while set aside, and up against a wall across it; then,
-// teleported back to the start, the ball speeds into the box teleported again far ahead of it.
-TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) {
+// Static bodies far from the ball wait outside Bullet's world until it comes near. A world that sees
+// them all (see addOverseer) sees the ball go exactly the same way: through a trigger gate, along a
+// long wall beside the road, into a box teleported onto the road while out, and up against a wall
+// across it; then, teleported back to the start, the ball speeds into the box teleported again.
+TEST(PhysicsWorldTest, FarStaticBodiesOutOfTheWindowMeetTheBallAsBodiesAlwaysSeen) {
   struct Run {
     PhysicsWorld world;
     Tag ground{"ground"}, ball{"ball"}, gate{"gate"}, side{"side"}, box{"box"}, wall{"wall"}, far{"far"};
-    BodyId ballId = kNoBody, boxId = kNoBody;
-    explicit Run(bool keepAll) {
+    BodyId ballId = kNoBody, boxId = kNoBody, overseer = kNoBody;
+    explicit Run(bool seeAll) {
       world.add(groundDesc(&ground));
       ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
       world.add(boxDesc({0.0f, 1.0f, 60.0f}, {3.0f, 1.0f, 0.5f}, &gate, true));
       world.add(boxDesc({2.5f, 1.0f, 100.0f}, {0.5f, 1.0f, 60.0f}, &side));
       boxId = world.add(boxDesc({-8.0f, 1.0f, 20.0f}, {1.0f, 1.0f, 1.0f}, &box));
       world.add(boxDesc({0.0f, 1.0f, 175.0f}, {10.0f, 1.0f, 0.5f}, &wall));
-      if (keepAll) world.add(ballDesc(0.5f, {-1000.0f, 0.5f, 0.0f}, &far));
+      if (seeAll) overseer = addOverseer(world, &far);
     }
   };
-  Run aside(false), kept(true);
+  Run windowed(false), all(true);
   std::vector<const void*> met;
-  bool setAside = false;
+  size_t fewest = windowed.world.bodyCount();
   float stoppedAt = 0;
   for (int i = 0; i < 400; ++i) {
-    if (i == 300) stoppedAt = aside.world.position(aside.ballId).z;
-    for (Run* r : {&aside, &kept}) {
+    if (i == 300) stoppedAt = windowed.world.position(windowed.ballId).z;
+    for (Run* r : {&windowed, &all}) {
       if (i == 40) r->world.setPosition(r->boxId, {1.0f, 1.0f, 130.0f});
       if (i == 300) {
         r->world.setPosition(r->ballId, {0.0f, 0.5f, 5.0f});
@@ -590,44 +540,45 @@ TEST(PhysicsWorldTest, FarStaticBodiesSetAsideMeetTheBallAsBodiesKeptInTheStep) 
       }
       const glm::vec3 v = r->world.velocity(r->ballId);
       r->world.setVelocity(r->ballId, {0.6f, v.y, std::max(v.z, 0.0f) + 1.0f});
+      if (r->overseer) r->world.setVelocity(r->overseer, glm::vec3(0.0f));
       r->world.step(kDt);
     }
-    setAside = setAside || aside.world.steppedBodyCount() + 3 <= aside.world.bodyCount();
-    ASSERT_EQ(aside.world.position(aside.ballId), kept.world.position(kept.ballId)) << "step " << i;
-    ASSERT_EQ(aside.world.velocity(aside.ballId), kept.world.velocity(kept.ballId)) << "step " << i;
-    const auto& a = aside.world.begun();
-    const auto& k = kept.world.begun();
+    fewest = std::min(fewest, windowed.world.steppedBodyCount());
+    ASSERT_EQ(all.world.steppedBodyCount(), all.world.bodyCount()) << "step " << i;
+    ASSERT_EQ(windowed.world.position(windowed.ballId), all.world.position(all.ballId)) << "step " << i;
+    ASSERT_EQ(windowed.world.velocity(windowed.ballId), all.world.velocity(all.ballId)) << "step " << i;
+    const auto& a = windowed.world.begun();
+    const auto& k = all.world.begun();
     ASSERT_EQ(a.size(), k.size()) << "step " << i;
     for (size_t e = 0; e < a.size(); ++e) {
-      const void* other = a[e].a == &aside.ball ? a[e].b : a[e].a;
-      const void* same = k[e].a == &kept.ball ? k[e].b : k[e].a;
+      const void* other = a[e].a == &windowed.ball ? a[e].b : a[e].a;
+      const void* same = k[e].a == &all.ball ? k[e].b : k[e].a;
       ASSERT_EQ(static_cast<const Tag*>(other)->name, static_cast<const Tag*>(same)->name) << "step " << i;
       met.push_back(other);
     }
   }
-  EXPECT_TRUE(setAside) << "the static bodies far ahead are set aside";
-  EXPECT_EQ(kept.world.steppedBodyCount(), kept.world.bodyCount()) << "pinned by the dynamic body added last";
-  for (const void* tag : {static_cast<const void*>(&aside.gate), static_cast<const void*>(&aside.side),
-                          static_cast<const void*>(&aside.box)})
+  EXPECT_LE(fewest + 3, windowed.world.bodyCount()) << "the static bodies far ahead wait outside";
+  for (const void* tag : {static_cast<const void*>(&windowed.gate), static_cast<const void*>(&windowed.side),
+                          static_cast<const void*>(&windowed.box)})
     EXPECT_NE(std::find(met.begin(), met.end(), tag), met.end()) << static_cast<const Tag*>(tag)->name;
   EXPECT_LT(stoppedAt, 130.0f) << "the teleported box stops the ball";
-  EXPECT_LT(aside.world.position(aside.ballId).z, 40.0f) << "and again, teleported back";
-  // Removed in a scrambled order, set aside or not, every body leaves the step, and only its own.
+  EXPECT_LT(windowed.world.position(windowed.ballId).z, 40.0f) << "and again, teleported back";
+  // Removed in a scrambled order, in Bullet or not, every body leaves, and only its own.
   for (BodyId id : {4u, 2u, 6u, 3u, 1u, 5u}) {
-    const size_t stepped = aside.world.steppedBodyCount();
-    aside.world.remove(id);
-    ASSERT_LE(aside.world.steppedBodyCount(), aside.world.bodyCount()) << "body " << id;
-    ASSERT_GE(aside.world.steppedBodyCount() + 1, stepped) << "body " << id;
+    const size_t stepped = windowed.world.steppedBodyCount();
+    windowed.world.remove(id);
+    ASSERT_LE(windowed.world.steppedBodyCount(), windowed.world.bodyCount()) << "body " << id;
+    ASSERT_GE(windowed.world.steppedBodyCount() + 1, stepped) << "body " << id;
   }
-  EXPECT_EQ(aside.world.steppedBodyCount(), 0u);
+  EXPECT_EQ(windowed.world.steppedBodyCount(), 0u);
 }
 
-// Whether a far body comes back or goes is worked out anew only once a dynamic body could have come
-// near enough, or gone far enough, to change it. A world in which a second dynamic body, far from
-// everything, jumps every step (so that everything is worked out every step) sets aside and rests
-// exactly the same bodies at every step as one in which it lies still, while the ball speeds up,
-// turns back, is teleported, and a static body is teleported and another added.
-TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
+// Which bodies Bullet sees is worked out anew only once a dynamic body has gone some way since the
+// last look. A world in which a second dynamic body, far from everything, jumps every step (so that
+// the window looks every step) sees the ball go exactly the same way, meeting the same boxes at the
+// same steps, as one in which it lies still, while the ball weaves, speeds up, turns back and is
+// teleported, and a static body is teleported and another added.
+TEST(PhysicsWorldTest, TheBallGoesTheSameWayWhenTheWindowLooksEveryStep) {
   struct Walk final : kr::Course {
     void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
       position = {8.0f + 6.0f * std::sin(0.05f * float(steps)), 0.7f, 260.0f};
@@ -638,7 +589,7 @@ TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
   struct Run {
     PhysicsWorld world;
     Walk walk;
-    Tag tag{"body"};
+    Tag tag{"body"}, ball{"ball"};
     BodyId ballId = kNoBody, stirrerId = kNoBody, walkerId = kNoBody, boxId = kNoBody;
     Run() {
       BodyDesc g = groundDesc(&tag);
@@ -646,7 +597,7 @@ TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
       g.position.z = 390.0f;
       world.add(g);
       world.add(boxDesc({-1000.0f, 0.5f, 0.0f}, {5.0f, 0.5f, 5.0f}, &tag));
-      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &tag));
+      ballId = world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
       stirrerId = world.add(ballDesc(0.5f, {-1000.0f, 1.5f, 0.0f}, &tag));
       for (int i = 0; i < 60; ++i)
         boxId = world.add(
@@ -658,8 +609,7 @@ TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
     }
   };
   Run every, skipping;
-  int setAside = 0, rested = 0;
-  bool woke = false;
+  size_t fewest = every.world.bodyCount(), most = 0, met = 0;
   float speed = 0;
   for (int i = 0; i < 700; ++i) {
     speed = i < 150 ? speed + 0.5f : i < 250 ? -10.0f : i < 450 ? 8.0f : 60.0f;
@@ -667,22 +617,25 @@ TEST(PhysicsWorldTest, FarBodiesComeBackAndGoAsIfLookedAtEveryStep) {
       if (i == 250) r->world.setPosition(r->ballId, {0.0f, 0.5f, 100.0f});
       if (i == 300) r->world.setPosition(r->boxId, {-4.0f, 1.0f, 190.0f});
       if (i == 320) r->world.add(boxDesc({4.0f, 1.0f, 330.0f}, {0.5f, 1.0f, 0.5f}, &r->tag));
-      r->world.setVelocity(r->ballId, {0.0f, r->world.velocity(r->ballId).y, speed});
+      const float weave = 6.0f * std::sin(0.03f * float(i));
+      r->world.setVelocity(r->ballId, {weave, r->world.velocity(r->ballId).y, speed});
     }
-    every.world.setPosition(every.stirrerId, {-1000.0f, 1.5f, i % 2 ? 0.0f : 4.0f});
+    every.world.setPosition(every.stirrerId, {-1000.0f, 1.5f, i % 2 ? 0.0f : 10.0f});
     every.world.setVelocity(every.stirrerId, glm::vec3(0.0f));
     every.world.step(kDt);
     skipping.world.step(kDt);
     ASSERT_EQ(every.world.position(every.ballId), skipping.world.position(skipping.ballId)) << "step " << i;
-    ASSERT_EQ(every.world.steppedBodyCount(), skipping.world.steppedBodyCount()) << "step " << i;
-    ASSERT_EQ(every.world.resting(every.walkerId), skipping.world.resting(skipping.walkerId)) << "step " << i;
-    setAside = std::max(setAside, int(every.world.bodyCount() - every.world.steppedBodyCount()));
-    woke = woke || (rested > 0 && !every.world.resting(every.walkerId));
-    rested += every.world.resting(every.walkerId) ? 1 : 0;
+    const int meetings = countWith(every.world.begun(), &every.ball);
+    ASSERT_EQ(meetings, countWith(skipping.world.begun(), &skipping.ball)) << "step " << i;
+    met += static_cast<size_t>(meetings);
+    if (i > 0) {
+      fewest = std::min(fewest, every.world.steppedBodyCount());
+      most = std::max(most, every.world.steppedBodyCount());
+    }
   }
-  EXPECT_GT(setAside, 40) << "most of the boxes are set aside at once";
-  EXPECT_GT(rested, 100) << "the walker rests while far";
-  EXPECT_TRUE(woke) << "and wakes as the ball comes by";
+  EXPECT_LT(fewest + 40, every.world.bodyCount()) << "most of the boxes wait outside at once";
+  EXPECT_GT(most, fewest + 3) << "and come in as the ball comes by";
+  EXPECT_GT(met, 5u) << "the ball meets boxes";
 }
 
 // A static body goes by where it stands: teleported far from the resting ball it leaves the step,
@@ -707,57 +660,35 @@ TEST(PhysicsWorldTest, AStaticBodyTeleportedAwayLeavesTheStepAndBackComesBack) {
   }
 }
 
-// A teleport while far (a walker coming round again at the start of its path) keeps the velocity of
-// the last step, as Bullet does, and the body is where it was put.
-TEST(PhysicsWorldTest, AFarKinematicBodyTeleportsWhereItIsPut) {
-  PhysicsWorld world;
-  Tag ground{"ground"}, car{"car"}, ball{"ball"};
-  world.add(groundDesc(&ground));
-  world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
-  BodyDesc c = boxDesc({-6.0f, 0.7f, 150.0f}, {1.9f, 0.7f, 1.0f}, &car);
-  c.kind = BodyKind::Kinematic;
-  const BodyId carId = world.add(c);
-  for (int i = 0; i < 5; ++i) {
-    world.moveKinematic(carId, {-6.0f + 0.2f * float(i + 1), 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
-    world.step(kDt);
+// A walker on a course: out and back across the road (or down it, starting again with a jump).
+struct Walk final : kr::Course {
+  glm::vec3 start, way;
+  int period;  // steps
+  bool wrap;
+  bool held = false;
+  Walk(glm::vec3 s, glm::vec3 w, int p, bool r) : start(s), way(w), period(p), wrap(r) {}
+  bool running() const override { return !held; }
+  void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
+    const long cycle = steps % period;
+    const float u = wrap ? float(cycle) / float(period)
+                         : 0.5f - 0.5f * std::cos(6.2831853f * float(cycle) / float(period));
+    position = start + way * u;
+    rotation = glm::angleAxis(0.3f * u + 0.1f, glm::vec3(0, 1, 0));
+    jump = wrap && cycle == 0 && steps > 0;
   }
-  ASSERT_LT(world.steppedBodyCount(), world.bodyCount());
-  world.setPose(carId, {-6.0f, 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
-  EXPECT_NEAR(world.velocity(carId).x, 10.0f, 1e-3);
-  EXPECT_EQ(world.position(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
-  EXPECT_EQ(world.previousPosition(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
-  world.moveKinematic(carId, {-6.0f, 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
-  world.step(kDt);
-  EXPECT_EQ(world.velocity(carId), glm::vec3(0.0f));
-}
+  CourseBounds bounds() const {
+    CourseBounds b{glm::min(start, start + way) - 0.05f, glm::max(start, start + way) + 0.05f, 0};
+    b.stepMove = (b.max - b.min).x + (b.max - b.min).y + (b.max - b.min).z;
+    return b;
+  }
+};
 
-// Walkers on a course: one crossing the road out and back, one driving down it and starting again
-// (a jump), both far ahead of a ball driven along the road. In one world the world moves them on
-// their course and they rest while far; in the other they are moved by hand before every step. Read
-// at uneven moments they read the same, count the same steps, and the ball meets them alike; one is
-// switched off for a few steps while it rests, and again while the ball passes it.
-TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEveryStep) {
-  struct Walk final : kr::Course {
-    glm::vec3 start, way;
-    int period;  // steps
-    bool wrap;
-    bool held = false;
-    Walk(glm::vec3 s, glm::vec3 w, int p, bool r) : start(s), way(w), period(p), wrap(r) {}
-    bool running() const override { return !held; }
-    void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override {
-      const long cycle = steps % period;
-      const float u = wrap ? float(cycle) / float(period)
-                           : 0.5f - 0.5f * std::cos(6.2831853f * float(cycle) / float(period));
-      position = start + way * u;
-      rotation = glm::angleAxis(0.3f * u + 0.1f, glm::vec3(0, 1, 0));
-      jump = wrap && cycle == 0 && steps > 0;
-    }
-    CourseBounds bounds() const {
-      CourseBounds b{glm::min(start, start + way) - 0.05f, glm::max(start, start + way) + 0.05f, 0};
-      b.stepMove = (b.max - b.min).x + (b.max - b.min).y + (b.max - b.min).z;
-      return b;
-    }
-  };
+// Walkers on a course, both far ahead of a ball driven along the road. In one world the world moves
+// them on their course and leaves them out of Bullet while far; in the other they are moved by hand
+// before every step (and Bullet always sees them). Read at uneven moments they read the same, count
+// the same steps, and the ball meets them alike; one is switched off for a few steps while far, and
+// again while the ball passes it.
+TEST(PhysicsWorldTest, WalkersOutOfTheWindowReadAndMeetAsWalkersMovedEveryStep) {
   Walk crossing({-5.0f, 0.7f, 200.0f}, {10.0f, 0.0f, 0.0f}, 150, false);
   Walk driving({1.0f, 0.7f, 420.0f}, {0.0f, 0.0f, -40.0f}, 120, true);
   Walk* walks[2] = {&crossing, &driving};
@@ -765,7 +696,6 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
     PhysicsWorld world;
     Tag ground{"ground"}, ball{"ball"}, car[2] = {{"crossing"}, {"driving"}};
     BodyId ballId = kNoBody, carId[2] = {kNoBody, kNoBody};
-    std::vector<std::vector<PairEvent>> events;
     Run(bool onCourse, Walk* const (&walks)[2]) {
       BodyDesc g = groundDesc(&ground);
       g.halfExtents.z = 500.0f;
@@ -787,7 +717,8 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
   };
   Run course(true, walks), moved(false, walks);
   long steps[2] = {0, 0};
-  bool rested[2] = {false, false}, woke[2] = {false, false};
+  size_t fewest = course.world.bodyCount(), afterFewest = 0;
+  int met = 0;
   auto same = [&](int step) {
     for (int k = 0; k < 2; ++k) {
       const BodyId a = course.carId[k], b = moved.carId[k];
@@ -807,12 +738,9 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
   };
   for (int i = 0; i < 1400; ++i) {
     for (Run* r : {&course, &moved}) r->world.setVelocity(r->ballId, {0.0f, 0.0f, 20.0f});
-    // The crossing walker is held for a few steps while far (its object switched off), and for a
-    // few while moved every step, the ball passing it.
     if (const bool held = (i >= 100 && i < 104) || (i >= 480 && i < 490); held != crossing.held) {
       crossing.held = held;
       course.world.coursesMaySwitch();
-      if (i == 480) EXPECT_FALSE(course.world.resting(course.carId[0])) << "held near the ball";
     }
     // Now and then, and whenever the driving car is about to jump.
     if (i % 97 == 60 || (steps[1] + 1) % 120 == 0) {
@@ -833,21 +761,47 @@ TEST(PhysicsWorldTest, BodiesRestingOnTheirCourseReadAndMeetAsBodiesMovedEverySt
     course.world.step(kDt);
     moved.world.step(kDt);
     ASSERT_EQ(course.world.begun().size(), moved.world.begun().size()) << "step " << i;
-    for (int k = 0; k < 2; ++k) {
-      ASSERT_EQ(walks[k]->stepsMade(), steps[k]) << "step " << i << " car " << k;
-      const bool resting = course.world.resting(course.carId[k]);
-      rested[k] = rested[k] || resting;
-      woke[k] = woke[k] || (rested[k] && !resting);
-    }
+    met += countWith(course.world.begun(), &course.car[0]) + countWith(course.world.begun(), &course.car[1]);
+    ASSERT_EQ(moved.world.steppedBodyCount(), moved.world.bodyCount()) << "moved by hand: always seen";
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(walks[k]->stepsMade(), steps[k]) << "step " << i << " car " << k;
+    fewest = std::min(fewest, course.world.steppedBodyCount());
+    if (fewest + 2 == course.world.bodyCount())
+      afterFewest = std::max(afterFewest, course.world.steppedBodyCount());
     if (i % 13 == 0 || i % 7 == 3 || i > 1300) {
       ASSERT_NO_FATAL_FAILURE(same(i));
     }
   }
-  for (int k = 0; k < 2; ++k) {
-    EXPECT_TRUE(rested[k]) << "car " << k << " rests while far";
-    EXPECT_TRUE(woke[k]) << "car " << k << " wakes as the ball comes near";
-  }
-  EXPECT_FALSE(moved.world.resting(moved.carId[0])) << "a body moved by hand never rests";
+  EXPECT_EQ(fewest + 2, course.world.bodyCount()) << "both cars wait outside while far";
+  EXPECT_GT(afterFewest, fewest) << "and come in as the ball comes near";
+  EXPECT_GT(met, 0) << "the ball meets a car";
+}
+
+// A walker placed by hand far from the ball (a walker put back at the start of its path) is where it
+// was put, keeps the velocity of the last step, as Bullet does, and Bullet sees it from then on;
+// put on its course again, it goes back to waiting outside while far.
+TEST(PhysicsWorldTest, AFarWalkerPlacedByHandIsWhereItIsPut) {
+  PhysicsWorld world;
+  Tag ground{"ground"}, car{"car"}, ball{"ball"};
+  world.add(groundDesc(&ground));
+  world.add(ballDesc(0.5f, {0.0f, 0.5f, 5.0f}, &ball));
+  Walk walk({-6.0f, 0.7f, 150.0f}, {10.0f, 0.0f, 0.0f}, 100, true);
+  BodyDesc c = boxDesc({-6.0f, 0.7f, 150.0f}, {1.9f, 0.7f, 1.0f}, &car);
+  c.kind = BodyKind::Kinematic;
+  const BodyId carId = world.add(c);
+  world.setCourse(carId, &walk, walk.bounds());
+  for (int i = 0; i < 5; ++i) world.step(kDt);
+  ASSERT_EQ(world.steppedBodyCount(), 2u) << "the car waits outside";
+  world.setPose(carId, {-6.0f, 0.7f, 150.0f}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(world.steppedBodyCount(), 3u);
+  EXPECT_NEAR(world.velocity(carId).x, 5.0f, 1e-3);
+  EXPECT_EQ(world.position(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
+  EXPECT_EQ(world.previousPosition(carId), glm::vec3(-6.0f, 0.7f, 150.0f));
+  world.step(kDt);
+  EXPECT_NEAR(world.position(carId).x, -6.0f + 0.6f, 1e-4) << "its course moves it on";
+  EXPECT_EQ(world.steppedBodyCount(), 3u);
+  world.setCourse(carId, &walk, walk.bounds());
+  world.step(kDt);
+  EXPECT_EQ(world.steppedBodyCount(), 2u);
 }
 
 }  // namespace

@@ -221,7 +221,6 @@ bool Session::readyToDrawOffscreen(std::string& error) {
 
 Frame Session::sceneFrame() {
   preloadTextures();
-  engine_->placeRestingBodies();
   Frame frame = frameOf(
       *engine_->scene(), engine_->screen(), [this](const std::string& n) { return texture(n); },
       FrameOptions{cullDrawing});

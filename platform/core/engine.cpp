@@ -4,8 +4,7 @@
 //   2. Activate the objects of a newly loaded scene, in scene-file order, before any update.
 //   3. Fixed steps: add the scaled frame delta to an accumulator; while it holds a step (0.02 s),
 //      at most 8 a frame: per-physics-step hooks, one Bullet step, then contact-begin and
-//      trigger-enter hooks. Then place moving bodies between their last two steps for drawing
-//      (bodies resting far from everything on their course are placed only when a frame is drawn).
+//      trigger-enter hooks. Then place every moving body between its last two steps for drawing.
 //   4. Pointer clicks on buttons and the joystick, per-frame hooks, then routines.
 //   5. Destroy the objects marked during this frame.
 //   6. Apply the scene load requested during this frame (the last request of a frame wins).
@@ -73,7 +72,7 @@ void Engine::frame(FrameHost& host, float frameDelta) {
   if (accumulator_ > Time::kPhysicsStep) accumulator_ = Time::kPhysicsStep;
   if (accumulator_ < 0) accumulator_ = 0;
   interpolation_ = static_cast<float>(accumulator_ / Time::kPhysicsStep);
-  placeBodiesBetweenSteps(false);
+  placeBodiesBetweenSteps();
   growTrails();
 
   std::chrono::steady_clock::time_point hooksStart;
@@ -153,13 +152,12 @@ void Engine::deliverEvents() {
   }
 }
 
-void Engine::placeBodiesBetweenSteps(bool resting) {
+void Engine::placeBodiesBetweenSteps() {
   if (!scene_) return;
   float a = interpolation_;
-  // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball. The
-  // world says which bodies rest, so a frame visits only the others. Each body's user is its object.
-  physics_->movingUsers(resting, placing_);
-  for (void* user : placing_) {
+  // Dynamic and kinematic bodies: a walker on a path moves inside the step like a rolling ball.
+  // Each body's user is its object.
+  for (void* user : physics_->movingUsers()) {
     auto* o = static_cast<Object*>(user);
     if (o == nullptr || !o->body) continue;
     glm::vec3 from, to;

@@ -151,9 +151,6 @@ class Engine {
 
   // The share of a physics step that has passed since the last one, for drawing between steps.
   float interpolation() const { return interpolation_; }
-  // Places the objects of bodies resting on their course (far walkers), which the frame leaves where
-  // they were; drawing calls it first. Anything else reads such a body, not its object's transform.
-  void placeRestingBodies() { placeBodiesBetweenSteps(true); }
 
   // Runs the physics part of a frame on its own (benchmarks): hooks, one step, event delivery.
   void physicsStep();
@@ -164,8 +161,8 @@ class Engine {
   void applyPendingLoad();
   void replaceScene(std::unique_ptr<Scene> next);
   void deliverEvents();
-  // The moving bodies that are resting on their course, or the others.
-  void placeBodiesBetweenSteps(bool resting);
+  // Every moving body's object between its last two poses.
+  void placeBodiesBetweenSteps();
   void growTrails();
   void routePointers();
   void letGoOfPointers();
@@ -189,7 +186,6 @@ class Engine {
   Overlay* overlay_ = nullptr;
   Screen screen_;
   FrameProbe* probe_ = nullptr;
-  std::vector<void*> placing_;  // the objects placeBodiesBetweenSteps() visits, reused
   double accumulator_ = 0;
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;

@@ -1,13 +1,15 @@
 // The physics world: Bullet behind a small interface of bodies, colliders, triggers and contact
 // events. Events are collected by comparing this step's touching pairs with the last step's, and
-// are handed out after the step, never from inside Bullet.
+// are handed out after the step, never from inside Bullet. Bullet sees only the bodies near a
+// dynamic body (window.h); every body reads, moves and reports the same whether it sees them or not.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
+
+#include "platform/physics/course.h"
 
 namespace kr {
 
@@ -43,56 +45,6 @@ struct PairEvent {
   bool trigger = false;  // at least one of the two is a trigger volume
 };
 
-// The way a kinematic body goes step by step when the game can say where it is after any number of
-// steps (a walker on its path). The world moves such a body itself: each step in which the course
-// runs it makes one more step of it. While the body is far from every dynamic body the world does
-// not move it at all: it works its pose out from the count of steps when something reads the body
-// or when the body could come near, and it reads exactly as a body moved every step would.
-// A course belongs to one body.
-class Course {
- public:
-  virtual ~Course() = default;
-  // The pose after `steps` steps along the course, and whether the body is put there at once (a
-  // teleport, as a path that starts again) rather than moved there through the step.
-  virtual void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const = 0;
-  // Whether the course makes the coming step (its walker is switched on). Asked when the body is put
-  // on its course and after coursesMaySwitch(); the world keeps the answer until then.
-  virtual bool running() const { return true; }
-  // The steps made along the course so far.
-  long stepsMade() const;
-
- private:
-  friend class PhysicsWorld;
-  // The world's notes, kept here beside the game's own data: the last steps made, newest first
-  // (`at`: the world step each is for), enough to work out the pose after the latest world step and
-  // the one before it. While the body rests, the steps after the newest note are counted, not noted.
-  struct Named {
-    uint64_t at = 0;
-    long steps = 0;
-  };
-  std::array<Named, 3> named_{};
-  long made_ = 0;
-  const uint64_t* worldSteps_ = nullptr;  // the world's count of its steps
-  bool resting_ = false;
-  // The steps made by the end of world step `at`, counted from the newest note while resting.
-  long madeBy(uint64_t at) const { return named_[0].steps + static_cast<long>(at - named_[0].at); }
-  void name(uint64_t at, long steps) {
-    if (named_[0].at != at) {
-      named_[2] = named_[1];
-      named_[1] = named_[0];
-    }
-    named_[0] = {at, steps};
-    made_ = steps;
-  }
-};
-
-// Where a body on a course can be: every pose's centre lies in [min, max], and one step moves the
-// centre at most `stepMove` (summed over the three axes; a jump aside).
-struct CourseBounds {
-  glm::vec3 min{0.0f}, max{0.0f};
-  float stepMove = 0;
-};
-
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
@@ -106,8 +58,8 @@ class PhysicsWorld {
   // Drops the body's pairs too, and its events from begun(). Unknown ids are ignored.
   void remove(BodyId id);
   size_t bodyCount() const;
-  // How many of them Bullet's step visits: kinematic and static bodies far from every dynamic body
-  // are left out of it until one comes near (they move, read and report exactly as the others do).
+  // How many of them Bullet's step visits: static bodies and walkers on a course far from every
+  // dynamic body are left out of it until one comes near.
   size_t steppedBodyCount() const;
 
   // One Bullet step of exactly `dt` seconds (no internal sub-steps), then event collection.
@@ -133,7 +85,8 @@ class PhysicsWorld {
   // Both poses at once, for placing bodies between steps.
   void poses(BodyId id, glm::vec3& previousPosition, glm::quat& previousRotation, glm::vec3& position,
              glm::quat& rotation) const;
-  // Teleports the body (previous pose too, so it is not drawn sliding) and wakes it.
+  // Teleports the body (previous pose too, so it is not drawn sliding). A walker placed or moved by
+  // hand (these and moveKinematic) stays in Bullet's step until it is put on its course again.
   void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
   void setPosition(BodyId id, glm::vec3 position);
   glm::vec3 velocity(BodyId id) const;
@@ -152,13 +105,9 @@ class PhysicsWorld {
   // A course's running() may have changed (a walker switched on or off, or removed): the world
   // asks every course again before the next step.
   void coursesMaySwitch();
-  // The body is on its course far from everything: the world neither moves nor reads it per step.
-  // Its reads here are exact; whoever keeps a copy of its pose (the object it moves) must read again
-  // before using it.
-  bool resting(BodyId id) const;
-  // What the bodies that move (dynamic and kinematic) were added with as `user`: the resting ones, or
-  // the others. Written into `out` (cleared first), so that drawing visits only those it places.
-  void movingUsers(bool resting, std::vector<void*>& out) const;
+  // What the bodies that move (dynamic and kinematic) were added with as `user`, in the order of
+  // adding: drawing places each between its two poses every frame.
+  const std::vector<void*>& movingUsers() const;
   // The world-space box around the body's collider.
   void bounds(BodyId id, glm::vec3& min, glm::vec3& max) const;
   void setGravity(glm::vec3 gravity);
