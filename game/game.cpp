@@ -3,13 +3,14 @@
 #include "game/game.h"
 
 #include "game/ads/RewardedAdsScript.h"
+#include "game/flow/SceneFader.h"
+#include "game/model/model.h"
 #include "game/progression/CountrySelect.h"
-#include "game/progression/CountrySelectCoins.h"
 #include "game/progression/EndTrigger.h"
 #include "game/progression/FinishMoment.h"
-#include "game/progression/MenuCoins.h"
 #include "game/progression/UnlockPriceText.h"
 #include "game/progression/UnlockingLevels.h"
+#include "game/progression/WalletCoins.h"
 #include "game/run/Burst.h"
 #include "game/run/CheckPoint.h"
 #include "game/run/CoinPickup.h"
@@ -30,9 +31,6 @@
 #include "game/screens/BackKey.h"
 #include "game/screens/ButtonClicks.h"
 #include "game/screens/Continue.h"
-#include "game/screens/DeathMenuCoins.h"
-#include "game/screens/DeathMenuScore.h"
-#include "game/screens/EndMenuCoins.h"
 #include "game/screens/JoystickSide.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Music.h"
@@ -40,7 +38,7 @@
 #include "game/screens/PauseButton.h"
 #include "game/screens/PauseMenu.h"
 #include "game/screens/PlusCoins.h"
-#include "game/screens/SceneFader.h"
+#include "game/screens/RunValueLabel.h"
 #include "game/screens/ScreenExit.h"
 #include "game/screens/Yes.h"
 #include "game/shop/BoyColor.h"
@@ -50,7 +48,6 @@
 #include "game/shop/ShopCoins.h"
 #include "game/shop/ShopPreview.h"
 #include "game/shop/ShopTabs.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
@@ -76,10 +73,11 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<Flash>("Flash");
   // Progression.
   types.add<CountrySelect>("CountrySelect");
-  types.add<CountrySelectCoins>("CountrySelectCoins");
   types.add<EndTrigger>("EndTrigger");
   types.add<FinishMoment>("FinishMoment");
-  types.add<MenuCoins>("MenuCoins");
+  // One wallet label under the two names the scene files use; the name says which requests it answers.
+  types.add<WalletCoins>("MenuCoins");
+  types.add<WalletCoins>("CountrySelectCoins");
   types.add<UnlockingLevels>("UnlockingLevels");
   types.add<UnlockPriceText>("UnlockPriceText");
   // Screens and navigation. The screens whose buttons only leave share one class, registered under
@@ -90,9 +88,8 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<AudioSettings>("AudioSettings");
   types.add<BackKey>("BackKey");
   types.add<Continue>("Continue");
-  types.add<DeathMenuCoins>("DeathMenuCoins");
-  types.add<DeathMenuScore>("DeathMenuScore");
-  types.add<EndMenuCoins>("EndMenuCoins");
+  // The end screens' value labels: one class, each name with its own field and duty.
+  for (std::string_view name : RunValueLabel::kNames) RunValueLabel::registerAs(types, name);
   types.add<JoystickSide>("JoystickSide");
   types.add<MainMenu>("MainMenu");
   types.add<OptionsControls>("OptionsControls");
@@ -117,7 +114,7 @@ void registerBehaviours(TypeRegistry& types) {
 
 void install(Engine& engine) {
   registerBehaviours(engine.types());
-  installState(engine);
+  installModel(engine);
 }
 
 }  // namespace kr::game

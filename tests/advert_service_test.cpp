@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "game/game.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/cross_scene_state.h"
 #include "platform/ads/local_advert_service.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_store.h"

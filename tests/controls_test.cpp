@@ -1,7 +1,7 @@
 // The steering controls and what the engine does for them: the on-screen joystick's axis (dead
 // zone, snap, one finger at a time), keys and the harness's held axis, and drawing the ball
 // between physics steps.
-#include "game/progression/mirror.h"
+#include "game/model/mirror.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/sqlite_store.h"
 #include "tests/game_fixture.h"

@@ -1,6 +1,6 @@
 // Crashes in Romania through the harness: each collider tag, two obstacles in one step, a border
 // after a crash, and contacts that must do nothing (the ground, a body tagged "Player").
-#include "game/screens/SceneFader.h"
+#include "game/flow/SceneFader.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/cross_scene_state.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "platform/core/type_registry.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/cross_scene_state.h"
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "tests/temp_folder.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/cross_scene_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/prefs/memory_store.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <set>
 
-#include "game/screens/exits.h"
+#include "game/flow/exits.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
 #include "tests/menu_engine.h"

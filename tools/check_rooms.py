@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that the engine's rooms include each other one way only.
+"""Checks that the engine's rooms, and the game's, include each other one way only.
 
 Each room of platform/ may include its own headers and those of the rooms below it in ROOMS, and
-nothing else; the game may include the engine, the engine never the game. Prints one line per
-include that goes the wrong way and exits 1; exits 0 when every include is in order.
+nothing else; the game may include the engine, the engine never the game. Each room of game/ may
+include its own headers and those of the rooms below it in GAME_ROOMS (the files at the top of
+game/ install the game and may include any room), and the model's private headers are included by
+the model alone. Prints one line per include that goes the wrong way and exits 1; exits 0 when
+every include is in order.
 
     python3 tools/check_rooms.py [--root DIR]
 """
@@ -30,6 +33,22 @@ ROOMS = {
 # header themselves (checked below), so they close no loop.
 OPEN_TO_ALL = {"platform/base/log.h", "platform/base/printable.h"}
 
+# The game's rooms: the model (every owner of state that outlives a scene), the flow (the exit
+# table, leaving a screen and the fader), the behaviours of the run, the shop, progression (the
+# finish line sits in the run) and the adverts, and on top the screens.
+GAME_ROOMS = {
+    "model": [],
+    "flow": ["model"],
+    "run": ["model", "flow"],
+    "progression": ["model", "flow", "run"],
+    "shop": ["model", "flow"],
+    "ads": ["model", "flow"],
+    "screens": ["model", "flow", "run", "progression", "shop", "ads"],
+}
+# Headers of the model that no other room includes: the variables themselves and the mirror rule.
+# Every other room reads and writes them through the owners' verbs.
+MODEL_PRIVATE = {"game/model/cross_scene_state.h", "game/model/mirror.h"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCES = {".h", ".hpp", ".cpp", ".cc"}
 
@@ -41,7 +60,7 @@ def includes(path):
             yield number, m.group(1)
 
 
-def table_is_one_way():
+def table_is_one_way(rooms):
     """The table itself has no loop: a room never builds, through others, on itself."""
     done, visiting = set(), set()
 
@@ -51,7 +70,7 @@ def table_is_one_way():
         if room in visiting:
             return trail + [room]
         visiting.add(room)
-        for below in ROOMS[room]:
+        for below in rooms[room]:
             loop = visit(below, trail + [room])
             if loop:
                 return loop
@@ -59,7 +78,7 @@ def table_is_one_way():
         done.add(room)
         return None
 
-    for room in ROOMS:
+    for room in rooms:
         loop = visit(room, [])
         if loop:
             return " -> ".join(loop)
@@ -68,9 +87,10 @@ def table_is_one_way():
 
 def check(root):
     faults = []
-    loop = table_is_one_way()
-    if loop:
-        faults.append(f"tools/check_rooms.py: the room table loops: {loop}")
+    for name, rooms in (("room", ROOMS), ("game's room", GAME_ROOMS)):
+        loop = table_is_one_way(rooms)
+        if loop:
+            faults.append(f"tools/check_rooms.py: the {name} table loops: {loop}")
     platform = root / "platform"
     for path in sorted(platform.rglob("*")):
         if path.suffix not in SOURCES or not path.is_file():
@@ -93,6 +113,41 @@ def check(root):
             if target in allowed:
                 continue
             below = ", ".join(ROOMS[room]) or "nothing"
+            faults.append(f"{where}: {room} may not include {header} ({room} builds on {below})")
+    faults += check_game(root)
+    return faults
+
+
+def check_game(root):
+    faults = []
+    game = root / "game"
+    if not game.is_dir():
+        return faults
+    for path in sorted(game.rglob("*")):
+        if path.suffix not in SOURCES or not path.is_file():
+            continue
+        rel = path.relative_to(root).as_posix()
+        parts = path.relative_to(game).parts
+        room = parts[0] if len(parts) > 1 else None  # None: the top of game/, which installs it
+        if room is not None and room not in GAME_ROOMS:
+            faults.append(f"{rel}: room \"{room}\" is not in the game's table of tools/check_rooms.py")
+            continue
+        for number, header in includes(path):
+            where = f"{rel}:{number}"
+            if not header.startswith("game/"):
+                continue
+            if header in MODEL_PRIVATE and room != "model":
+                faults.append(f"{where}: only the model includes {header}; use the owners' verbs")
+                continue
+            target = header.split("/")[1] if header.count("/") > 1 else None
+            if room is None or target == room:
+                continue
+            if target is None:
+                faults.append(f"{where}: {room} may not include {header}, which installs the game")
+                continue
+            if target in GAME_ROOMS[room]:
+                continue
+            below = ", ".join(GAME_ROOMS[room]) or "nothing"
             faults.append(f"{where}: {room} may not include {header} ({room} builds on {below})")
     return faults
 

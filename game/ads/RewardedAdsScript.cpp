@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/screens/navigation.h"
-#include "game/screens/scene_names.h"
-#include "game/state/cross_scene_state.h"
+#include "game/flow/navigation.h"
+#include "game/model/advert_request.h"
+#include "game/model/scene_names.h"
+#include "game/model/wallet.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
 namespace {
-
-constexpr int kInterstitialAt = 15;
 
 constexpr const Exit& kNoAdvertForCoins = exitNamed("no advert for coins");
 constexpr const Exit& kNoAdvertForAContinue = exitNamed("no advert for a continue");
@@ -53,14 +52,14 @@ void RewardedAdsScript::onActivate() {
 }
 
 void RewardedAdsScript::update() {
-  auto& s = state(engine()).RewardedAdsScript;
-  if (s.buttonCounter == kInterstitialAt) {
+  AdvertRequest request(engine());
+  if (request.interstitialDue()) {
     DisplayInterstitialVideoAd();
-    s.buttonCounter = 0;
+    request.restartCount();
   }
-  if (s.rewardCoin) DisplayRewardedVideoAd();
+  if (request.coinsAsked()) DisplayRewardedVideoAd();
   // Asked again in the same frame when both requests stand; the service ignores the second show.
-  if (s.rewardContinue) DisplayRewardedVideoAd();
+  if (request.continueAsked()) DisplayRewardedVideoAd();
 }
 
 bool RewardedAdsScript::advertReady() const {
@@ -78,42 +77,43 @@ void RewardedAdsScript::DisplayRewardedVideoAd() {
     engine().adverts()->show(rewardedVideoAd);
     return;
   }
-  auto& s = state(engine()).RewardedAdsScript;
-  if (s.rewardCoin) {
+  AdvertRequest request(engine());
+  if (request.coinsAsked()) {
     leave(*this, nullptr, kNoAdvertForCoins);
-    s.rewardCoin = false;
+    request.endCoins();
   }
-  if (s.rewardContinue) {
+  if (request.continueAsked()) {
     leave(*this, nullptr, kNoAdvertForAContinue);
-    s.rewardContinue = false;
+    request.endContinue();
   }
 }
 
 void RewardedAdsScript::onAdvertFinish(const std::string& /*placement*/, AdvertResult result) {
   // The placement is not looked at: an interstitial's result passes the same way, and with no
   // request standing it changes nothing.
-  auto& s = state(engine()).RewardedAdsScript;
+  AdvertRequest request(engine());
   switch (result) {
     case AdvertResult::Finished:
     case AdvertResult::Failed:  // a failed advert pays as a watched one does; only a skip withholds
-      if (s.rewardCoin) {
-        std::string back = returnSceneOrMenu(engine());
+      if (request.coinsAsked()) {
+        std::string back = request.returnSceneOrMenu();
         leave(*this, nullptr, kCoinsPaid);
-        if (back == scenes::kShop) s.rewarding = true;
-        if (back == scenes::kCountrySelect) s.rewardingCopy = true;
-        s.rewardCoin = false;
-        state(engine()).CountrySelectCoins.updateCoins = true;
-        state(engine()).MenuCoins.updateCoins = true;
+        if (back == scenes::kShop) request.markCoinReward(CoinReward::Menu);
+        if (back == scenes::kCountrySelect) request.markCoinReward(CoinReward::CountrySelect);
+        request.endCoins();
+        Wallet wallet(engine());
+        wallet.askToShow(WalletLabel::CountrySelect);
+        wallet.askToShow(WalletLabel::Menu);
       }
-      if (s.rewardContinue) {
+      if (request.continueAsked()) {
         leave(*this, nullptr, kContinuePaid);  // back in the run, at the last checkpoint
-        s.rewardContinue = false;
+        request.endContinue();
       }
       break;
     case AdvertResult::Skipped:
       // The requests stand: the next controller to run asks for the advert again.
-      if (s.rewardCoin) leave(*this, nullptr, kCoinAdvertSkipped);
-      if (s.rewardContinue) leave(*this, nullptr, kContinueAdvertSkipped);
+      if (request.coinsAsked()) leave(*this, nullptr, kCoinAdvertSkipped);
+      if (request.continueAsked()) leave(*this, nullptr, kContinueAdvertSkipped);
       break;
     default:
       break;

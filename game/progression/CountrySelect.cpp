@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/progression/decimal_text.h"
-#include "game/progression/progress.h"
-#include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
-#include "game/screens/scene_names.h"
+#include "game/flow/SceneFader.h"
+#include "game/flow/navigation.h"
+#include "game/model/advert_request.h"
+#include "game/model/decimal_text.h"
+#include "game/model/progress.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -21,39 +21,36 @@ void CountrySelect::describe(TypeBuilder<CountrySelect>& t) {
 }
 
 void CountrySelect::onActivate() {
-  PreferenceStore& prefs = engine().prefs();
+  Progress progress(engine());
   for (Label* cost : costToUnlock) {
     if (!cost) continue;
-    cost->text = decimalText(unlockPrice(engine()));
+    cost->text = decimalText(progress.unlockPrice());
     cost->object->setActive(false);
   }
   // The scene lays every button out interactable; only the ones beyond the next country close.
   for (size_t i = 0; i < levelButtons.size(); ++i) {
     Button* button = levelButtons[i];
-    long long next = nextAfter(peekLevelReached(engine()));
+    long long next = Progress::nextAfter(progress.levelReached());
     if (button && static_cast<long long>(i) > next) button->interactable = false;
     if (static_cast<long long>(i) == next) {
       if (i < costToUnlock.size() && costToUnlock[i]) costToUnlock[i]->object->setActive(true);
       if (button) button->object->setActive(true);
     }
   }
-  for (const char* country : kOpenFlagOrder) {
-    int i = orderIndexOf(country);
-    load(prefs, openFlagKey(i), openFlagMirror(engine(), i));
-  }
-  load(prefs, kLevelReachedKey, state(engine()).CountrySelect.levelReached);
+  progress.loadOpenFlags();
+  progress.loadLevelReached();
 
   for (size_t i = 0; i < lockBadges.size() && i < levelButtons.size(); ++i)
     if (lockBadges[i] && levelButtons[i]) lockBadges[i]->setActive(!levelButtons[i]->interactable);
 }
 
 void CountrySelect::choose(int orderIndex) {
-  state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
+  AdvertRequest(engine()).setReturnScene(engine().activeSceneName());
   // The first country is open without condition.
+  Progress progress(engine());
   if (orderIndex > 0) {
-    int orderIndexVariable = state(engine()).CountrySelect.reachedIndex[static_cast<size_t>(orderIndex)];
-    if (orderIndexVariable == nextAfter(peekLevelReached(engine())) &&
-        peekOpenFlag(engine(), orderIndex) == 0) {
+    if (progress.orderIndexVariable(orderIndex) == Progress::nextAfter(progress.levelReached()) &&
+        progress.openFlag(orderIndex) == 0) {
       static constexpr const Exit& offer = exitNamed("the unlock offer");
       leave(*this, sceneFader, offer);
       return;

@@ -10,7 +10,6 @@ class PlayerCollision;
 
 class EndTrigger : public Behaviour {
  public:
-  static constexpr int dif = 13;  // build index of the first level
   static void describe(TypeBuilder<EndTrigger>& t);
   void onActivate() override;
   void onTriggerEnter(Object& other) override;
@@ -19,7 +18,6 @@ class EndTrigger : public Behaviour {
   PlayerCollision* playerCollision = nullptr;
 
  private:
-  void recordProgress();
   bool enteredTrigger = false;
 };
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "game/progression/decimal_text.h"
+#include "game/model/decimal_text.h"
+#include "game/model/next_run.h"
 #include "game/run/Burst.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -74,12 +74,11 @@ void FinishMoment::update() {
 void FinishMoment::begin() {
   shown_ = true;
   time_ = 0;
-  const CrossSceneState& s = state(engine());
-  const int runCoins = s.DeathMenuCoins.coinCopy / kCoinValue;
+  const NextRun run(engine());
+  const int runCoins = run.tally() / kCoinValue;
   earned_ = starsFor(runCoins, coinsInLevel_);
   if (resultText)
-    resultText->text =
-        decimalText(s.DeathMenuCoins.coinCopy) + " coins    " + decimalText(s.Score.scoreCopy) + " m";
+    resultText->text = decimalText(run.tally()) + " coins    " + decimalText(run.score()) + " m";
   if (confetti) confetti->Emit();
   showStars(0);
 }

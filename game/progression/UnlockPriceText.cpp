@@ -1,7 +1,7 @@
 #include "game/progression/UnlockPriceText.h"
 
-#include "game/progression/decimal_text.h"
-#include "game/progression/progress.h"
+#include "game/model/decimal_text.h"
+#include "game/model/progress.h"
 
 namespace kr::game {
 
@@ -10,7 +10,7 @@ void UnlockPriceText::describe(TypeBuilder<UnlockPriceText>& t) {
 }
 
 void UnlockPriceText::onActivate() {
-  if (text) fill(*text, decimalText(unlockPrice(engine())));
+  if (text) fill(*text, decimalText(Progress(engine()).unlockPrice()));
 }
 
 void UnlockPriceText::fill(Label& label, const std::string& price) {

@@ -1,9 +1,8 @@
-// The unlock screen's button: pays the unlock price (`UnlockingLevels.unlockCost`, see progress.h)
-// from the wallet and opens the next country, or moves to "NotEnoughMoneyToUnlock" when the wallet
-// is short. Opening plays `unlock`, a refusal `noMoney`. The screen's price labels are written from
+// The unlock screen's button: pays the unlock price (`UnlockingLevels.unlockCost`, see the model's
+// progress.h) from the wallet and opens the next country, or moves to "NotEnoughMoneyToUnlock" when the
+// wallet is short. Opening plays `unlock`, a refusal `noMoney`. The screen's price labels are written from
 // that price; with every country open the offer says so.
 #pragma once
-#include "game/progression/progress.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {

@@ -1,9 +1,8 @@
 #include "game/run/CoinPickup.h"
 
-#include "game/progression/mirror.h"
-#include "game/progression/wallet.h"
+#include "game/model/next_run.h"
+#include "game/model/wallet.h"
 #include "game/run/PlayerCollision.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -13,20 +12,20 @@ void CoinPickup::describe(TypeBuilder<CoinPickup>& t) {
 }
 
 void CoinPickup::onActivate() {
-  load(engine().prefs(), kWalletKey, state(engine()).MenuCoins.copyAllAmountOfCoins);
+  Wallet(engine()).load();
 }
 
 void CoinPickup::onTriggerEnter(Object& other) {
   if (other.tag() != "Player") return;
-  CrossSceneState& s = state(engine());
-  s.PlayerCollision.playCoinPickUp = true;
+  NextRun run(engine());
+  Wallet wallet(engine());
+  run.pendSound(RunSound::CoinPickUp);
   if (playerCollision) playerCollision->Play();
   // Once the run's exit has begun (a restart or menu fading out) the coin is the wallet's alone:
   // the tally already belongs to the next run.
-  if (!s.Run.tallyClosed) s.DeathMenuCoins.coinCopy = addCoins(s.DeathMenuCoins.coinCopy, kValue);
-  store(engine().prefs(), kWalletKey, s.MenuCoins.copyAllAmountOfCoins,
-        addCoins(s.MenuCoins.copyAllAmountOfCoins, kValue));
-  s.PlayingCoins.updateCoins = true;
+  run.collect(kValue);
+  wallet.earn(kValue);
+  wallet.askToShow(WalletLabel::Run);
   engine().destroy(object());
 }
 

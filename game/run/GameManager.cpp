@@ -1,9 +1,9 @@
 #include "game/run/GameManager.h"
 
-#include "game/run/run_end.h"
-#include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
-#include "game/state/cross_scene_state.h"
+#include "game/flow/SceneFader.h"
+#include "game/flow/navigation.h"
+#include "game/model/next_run.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -18,13 +18,13 @@ void GameManager::EndGame() {
   if (gameHasEnded) return;
   static constexpr const Exit& gameOver = exitNamed("GameManager.EndGame");
   leave(*this, sceneFader, gameOver);
-  recordRunEnd(engine());
+  NextRun(engine()).end(engine().activeSceneBuildIndex());
   gameHasEnded = true;
 }
 
 void GameManager::CompleteLevel() {
   // The crash guard, not gameHasEnded: a fall without a crash still shows the panel.
-  if (state(engine()).PlayerCollision.aux && completeLevelUI) completeLevelUI->setActive(true);
+  if (NextRun(engine()).live() && completeLevelUI) completeLevelUI->setActive(true);
 }
 
 }  // namespace kr::game

@@ -1,8 +1,9 @@
 #include "game/run/Leg.h"
 
+#include "game/model/next_run.h"
 #include "game/run/PlayerCollision.h"
 #include "game/run/PlayerMovement.h"
-#include "game/state/cross_scene_state.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -13,7 +14,7 @@ void Leg::describe(TypeBuilder<Leg>& t) {
 }
 
 void Leg::EnablePlayerMovement() {
-  state(engine()).PlayerCollision.playHitBall = true;
+  NextRun(engine()).pendSound(RunSound::HitBall);
   if (playerCollision) playerCollision->Play();
   if (movement) movement->setEnabled(true);
 }

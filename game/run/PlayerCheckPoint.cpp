@@ -1,6 +1,6 @@
 #include "game/run/PlayerCheckPoint.h"
 
-#include "game/state/cross_scene_state.h"
+#include "game/model/next_run.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -12,41 +12,9 @@ void PlayerCheckPoint::describe(TypeBuilder<PlayerCheckPoint>& t) {
 }
 
 void PlayerCheckPoint::onActivate() {
-  CrossSceneState& s = state(engine());
-  const std::string here = engine().activeSceneName();
+  auto at = NextRun(engine()).startLevel(engine().activeSceneName(), CopyOfCheckPoint, defaultPos);
   // Placing moves the object with its body, so the first drawn frame shows the body where it is.
-  auto place = [&](glm::vec3 p) {
-    if (player) object().setPosition(p);
-  };
-  auto startOver = [&] {
-    s.CheckPoint.reachedPoint = CopyOfCheckPoint;
-    s.Run.checkpointLevel = here;
-  };
-  // A checkpoint belongs to the level that recorded it: another level starts at its own start,
-  // and its own checkpoints are recorded afresh (one counts only beyond the record).
-  const bool foreign = s.Run.checkpointLevel && *s.Run.checkpointLevel != here;
-  if (foreign) {
-    place(defaultPos);
-    startOver();
-  }
-  if (s.PlayerCheckPoint.pos) {
-    if (!foreign) place(s.CheckPoint.reachedPoint);
-    s.PlayerCheckPoint.pos = false;
-  }
-  // The start-over flags, in the order they are looked at; only the first raised one acts.
-  bool* startOverFlags[] = {&s.BackToLevels.PlCheckPAfterPressBack, &s.PauseMenu.PlCheckPAfterPressBackToMenu,
-                            &s.Replay.PlCheckPAfterPressReplay, &s.PauseMenu.PlCheckPAfterPressRestart};
-  for (bool* flag : startOverFlags) {
-    if (!*flag) continue;
-    place(defaultPos);
-    *flag = false;
-    startOver();
-    return;
-  }
-  if (s.RewardedAdsScript.PlCheckPAfterPressContinue) {
-    if (!foreign) place(s.CheckPoint.reachedPoint);
-    s.RewardedAdsScript.PlCheckPAfterPressContinue = false;
-  }
+  if (at && player) object().setPosition(*at);
 }
 
 }  // namespace kr::game

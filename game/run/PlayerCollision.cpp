@@ -1,12 +1,10 @@
 #include "game/run/PlayerCollision.h"
 
+#include "game/flow/SceneFader.h"
+#include "game/flow/navigation.h"
+#include "game/model/next_run.h"
 #include "game/run/CrashMoment.h"
 #include "game/run/Flash.h"
-#include "game/run/run_end.h"
-#include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
-#include "game/screens/scene_names.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -51,17 +49,16 @@ void PlayerCollision::describe(TypeBuilder<PlayerCollision>& t) {
 }
 
 void PlayerCollision::onActivate() {
-  state(engine()).PlayerCollision.aux = true;
-  state(engine()).Run.tallyClosed = false;  // a new run counts its coins
+  NextRun(engine()).begin();  // a live run that counts its coins
 }
 
 void PlayerCollision::onContactBegin(Object& other) {
   const std::string& t = other.tag();
   // Each test stands on its own: a match does not skip the later ones.
-  if (t == kObstacleTag.tag && state(engine()).PlayerCollision.aux) crash(this->*kObstacleTag.clip);
+  if (t == kObstacleTag.tag && NextRun(engine()).live()) crash(this->*kObstacleTag.clip);
   if (t == "Border") playOneShot(border);
   for (const CrashTag& c : kCreatureTags)
-    if (t == c.tag && state(engine()).PlayerCollision.aux) crash(this->*c.clip);
+    if (t == c.tag && NextRun(engine()).live()) crash(this->*c.clip);
 }
 
 void PlayerCollision::crash(const Clip& clip) {
@@ -69,24 +66,16 @@ void PlayerCollision::crash(const Clip& clip) {
   if (crashMoment) crashMoment->Play();
   static constexpr const Exit& crash = exitNamed("a crash");
   leave(*this, sceneFader, crash);
-  state(engine()).PlayerCollision.aux = false;
-  recordRunEnd(engine());
+  NextRun run(engine());
+  run.crash();
+  run.end(engine().activeSceneBuildIndex());
 }
 
 void PlayerCollision::Play() {
-  auto& s = state(engine()).PlayerCollision;
-  if (s.playWin) {
-    playOneShot(win);
-    s.playWin = false;
-  }
-  if (s.playHitBall) {
-    playOneShot(hitBall);
-    s.playHitBall = false;
-  }
-  if (s.playCoinPickUp) {
-    playOneShot(coinPickUp);
-    s.playCoinPickUp = false;
-  }
+  NextRun run(engine());
+  if (run.takeSound(RunSound::Win)) playOneShot(win);
+  if (run.takeSound(RunSound::HitBall)) playOneShot(hitBall);
+  if (run.takeSound(RunSound::CoinPickUp)) playOneShot(coinPickUp);
 }
 
 void PlayerCollision::PassCheckpoint() {

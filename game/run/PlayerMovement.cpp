@@ -1,7 +1,7 @@
 #include "game/run/PlayerMovement.h"
 
+#include "game/model/next_run.h"
 #include "game/run/GameManager.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -18,7 +18,7 @@ void PlayerMovement::fixedUpdate() {
   // The whole velocity is replaced: sideways speed never accumulates and a knock is undone next step.
   rb->setVelocity({0.0f, 0.0f, forwardForce});
   float h = engine().joystickAxis(joystick);
-  rb->addVelocityChange({state(engine()).PlayerMovement.sideForce * engine().time().delta() * h, 0.0f, 0.0f});
+  rb->addVelocityChange({NextRun(engine()).sideForce() * engine().time().delta() * h, 0.0f, 0.0f});
   if (rb->position().y < -1.0f && gameManager) gameManager->EndGame();
 }
 

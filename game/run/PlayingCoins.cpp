@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "game/progression/mirror.h"
-#include "game/progression/wallet.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/decimal_text.h"
+#include "game/model/wallet.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -15,15 +14,11 @@ void PlayingCoins::describe(TypeBuilder<PlayingCoins>& t) {
 }
 
 void PlayingCoins::update() {
-  if (!state(engine()).PlayingCoins.updateCoins) return;
-  UpdateCoins();
-  state(engine()).PlayingCoins.updateCoins = false;
+  if (Wallet(engine()).takeShowRequest(WalletLabel::Run)) UpdateCoins();
 }
 
 void PlayingCoins::UpdateCoins() {
-  if (coinText)
-    coinText->text =
-        std::to_string(peek(engine().prefs(), kWalletKey, state(engine()).MenuCoins.copyAllAmountOfCoins));
+  if (coinText) coinText->text = decimalText(Wallet(engine()).stored());
 }
 
 }  // namespace kr::game

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/state/cross_scene_state.h"
+#include "game/model/next_run.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -18,7 +19,7 @@ void Score::update() {
   // Toward zero, and clamped so a body flung far away cannot overflow the conversion.
   double whole = std::trunc(std::fmax(std::fmin(static_cast<double>(z), 2.0e9), -2.0e9));
   int score = static_cast<int>(whole);
-  state(engine()).Score.scoreCopy = score;
+  NextRun(engine()).recordScore(score);
   if (score % 10 == 0 && scoreText) scoreText->text = std::to_string(score);
 }
 

@@ -1,6 +1,6 @@
 #include "game/screens/AudioSettings.h"
 
-#include "game/screens/game_options.h"
+#include "game/model/options.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -8,7 +8,7 @@ namespace kr::game {
 void AudioSettings::describe(TypeBuilder<AudioSettings>&) {}
 
 void AudioSettings::onActivate() {
-  applyAudio(engine().audio(), readOptions(engine().prefs()));
+  Options(engine()).applyAudio(engine().audio());
 }
 
 }  // namespace kr::game

@@ -1,6 +1,7 @@
 #include "game/screens/Continue.h"
 
-#include "game/state/cross_scene_state.h"
+#include "game/model/advert_request.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -9,7 +10,7 @@ void Continue::describe(TypeBuilder<Continue>& t) {
 }
 
 void Continue::continueButton() {
-  state(engine()).RewardedAdsScript.rewardContinue = true;
+  AdvertRequest(engine()).askForContinue();
 }
 
 }  // namespace kr::game

@@ -1,6 +1,6 @@
 #include "game/screens/JoystickSide.h"
 
-#include "game/screens/game_options.h"
+#include "game/model/options.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -22,7 +22,7 @@ void JoystickSide::describe(TypeBuilder<JoystickSide>& t) {
 void JoystickSide::onActivate() {
   if (!joystick || !joystick->ui) return;
   const UiRect& r = joystick->ui->rect;
-  switch (readOptions(engine().prefs()).joystick) {
+  switch (Options(engine()).joystick()) {
     case JoystickPlace::AsLaidOut:
       break;
     // Pinned to that side too, so a wider screen keeps it at the margin from its edge.

@@ -1,10 +1,10 @@
 #include "game/screens/MainMenu.h"
 
-#include "game/progression/progress.h"
-#include "game/screens/SceneFader.h"
+#include "game/flow/SceneFader.h"
+#include "game/model/looks.h"
+#include "game/model/progress.h"
+#include "game/model/scene_names.h"
 #include "game/screens/ScreenExit.h"
-#include "game/screens/scene_names.h"
-#include "game/shop/item_catalogue.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -16,13 +16,8 @@ void MainMenu::describe(TypeBuilder<MainMenu>& t) {
 }
 
 void MainMenu::onActivate() {
-  PreferenceStore& prefs = engine().prefs();
-  CrossSceneState& s = state(engine());
-  load(prefs, kLevelReachedKey, s.CountrySelect.levelReached);
-  load(prefs, kCategories[static_cast<size_t>(Category::Colour)].indexKey, s.PlayerColor.ColorIndex);
-  load(prefs, kCategories[static_cast<size_t>(Category::Texture)].indexKey, s.PlayerColor.TextureIndex);
-  load(prefs, kCategories[static_cast<size_t>(Category::Trail)].indexKey, s.PlayerColor.TrailIndex);
-  load(prefs, kCategories[static_cast<size_t>(Category::Clothes)].indexKey, s.BoyColor.ClothesIndex);
+  Progress(engine()).loadLevelReached();
+  Looks(engine()).loadSelection();
 }
 
 void MainMenu::QuitGame() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/progression/decimal_text.h"
-#include "game/screens/game_options.h"
+#include "game/model/decimal_text.h"
+#include "game/model/options.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -32,66 +32,74 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
 }
 
 void OptionsControls::onActivate() {
-  show(readOptions(engine().prefs()));
+  show(Options(engine()));
 }
 
 void OptionsControls::VolumeUp() {
-  change([](GameOptions& o) { o.volume = std::min(o.volume + kVolumeStep, kFullVolume); });
+  step(Option::Volume, kVolumeStep);
 }
 void OptionsControls::VolumeDown() {
-  change([](GameOptions& o) { o.volume = std::max(o.volume - kVolumeStep, 0); });
+  step(Option::Volume, -kVolumeStep);
 }
 void OptionsControls::MusicUp() {
-  change([](GameOptions& o) { o.musicVolume = std::min(o.musicVolume + kVolumeStep, kFullVolume); });
+  step(Option::MusicVolume, kVolumeStep);
 }
 void OptionsControls::MusicDown() {
-  change([](GameOptions& o) { o.musicVolume = std::max(o.musicVolume - kVolumeStep, 0); });
+  step(Option::MusicVolume, -kVolumeStep);
 }
 void OptionsControls::EffectsUp() {
-  change([](GameOptions& o) { o.effectsVolume = std::min(o.effectsVolume + kVolumeStep, kFullVolume); });
+  step(Option::EffectsVolume, kVolumeStep);
 }
 void OptionsControls::EffectsDown() {
-  change([](GameOptions& o) { o.effectsVolume = std::max(o.effectsVolume - kVolumeStep, 0); });
+  step(Option::EffectsVolume, -kVolumeStep);
 }
 void OptionsControls::ToggleMute() {
-  change([](GameOptions& o) { o.muted = !o.muted; });
+  Options options(engine());
+  set(Option::Muted, options.on(Option::Muted) ? 0 : 1);
 }
 void OptionsControls::JoystickLeft() {
-  change([](GameOptions& o) { o.joystick = JoystickPlace::Left; });
+  set(Option::JoystickSide, static_cast<int>(JoystickPlace::Left));
 }
 void OptionsControls::JoystickCentre() {
-  change([](GameOptions& o) { o.joystick = JoystickPlace::AsLaidOut; });
+  set(Option::JoystickSide, static_cast<int>(JoystickPlace::AsLaidOut));
 }
 void OptionsControls::JoystickRight() {
-  change([](GameOptions& o) { o.joystick = JoystickPlace::Right; });
+  set(Option::JoystickSide, static_cast<int>(JoystickPlace::Right));
 }
 
-void OptionsControls::change(void (*edit)(GameOptions&)) {
-  GameOptions o = readOptions(engine().prefs());
-  edit(o);
-  writeOptions(engine().prefs(), o);
-  applyAudio(engine().audio(), o);
-  show(o);
+void OptionsControls::step(Option option, int by) {
+  set(option, Options(engine()).get(option) + by);
 }
 
-void OptionsControls::show(const GameOptions& o) {
-  if (volumeText) volumeText->text = decimalText(o.volume) + "%";
-  int lit = o.volume / kVolumeStep;
+// Each press is stored at once and heard at once.
+void OptionsControls::set(Option option, int value) {
+  Options options(engine());
+  options.set(option, value);
+  options.applyAudio(engine().audio());
+  show(options);
+}
+
+void OptionsControls::show(const Options& options) {
+  const int volume = options.get(Option::Volume);
+  const bool muted = options.on(Option::Muted);
+  const JoystickPlace joystick = options.joystick();
+  if (volumeText) volumeText->text = decimalText(volume) + "%";
+  int lit = volume / kVolumeStep;
   for (size_t i = 0; i < volumeBar.size(); ++i) {
     if (!volumeBar[i]) continue;
     glm::vec4 c = static_cast<int>(i) < lit ? onColor : offColor;
     // Muted, the level still shows, greyed, so the player sees what unmuting brings back.
-    if (o.muted && static_cast<int>(i) < lit) c = glm::mix(offColor, onColor, 0.35f);
+    if (muted && static_cast<int>(i) < lit) c = glm::mix(offColor, onColor, 0.35f);
     volumeBar[i]->color = c;
   }
-  if (musicText) musicText->text = "Music " + decimalText(o.musicVolume) + "%";
-  if (effectsText) effectsText->text = "Effects " + decimalText(o.effectsVolume) + "%";
+  if (musicText) musicText->text = "Music " + decimalText(options.get(Option::MusicVolume)) + "%";
+  if (effectsText) effectsText->text = "Effects " + decimalText(options.get(Option::EffectsVolume)) + "%";
   if (muteButton) {
-    muteButton->text = o.muted ? "Sound: off" : "Sound: on";
-    muteButton->color = o.muted ? offColor : onColor;
+    muteButton->text = muted ? "Sound: off" : "Sound: on";
+    muteButton->color = muted ? offColor : onColor;
   }
   auto mark = [&](Button* b, JoystickPlace place) {
-    if (b) b->color = o.joystick == place ? onColor : offColor;
+    if (b) b->color = joystick == place ? onColor : offColor;
   };
   mark(joystickLeftButton, JoystickPlace::Left);
   mark(joystickCentreButton, JoystickPlace::AsLaidOut);

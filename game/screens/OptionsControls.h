@@ -7,7 +7,8 @@
 
 namespace kr::game {
 
-struct GameOptions;
+enum class Option;
+class Options;
 
 class OptionsControls : public Behaviour {
  public:
@@ -37,8 +38,9 @@ class OptionsControls : public Behaviour {
   glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};
 
  private:
-  void change(void (*edit)(GameOptions&));
-  void show(const GameOptions& options);
+  void step(Option option, int by);
+  void set(Option option, int value);
+  void show(const Options& options);
 };
 
 }  // namespace kr::game

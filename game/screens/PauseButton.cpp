@@ -1,11 +1,12 @@
 #include "game/screens/PauseButton.h"
 
-#include "game/state/cross_scene_state.h"
+#include "game/model/next_run.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
 void PauseButton::Pause() {
-  state(engine()).PauseMenu.gameIsPaused = true;
+  NextRun(engine()).pause();
 }
 
 }  // namespace kr::game

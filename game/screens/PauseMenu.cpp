@@ -1,8 +1,8 @@
 #include "game/screens/PauseMenu.h"
 
-#include "game/screens/SceneFader.h"
-#include "game/screens/navigation.h"
-#include "game/state/cross_scene_state.h"
+#include "game/flow/SceneFader.h"
+#include "game/flow/navigation.h"
+#include "game/model/next_run.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -25,15 +25,16 @@ void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
 
 void PauseMenu::update() {
   // A phone call or a switch to another app pauses the run rather than losing it.
-  if (engine().input().focusLost) state(engine()).PauseMenu.gameIsPaused = true;
-  if (state(engine()).PauseMenu.gameIsPaused) Pause();
+  NextRun run(engine());
+  if (engine().input().focusLost) run.pause();
+  if (run.paused()) Pause();
 }
 
 void PauseMenu::Pause() {
   show(pauseMenuUI, true);
   show(pauseMenuImage, true);
   engine().time().setTimeScale(0);
-  state(engine()).PauseMenu.gameIsPaused = true;
+  NextRun(engine()).pause();
   show(joystick, false);
 }
 
@@ -41,7 +42,7 @@ void PauseMenu::Resume() {
   show(pauseMenuUI, false);
   show(pauseMenuImage, false);
   engine().time().setTimeScale(1);
-  state(engine()).PauseMenu.gameIsPaused = false;
+  NextRun(engine()).unpause();
   show(joystick, true);
 }
 
@@ -60,7 +61,7 @@ void PauseMenu::Menu() {
 }
 
 void PauseMenu::unpause() {
-  state(engine()).PauseMenu.gameIsPaused = false;
+  NextRun(engine()).unpause();
   engine().time().setTimeScale(1);
   show(joystick, true);
 }

@@ -1,9 +1,9 @@
 #include "game/screens/PlusCoins.h"
 
-#include "game/screens/SceneFader.h"
+#include "game/flow/SceneFader.h"
+#include "game/model/advert_request.h"
+#include "game/model/scene_names.h"
 #include "game/screens/ScreenExit.h"
-#include "game/screens/scene_names.h"
-#include "game/state/cross_scene_state.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -15,8 +15,9 @@ void PlusCoins::describe(TypeBuilder<PlusCoins>& t) {
 }
 
 void PlusCoins::Plus() {
-  state(engine()).RewardedAdsScript.scene = engine().activeSceneName();
-  state(engine()).RewardedAdsScript.rewardCoin = true;
+  AdvertRequest adverts(engine());
+  adverts.setReturnScene(engine().activeSceneName());
+  adverts.askForCoins();
 }
 
 }  // namespace kr::game

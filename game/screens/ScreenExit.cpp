@@ -1,6 +1,6 @@
 #include "game/screens/ScreenExit.h"
 
-#include "game/screens/SceneFader.h"
+#include "game/flow/SceneFader.h"
 
 namespace kr::game {
 

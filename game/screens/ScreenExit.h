@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "game/screens/exits.h"
-#include "game/screens/navigation.h"
+#include "game/flow/exits.h"
+#include "game/flow/navigation.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 

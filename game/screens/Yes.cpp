@@ -1,6 +1,7 @@
 #include "game/screens/Yes.h"
 
-#include "game/state/cross_scene_state.h"
+#include "game/model/advert_request.h"
+#include "platform/core/engine.h"
 
 namespace kr::game {
 
@@ -9,7 +10,7 @@ void Yes::describe(TypeBuilder<Yes>& t) {
 }
 
 void Yes::yes() {
-  state(engine()).RewardedAdsScript.rewardCoin = true;
+  AdvertRequest(engine()).askForCoins();
 }
 
 }  // namespace kr::game

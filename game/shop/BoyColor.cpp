@@ -16,7 +16,7 @@ void BoyColor::onActivate() {
     return;
   }
   const std::string* texture =
-      chooseLook(engine(), manager->boyTextures, selectedIndex(engine(), Category::Clothes),
+      chooseLook(engine(), manager->boyTextures, Looks(engine()).selectedIndex(Category::Clothes),
                  Category::Clothes, manager->describeOwner());
   if (!texture) return;
   for (MeshPart* part : manager->boyMaterial) {

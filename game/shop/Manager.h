@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shop/item_catalogue.h"
+#include "game/model/item_catalogue.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {

@@ -3,9 +3,7 @@
 // category. A wallet too small for the price leads to "NotEnoughMoneyToBuy". Paying plays
 // `purchase`, a refusal `noMoney`.
 #pragma once
-#include <array>
-
-#include "game/shop/item_catalogue.h"
+#include "game/model/looks.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {
@@ -29,18 +27,9 @@ class MatsShop : public Behaviour {
   Clip noMoney;
 
  private:
-  int& costOfPosition(int position);
-  void loadCost(int position);
-
-  // The costs of the textures, trails and clothes, from the first texture on. Each new shop object
-  // starts at the catalogue's prices; the colour costs live in the cross-scene state instead.
-  static constexpr int kOwnCostCount = kItemCount - kColourCount;
-  std::array<int, kOwnCostCount> ownCosts_ = [] {
-    std::array<int, kOwnCostCount> a{};
-    for (int i = 0; i < kOwnCostCount; ++i)
-      a[static_cast<size_t>(i)] = costOf(kItems[static_cast<size_t>(kColourCount + i)]);
-    return a;
-  }();
+  // The costs of the textures, trails and clothes: each new shop object starts at the catalogue's
+  // prices; the colour costs live in the cross-scene state instead.
+  OwnCosts ownCosts_ = catalogueCosts();
 };
 
 }  // namespace kr::game

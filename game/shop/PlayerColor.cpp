@@ -19,11 +19,12 @@ void PlayerColor::onActivate() {
   Manager& m = *manager;
   // Each key is read just before its use, with its mirror as the default.
   if (m.playerMaterial) {
-    if (auto* colour = chooseLook(engine(), m.playerColors, selectedIndex(engine(), Category::Colour),
+    if (auto* colour = chooseLook(engine(), m.playerColors, Looks(engine()).selectedIndex(Category::Colour),
                                   Category::Colour, m.describeOwner()))
       m.playerMaterial->color = *colour;
-    if (auto* texture = chooseLook(engine(), m.playerTextures, selectedIndex(engine(), Category::Texture),
-                                   Category::Texture, m.describeOwner())) {
+    if (auto* texture =
+            chooseLook(engine(), m.playerTextures, Looks(engine()).selectedIndex(Category::Texture),
+                       Category::Texture, m.describeOwner())) {
       m.playerMaterial->texture = *texture;
       m.playerMaterial->textureId = 0;  // the renderer looks the new name up
     }
@@ -31,7 +32,7 @@ void PlayerColor::onActivate() {
   // Every trail goes out first, so one left on in the scene cannot show beside the chosen one.
   for (Object* trail : m.playerTrails)
     if (trail) trail->setActive(false);
-  Object* const* chosen = chooseLook(engine(), m.playerTrails, selectedIndex(engine(), Category::Trail),
+  Object* const* chosen = chooseLook(engine(), m.playerTrails, Looks(engine()).selectedIndex(Category::Trail),
                                      Category::Trail, m.describeOwner());
   if (!chosen || !*chosen) return;
   Object& trail = **chosen;

@@ -1,8 +1,7 @@
 #include "game/shop/ShopCoins.h"
 
-#include "game/progression/decimal_text.h"
-#include "game/progression/mirror.h"
-#include "game/state/cross_scene_state.h"
+#include "game/model/decimal_text.h"
+#include "game/model/looks.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -21,16 +20,12 @@ void ShopCoins::describe(TypeBuilder<ShopCoins>& t) {
 }
 
 void ShopCoins::onActivate() {
-  PreferenceStore& prefs = engine().prefs();
-  auto& flags = state(engine()).ShopCoins;
-  for (int i = 0; i < kItemCount; ++i)
-    load(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]);
-  for (int i = 0; i < kItemCount; ++i)
-    load(prefs, selectedKey(item(i)), flags.selected[static_cast<size_t>(i)]);
+  Looks looks(engine());
+  looks.loadOwnership();
   for (int i = 0; i < kItemCount; ++i) {
     // Until the store holds a text, a priced item shows its price from the catalogue.
     if (Label* l = label(i))
-      l->text = prefs.getString(labelKey(item(i)), isFree(item(i)) ? l->text : decimalText(costOf(item(i))));
+      l->text = looks.keptText(i, isFree(item(i)) ? l->text : decimalText(costOf(item(i))));
     else
       engine().log().write("ShopCoins on \"" + object().name() + "\" has no label " + labelKey(item(i)) +
                            "; that item shows no price.");
@@ -39,24 +34,20 @@ void ShopCoins::onActivate() {
 
 void ShopCoins::refresh(int position) {
   if (position < 0 || position >= kItemCount) return;
-  PreferenceStore& prefs = engine().prefs();
-  auto& flags = state(engine()).ShopCoins;
-  const Item& pressed = item(position);
-  if (peek(prefs, ownedKey(pressed), flags.purchased[static_cast<size_t>(position)]) != 1) return;
-  if (peek(prefs, selectedKey(pressed), flags.selected[static_cast<size_t>(position)]) != 1) return;
+  Looks looks(engine());
+  if (!looks.owned(position) || !looks.selected(position)) return;
   show(position, selected_);
-  CategoryRange range = rangeOf(pressed.category);
+  CategoryRange range = rangeOf(item(position).category);
   for (int i = range.first; i < range.first + range.count; ++i) {
     if (i == position) continue;
-    bool owned = peek(prefs, ownedKey(item(i)), flags.purchased[static_cast<size_t>(i)]) == 1;
-    show(i, owned ? select_ : decimalText(costOf(item(i))));
+    show(i, looks.owned(i) ? select_ : decimalText(costOf(item(i))));
   }
 }
 
 void ShopCoins::show(int position, const std::string& text) {
   // The store keeps the text even where the scene lacks the label, so the next visit is right.
   if (Label* l = label(position)) l->text = text;
-  engine().prefs().setString(labelKey(item(position)), text);
+  Looks(engine()).keepText(position, text);
 }
 
 }  // namespace kr::game

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "game/shop/item_catalogue.h"
+#include "game/model/item_catalogue.h"
 #include "platform/core/type_registry.h"
 
 namespace kr::game {

@@ -16,7 +16,7 @@ void ShopPreview::update() {
   if (!manager) return;
   std::array<int, 4> selection{};
   for (size_t c = 0; c < selection.size(); ++c)
-    selection[c] = selectedIndex(engine(), static_cast<Category>(c));
+    selection[c] = Looks(engine()).selectedIndex(static_cast<Category>(c));
   // Only a change is drawn, so an index outside its looks is logged once, not every frame.
   if (drawn_ && selection == shown_) return;
   apply(selection);

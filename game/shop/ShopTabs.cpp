@@ -1,6 +1,6 @@
 #include "game/shop/ShopTabs.h"
 
-#include "game/shop/item_catalogue.h"
+#include "game/model/item_catalogue.h"
 
 namespace kr::game {
 

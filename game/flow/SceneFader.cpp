@@ -1,4 +1,4 @@
-#include "game/screens/SceneFader.h"
+#include "game/flow/SceneFader.h"
 
 #include <variant>
 

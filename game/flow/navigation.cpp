@@ -1,10 +1,13 @@
-#include "game/screens/navigation.h"
+#include "game/flow/navigation.h"
 
 #include <climits>
 #include <variant>
 
-#include "game/screens/SceneFader.h"
-#include "game/state/cross_scene_state.h"
+#include "game/flow/SceneFader.h"
+#include "game/model/advert_request.h"
+#include "game/model/next_run.h"
+#include "game/model/progress.h"
+#include "game/model/scene_names.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -13,43 +16,26 @@ namespace {
 using Target = std::variant<std::string, int>;  // a scene name or a build index
 
 Target targetOf(Engine& engine, const Exit& exit, const std::string& named) {
-  CrossSceneState& s = state(engine);
   switch (exit.to) {
     case To::Scene:
       return std::string(exit.scene);
     case To::Named:
       return named;
     case To::ReturnScene:
-      return returnSceneOrMenu(engine);
+      return AdvertRequest(engine).returnSceneOrMenu();
     case To::ActiveScene:
       return engine.activeSceneName();
     case To::LevelDiedIn:
-      return s.RewardedAdsScript.buildIndex;
+      return NextRun(engine).levelDiedIn();
     case To::LevelFinished:
-      return s.EndMenu.buildIndex;
-    case To::NextLevel:
+      return NextRun(engine).levelFinishedOrDiedIn();
+    case To::NextLevel: {
       // A build index of INT_MAX has no next one; -1 is refused by the load like any index not listed.
-      return s.EndTrigger.index < INT_MAX ? s.EndTrigger.index + 1 : -1;
+      int finished = Progress(engine).finishLineLevel();
+      return finished < INT_MAX ? finished + 1 : -1;
+    }
   }
   return std::string(scenes::kMenu);
-}
-
-bool* flagOf(CrossSceneState& s, Flag flag) {
-  switch (flag) {
-    case Flag::None:
-      return nullptr;
-    case Flag::Back:
-      return &s.BackToLevels.PlCheckPAfterPressBack;
-    case Flag::Restart:
-      return &s.PauseMenu.PlCheckPAfterPressRestart;
-    case Flag::BackToMenu:
-      return &s.PauseMenu.PlCheckPAfterPressBackToMenu;
-    case Flag::Replay:
-      return &s.Replay.PlCheckPAfterPressReplay;
-    case Flag::Continue:
-      return &s.RewardedAdsScript.PlCheckPAfterPressContinue;
-  }
-  return nullptr;
 }
 
 void load(Behaviour& from, SceneFader* fader, const Exit& exit, const Target& target) {
@@ -75,38 +61,44 @@ void load(Behaviour& from, SceneFader* fader, const Exit& exit, const Target& ta
 
 void leave(Behaviour& from, SceneFader* fader, const Exit& exit, const std::string& named) {
   Engine& engine = from.engine();
-  CrossSceneState& s = state(engine);
+  NextRun run(engine);
+  AdvertRequest adverts(engine);
   // The one level with no next one: its next button goes back to the country select and leaves
   // the run as it is.
-  if (exit.to == To::NextLevel && s.EndMenu.scene == scenes::kNevada) {
+  if (exit.to == To::NextLevel && run.levelStarted() == scenes::kNevada) {
     load(from, fader, exit, std::string(scenes::kCountrySelect));
     return;
   }
   load(from, fader, exit, targetOf(engine, exit, named));
-  if (exit.counts) countPress(engine);
-  if (exit.revives) s.PlayerCollision.aux = true;
-  if (exit.resetsCoins) {
-    s.DeathMenuCoins.coinCopy = 0;
-    s.Run.tallyClosed = true;  // until the next run starts, a coin goes to the wallet alone
+  if (exit.counts) adverts.count();
+  if (exit.revives) run.revive();
+  if (exit.resetsCoins) run.closeTally();  // until the next run starts, a coin goes to the wallet alone
+  switch (exit.flag) {
+    case Flag::None:
+      break;
+    case Flag::Back:
+      run.raiseStartOver(StartOver::Back);
+      break;
+    case Flag::Restart:
+      run.raiseStartOver(StartOver::Restart);
+      break;
+    case Flag::BackToMenu:
+      run.raiseStartOver(StartOver::BackToMenu);
+      break;
+    case Flag::Replay:
+      run.raiseStartOver(StartOver::Replay);
+      break;
+    case Flag::Continue:
+      run.offerContinue();
+      break;
   }
-  if (bool* flag = flagOf(s, exit.flag)) *flag = true;
-  if (exit.request == Request::Declines) s.RewardedAdsScript.rewardCoin = false;
-  if (exit.request != Request::Keeps) s.RewardedAdsScript.rewardContinue = false;
-}
-
-std::string returnSceneOrMenu(Engine& engine) {
-  const OptionalString& scene = state(engine).RewardedAdsScript.scene;
-  return scene && !scene->empty() ? *scene : std::string(scenes::kMenu);
+  if (exit.request == Request::Declines) adverts.endCoins();
+  if (exit.request != Request::Keeps) adverts.endContinue();
 }
 
 void closeButtons(Scene& scene) {
   for (auto& o : scene.objects())
     if (auto* b = o->uiAs<Button>()) b->interactable = false;
-}
-
-void countPress(Engine& engine) {
-  int& counter = state(engine).RewardedAdsScript.buttonCounter;
-  if (counter < INT_MAX) ++counter;
 }
 
 }  // namespace kr::game

@@ -1,5 +1,6 @@
-#include "game/state/cross_scene_state.h"
+#include "game/model/cross_scene_state.h"
 
+#include "game/model/model.h"
 #include "platform/core/engine.h"
 #include "platform/core/variables.h"
 
@@ -23,6 +24,10 @@ void installState(Engine& engine) {
   // life: assigning a fresh state keeps them valid.
   held->state.visitAll([&](const std::string& name, auto& v) { engine.variables().bind(name, v); });
   engine.setGameState(std::move(held));
+}
+
+void installModel(Engine& engine) {
+  installState(engine);
 }
 
 }  // namespace kr::game

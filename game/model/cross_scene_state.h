@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "game/progression/country_table.h"
-#include "game/shop/item_catalogue.h"
+#include "game/model/country_table.h"
+#include "game/model/item_catalogue.h"
 
 namespace kr {
 class Engine;

@@ -1,9 +1,8 @@
-// The one procedure that leaves a screen by a row of the exit table (exits.h), and the counting
-// step every counted press, run end and level completion goes through.
+// The one procedure that leaves a screen by a row of the exit table (exits.h).
 #pragma once
 #include <string>
 
-#include "game/screens/exits.h"
+#include "game/flow/exits.h"
 
 namespace kr {
 class Behaviour;
@@ -22,12 +21,7 @@ class SceneFader;
 // `named` is the scene of a To::Named row. Once a screen is being left its buttons take no more
 // presses (a double tap buys one country, not two).
 void leave(Behaviour& from, SceneFader* fader, const Exit& exit, const std::string& named = {});
-// The return scene (RewardedAdsScript.scene); the main menu while none has been recorded, since a
-// load of no scene would leave the screen covered for good.
-std::string returnSceneOrMenu(Engine& engine);
 // A screen being left takes no more presses: its buttons turn non-interactable until it is gone.
 void closeButtons(Scene& scene);
-// One more counted press (RewardedAdsScript.buttonCounter); it stops at the top of the range.
-void countPress(Engine& engine);
 
 }  // namespace kr::game

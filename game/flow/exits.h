@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/screens/scene_names.h"
+#include "game/model/scene_names.h"
 
 namespace kr::game {
 
