@@ -804,5 +804,135 @@ TEST(PhysicsWorldTest, AFarWalkerPlacedByHandIsWhereItIsPut) {
   EXPECT_EQ(world.steppedBodyCount(), 2u);
 }
 
+// Ground of triangles, 12 wide, in pieces `piece` long along a profile of heights. Each piece is two
+// triangles, so the ball crosses a seam every few steps.
+using Profile = float (*)(float z);
+float flat(float) {
+  return 0.0f;
+}
+float steadyRise(float z) {  // 4% up from z = 20
+  return z < 20.0f ? 0.0f : 0.04f * (z - 20.0f);
+}
+float hill(float z) {  // 2.5 high and 160 long, at most about 5% steep
+  if (z < 40.0f || z > 200.0f) return 0.0f;
+  return 1.25f * (1.0f - std::cos(6.2831853f * (z - 40.0f) / 160.0f));
+}
+
+std::shared_ptr<TriangleMesh> roadMesh(Profile height, float piece) {
+  auto mesh = std::make_shared<TriangleMesh>();
+  for (float z = -10.0f; z <= 260.0f + 1e-3f; z += piece) {
+    mesh->corners.push_back({-6.0f, height(z), z});
+    mesh->corners.push_back({6.0f, height(z), z});
+  }
+  for (uint32_t i = 0; i + 3 < mesh->corners.size(); i += 2)
+    mesh->triangles.insert(mesh->triangles.end(), {i, i + 2, i + 1, i + 1, i + 2, i + 3});
+  return mesh;
+}
+
+BodyDesc meshDesc(std::shared_ptr<TriangleMesh> mesh, Tag* tag) {
+  BodyDesc d;
+  d.shape = ShapeKind::Mesh;
+  d.mesh = std::move(mesh);
+  d.user = tag;
+  return d;
+}
+
+// The ball driven along a road of triangles at full speed as the game drives it (its whole velocity
+// set every step, under the levels' gravity), the road added before it or after it, in coarse and
+// fine pieces: it keeps to the surface, up a rise and over a hill; across the seams of a flat road
+// and a steady rise its contact never breaks (begun once: no knock on an inner edge); and a wall of
+// triangles across the road stops it.
+TEST(PhysicsWorldTest, TheBallRollsOnAMeshRoadAndAMeshWallStopsIt) {
+  const struct {
+    const char* what;
+    Profile height;
+    bool ballFirst;
+    float piece;
+    bool seamless;  // one contact all the way (a hill's top and foot may lift it a hair)
+  } cases[] = {
+      {"flat, road first, pieces of 0.5", flat, false, 0.5f, true},
+      {"flat, ball first, pieces of 2", flat, true, 2.0f, true},
+      {"steady rise, road first, pieces of 2", steadyRise, false, 2.0f, true},
+      {"steady rise, ball first, pieces of 0.5", steadyRise, true, 0.5f, true},
+      {"hill, pieces of 2", hill, false, 2.0f, false},
+      {"hill, pieces of 0.5", hill, true, 0.5f, false},
+  };
+  for (const auto& c : cases) {
+    PhysicsWorld world({0.0f, -80.0f, 0.0f});  // the levels' gravity
+    Tag road{"road"}, wall{"wall"}, ball{"ball"};
+    const glm::vec3 start{0.0f, 0.5f, 0.0f};
+    BodyId b = kNoBody;
+    if (c.ballFirst) b = world.add(ballDesc(0.5f, start, &ball));
+    world.add(meshDesc(roadMesh(c.height, c.piece), &road));
+    if (!c.ballFirst) b = world.add(ballDesc(0.5f, start, &ball));
+    const float wallZ = 230.0f, foot = c.height(wallZ);
+    auto across = std::make_shared<TriangleMesh>();
+    across->corners = {{-6, foot, wallZ}, {6, foot, wallZ}, {-6, foot + 3, wallZ}, {6, foot + 3, wallZ}};
+    across->triangles = {0, 1, 2, 1, 3, 2};
+    world.add(meshDesc(across, &wall));
+    int roadContacts = 0, wallContacts = 0;
+    float worst = 0, highest = 0;
+    for (int i = 0; i < 500; ++i) {
+      world.setVelocity(b, {0.0f, 0.0f, kSpeed});
+      world.step(kDt);
+      roadContacts += countWith(world.begun(), &road);
+      wallContacts += countWith(world.begun(), &wall);
+      const glm::vec3 at = world.position(b);
+      highest = std::max(highest, at.y - foot);
+      if (at.z < wallZ - 5.0f) worst = std::max(worst, std::fabs(at.y - 0.5f - c.height(at.z)));
+    }
+    EXPECT_LT(worst, 0.06f) << c.what << ": on the surface all the way";
+    if (c.seamless) {
+      EXPECT_EQ(roadContacts, 1) << c.what << ": the contact never breaks at a seam";
+    } else {
+      EXPECT_LE(roadContacts, 3) << c.what;
+      EXPECT_GT(highest, 2.95f) << c.what << ": it went over the top";
+    }
+    EXPECT_GE(wallContacts, 1) << c.what;
+    EXPECT_NEAR(world.position(b).z, wallZ - 0.5f, 0.05f) << c.what << ": stopped at the wall";
+  }
+}
+
+// What a mesh may be: a table of the faults a course file could hold, and a world given a mesh with
+// faults leaves out the triangles at fault and keeps the rest.
+TEST(PhysicsWorldTest, AMeshWithFaultsIsNamedAndItsGoodTrianglesStillHold) {
+  const std::vector<glm::vec3> square = {{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}};
+  const float nan = std::nanf("");
+  const struct {
+    std::vector<glm::vec3> corners;
+    std::vector<uint32_t> triangles;
+    const char* problem;
+  } cases[] = {
+      {square, {0, 2, 1, 1, 2, 3}, ""},
+      {square, {}, "no triangles"},
+      {square, {0, 2, 1, 1}, "corner indices that are not three a triangle"},
+      {square, {0, 2, 1, 1, 2, 4}, "triangle 1 names corner 4 of 4"},
+      {{{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, nan, 5}},
+       {0, 2, 1, 1, 2, 3},
+       "corner 3 is not a finite point within 100000"},
+      {{{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 2e6f}},
+       {0, 2, 1},
+       "corner 3 is not a finite point within 100000"},
+      {square, {0, 2, 1, 1, 1, 3}, "triangle 1 has no area"},
+  };
+  for (const auto& c : cases) {
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->corners = c.corners;
+    mesh->triangles = c.triangles;
+    EXPECT_EQ(meshProblem(*mesh), c.problem);
+    // The world keeps what holds: the first triangle is good in all but the empty mesh, and a ball
+    // dropped on it rests there; with none left the ball falls through.
+    PhysicsWorld world;
+    Tag ground{"ground"}, ball{"ball"};
+    world.add(meshDesc(mesh, &ground));
+    const BodyId b = world.add(ballDesc(0.5f, {-2.0f, 1.0f, -2.0f}, &ball));
+    for (int i = 0; i < 60; ++i) world.step(kDt);
+    if (c.triangles.size() >= 3)
+      EXPECT_NEAR(world.position(b).y, 0.5f, 0.02f) << c.problem;
+    else
+      EXPECT_LT(world.position(b).y, -1.0f) << c.problem;
+  }
+}
+
 }  // namespace
 }  // namespace kr

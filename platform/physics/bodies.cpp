@@ -111,11 +111,14 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   body->id = impl_->nextId++;
   // A trigger never pushes back, so it cannot be simulated as a dynamic body: it stays where it is put.
   body->kind = desc.trigger && desc.kind == BodyKind::Dynamic ? BodyKind::Kinematic : desc.kind;
+  if (desc.shape == ShapeKind::Mesh) body->kind = BodyKind::Static;  // Bullet's meshes stand still
   body->trigger = desc.trigger;
   body->user = desc.user;
 
-  float sweepRadius;  // the largest sphere inside the shape, for CCD
-  if (desc.shape == ShapeKind::Sphere) {
+  float sweepRadius = 0;  // the largest sphere inside the shape, for CCD
+  if (desc.shape == ShapeKind::Mesh) {
+    body->shape = makeMeshShape(desc.mesh.get(), body->parts);
+  } else if (desc.shape == ShapeKind::Sphere) {
     body->shape = std::make_unique<btSphereShape>(desc.radius);
     sweepRadius = desc.radius;
   } else if (desc.shape == ShapeKind::Capsule) {
@@ -153,6 +156,8 @@ BodyId PhysicsWorld::add(const BodyDesc& desc) {
   int flags = rb.getCollisionFlags();
   if (body->kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (desc.shape == ShapeKind::Mesh)
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // smoothInnerEdges
   rb.setCollisionFlags(flags);
   // Moving bodies never sleep: a stopped ball still reports its contacts.
   if (body->kind != BodyKind::Static) rb.setActivationState(DISABLE_DEACTIVATION);

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/physics/course.h"
@@ -17,7 +18,16 @@ using BodyId = uint32_t;
 constexpr BodyId kNoBody = 0;
 
 enum class BodyKind { Static, Dynamic, Kinematic };
-enum class ShapeKind { Box, Sphere, Capsule };
+enum class ShapeKind { Box, Sphere, Capsule, Mesh };
+
+// Ground and walls of any shape (a bend, a rise, a bridge): triangles between corners given in the
+// body's own frame, three corner indices a triangle. Static bodies only. meshProblem() says what is
+// wrong with one (empty when nothing is); a world given a bad mesh leaves out the triangles at fault.
+struct TriangleMesh {
+  std::vector<glm::vec3> corners;
+  std::vector<uint32_t> triangles;
+};
+std::string meshProblem(const TriangleMesh& mesh);
 
 struct BodyDesc {
   BodyKind kind = BodyKind::Static;
@@ -26,6 +36,8 @@ struct BodyDesc {
   float radius = 0.5f;          // sphere, capsule
   float height = 2.0f;          // capsule: from tip to tip, caps included
   int axis = 1;                 // capsule: the long axis, 0 x, 1 y, 2 z
+  // Mesh: shared, as bodies of one shape may be many; a body of another kind with a mesh is static.
+  std::shared_ptr<const TriangleMesh> mesh;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float mass = 1.0f;      // dynamic bodies only

@@ -48,6 +48,13 @@ class World : public btDiscreteDynamicsWorld {
   Dispatcher* dispatcher_;
 };
 
+// What a shape keeps beside it (a mesh's triangles), destroyed after it.
+struct ShapeParts {
+  virtual ~ShapeParts() = default;
+};
+// A mesh's shape (triangle_mesh.cpp); one with no good triangles meets nothing.
+std::unique_ptr<btCollisionShape> makeMeshShape(const TriangleMesh* mesh, std::unique_ptr<ShapeParts>& parts);
+
 // One body: its Bullet parts, both poses, and where it stands with the window and its course.
 struct Body {
   BodyId id = kNoBody;
@@ -81,6 +88,7 @@ struct Body {
   mutable btMatrix3x3 posedBasis;
 
   // Declared in construction order: the rigid body goes first on destruction.
+  std::unique_ptr<ShapeParts> parts;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> rigid;
