@@ -18,8 +18,16 @@ if (!buildDir || !nativeBinary || !outDir) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
-const files = ['index.html', 'index.js', 'index.wasm', 'index.data'];
-const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', data: 'application/octet-stream'};
+// Every file of the build is served; `network` lets a check take the network away or break a file.
+const files = fs.readdirSync(buildDir).filter((f) => fs.statSync(path.join(buildDir, f)).isFile());
+const types = {html: 'text/html', js: 'text/javascript', wasm: 'application/wasm', data: 'application/octet-stream',
+  png: 'image/png', webmanifest: 'application/manifest+json'};
+const network = {
+  offline: false,       // every request fails as with no network
+  failOnce: new Set(),  // names answered once with a server error
+  replace: {},          // name -> (text) => text served instead
+  requested: [],        // names asked for, in order
+};
 
 // Where Romania's first coin and its finish line lie, read from the level itself so the test follows
 // the generator.
@@ -54,12 +62,23 @@ function ruleOutcomes(lines) {
 function serve() {
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
+    if (network.offline) {
+      req.socket.destroy();
+      return;
+    }
+    network.requested.push(name);
     if (!files.includes(name)) {
       res.writeHead(404).end();
       return;
     }
+    if (network.failOnce.delete(name)) {
+      res.writeHead(503).end();
+      return;
+    }
     res.writeHead(200, {'Content-Type': types[name.split('.').pop()], 'Cache-Control': 'no-store'});
-    fs.createReadStream(path.join(buildDir, name)).pipe(res);
+    const file = path.join(buildDir, name);
+    if (network.replace[name]) res.end(network.replace[name](fs.readFileSync(file, 'utf8')));
+    else fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -76,7 +95,7 @@ async function check(name, body) {
   }
 }
 
-async function openGame(browser, url) {
+async function openGame(browser, url) {  // a browser or one of its contexts
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
   page.on('console', (m) => {
@@ -252,6 +271,114 @@ async function distinctColours(page, png) {
       assert.ok(times.length > 5, `only ${times.length} frames in 3 s`);
       report.frameMs = {frames: times.length, p50: +times[Math.floor(times.length * 0.5)].toFixed(2),
         p90: +times[Math.floor(times.length * 0.9)].toFixed(2), max: +times[times.length - 1].toFixed(2)};
+    });
+
+    await check('the page is an installable app: manifest, icons, favicon', async () => {
+      const manifest = JSON.parse(fs.readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
+      assert.equal(manifest.display, 'fullscreen');
+      assert.equal(manifest.orientation, 'portrait');
+      assert.ok(manifest.name && manifest.short_name && manifest.theme_color && manifest.background_color);
+      // A PNG's width and height sit at bytes 16 and 20 of its header.
+      const pngSize = (name) => {
+        const b = fs.readFileSync(path.join(buildDir, name));
+        return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
+      };
+      for (const icon of manifest.icons) assert.equal(pngSize(icon.src), icon.sizes, icon.src);
+      const sizes = manifest.icons.map((i) => i.sizes);
+      assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), JSON.stringify(sizes));
+      assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'a maskable icon');
+      // The page links them, and the browser finds each one.
+      const links = await page.evaluate(() => [...document.querySelectorAll('link[rel]')].map((l) =>
+        [l.rel, l.getAttribute('href')]));
+      for (const [rel, href] of links) assert.ok(files.includes(href), `${rel} ${href} is in the build`);
+      assert.deepEqual(links.map(([rel]) => rel).sort(), ['apple-touch-icon', 'icon', 'icon', 'manifest']);
+      assert.equal(pngSize('apple-touch-icon.png'), '180x180');
+    });
+
+    await check('a second visit plays with no network; a new build replaces the old', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        let visit = await openGame(context, url);
+        // The offline copy is whole once the worker serves this build.
+        await visit.evaluate(() => navigator.serviceWorker.ready);
+        const kept = await visit.evaluate(async () => {
+          const names = await caches.keys();
+          const cache = await caches.open(names[0]);
+          return {names, files: (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1))};
+        });
+        assert.equal(kept.names.length, 1, JSON.stringify(kept.names));
+        for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data']) assert.ok(kept.files.includes(f), f);
+        await visit.close();
+
+        network.offline = true;
+        visit = await openGame(context, url);
+        const s = await state(visit);
+        assert.equal(s.scene.name, 'Menu');
+        await run(visit, 'load Romania\nframes 3');  // every level is in the copy
+        assert.equal((await state(visit)).scene.name, 'Romania');
+        network.offline = false;
+
+        // The next build: its worker caches the new files, takes over, and the old cache goes.
+        network.replace['sw.js'] = (text) => text.replace(/const BUILD = "[^"]*"/, 'const BUILD = "next-build"');
+        network.replace['index.html'] = (text) => text.replace('<title>Kickroll</title>',
+          '<title>Kickroll</title><meta name="kickroll-build" content="next">');
+        await visit.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await visit.waitForFunction(() => document.body.classList.contains('notice'), {timeout: 60000});
+        await visit.evaluate(() => document.getElementById('notice-button').click());
+        await visit.waitForFunction(() => document.querySelector('meta[name=kickroll-build]') && window.kickroll &&
+                                    kickroll.ready, {timeout: 120000});
+        assert.deepEqual(await visit.evaluate(() => caches.keys()), ['kickroll-next-build']);
+      } finally {
+        network.offline = false;
+        network.replace = {};
+        await context.close();
+      }
+    });
+
+    await check('with no WebGL 2 the page says so and downloads nothing', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const bare = await context.newPage();
+        await bare.evaluateOnNewDocument(() => {
+          const real = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+          };
+        });
+        network.requested = [];
+        await bare.goto(url, {waitUntil: 'load'});
+        await new Promise((r) => setTimeout(r, 1500));  // anything that would overwrite it has run
+        const shown = await bare.evaluate(() => ({
+          visible: getComputedStyle(document.getElementById('message')).display !== 'none',
+          text: document.getElementById('message').innerText,
+          status: document.getElementById('status').textContent,
+        }));
+        assert.ok(shown.visible, 'the message shows');
+        assert.match(shown.text, /WebGL 2/);
+        assert.doesNotMatch(shown.status, /Starting|Loading/);
+        await bare.screenshot({path: path.join(outDir, 'no-webgl2.png')});
+        assert.deepEqual(network.requested.filter((n) => n.startsWith('index.') && n !== 'index.html'), []);
+      } finally {
+        await context.close();
+      }
+    });
+
+    await check('a download that fails says so, and trying again starts the game', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const tab = await context.newPage();
+        network.failOnce.add('index.data');
+        await tab.goto(url, {waitUntil: 'load'});
+        await tab.waitForFunction(() => document.body.classList.contains('message'), {timeout: 60000});
+        assert.match(await tab.evaluate(() => document.getElementById('message').innerText), /download/i);
+        await tab.screenshot({path: path.join(outDir, 'download-failed.png')});
+        await tab.evaluate(() => document.getElementById('message-button').click());
+        await tab.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+        assert.equal((await state(tab)).scene.name, 'Menu');
+      } finally {
+        network.failOnce.clear();
+        await context.close();
+      }
     });
 
     await check('the download stays under 10 MB compressed', async () => {

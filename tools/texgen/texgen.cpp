@@ -10,7 +10,8 @@
 //   the boy's clothes, 256x256, tiling: clothes01 clothes02 clothes03; and as shirts for the shop:
 //   <name>Shirt shop pieces: trailStripe (a ribbon that fades to its tail), noTrail, shadow; the
 //   level-complete panel's star.
-//   the game's icon for desktop menus, 256x256: icon
+//   the game's icon: icon (256x256), icon-16 ... icon-512 (the desktop's sizes and the web app's),
+//   icon-maskable-512 and apple-touch-icon (180x180) for a phone's home screen
 // Patterns are computed on the ball's surface itself (3D noise, points spread over the sphere), so
 // nothing stretches at the poles or shows a seam. Everything comes from fixed seeds: every build
 // writes the same pixels. Each file goes to a temporary name and is renamed into place. On failure:
@@ -591,12 +592,18 @@ Image star() {
   });
 }
 
-// The desktop icon: the football on a meadow under a blue sky, in a rounded square.
-Image icon() {
+// The game's icon: the football on a meadow under a blue sky. One painter serves every place the
+// icon shows, at any size: desktop menus and the window (a rounded square on a transparent
+// surround), the browser tab, and a phone's home screen. A home screen crops an icon to its own
+// shape (a circle, a squircle), so the `FullBleed` shape fills the whole square and keeps the ball
+// inside the middle 80% that every crop leaves.
+enum class IconShape { Rounded, FullBleed };
+Image appIcon(int size, IconShape shape) {
   const V3 light = normalize({-0.55, 0.65, 0.6});
-  return paint(256, 256, 4, 4, [&](double x, double y) {
+  const bool rounded = shape == IconShape::Rounded;
+  return paint(size, size, 4, size <= 64 ? 8 : 4, [&](double x, double y) {
     double qx = std::max(std::fabs(x - 0.5) - 0.3, 0.0), qy = std::max(std::fabs(y - 0.5) - 0.3, 0.0);
-    if (std::hypot(qx, qy) > 0.18) return Sample{{1, 1, 1}, 0};  // outside the rounded square
+    if (rounded && std::hypot(qx, qy) > 0.18) return Sample{{1, 1, 1}, 0};  // outside the rounded square
     Rgb c = y < 0.64 ? mix(hex(0x2f80ed), hex(0xa8dcff), y / 0.64)
                      : mix(hex(0x52b788), hex(0x2d6a4f), (y - 0.64) / 0.36);
     double shade = std::hypot((x - 0.5) / 0.3, (y - 0.79) / 0.06);
@@ -612,6 +619,23 @@ Image icon() {
     }
     return Sample{c, 1};
   });
+}
+
+// The icon's files: `icon` (256, kept for the window), `icon-N` for the desktop's hicolor sizes and
+// the browser (16 is its favicon, 192 and 512 the web app's), `icon-maskable-512` for a phone's home
+// screen, and `apple-touch-icon` (180, opaque: the phone rounds it itself).
+struct IconFile {
+  std::string name;
+  int size;
+  IconShape shape;
+};
+std::vector<IconFile> iconFiles() {
+  std::vector<IconFile> files{{"icon", 256, IconShape::Rounded}};
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512})
+    files.push_back({"icon-" + std::to_string(size), size, IconShape::Rounded});
+  files.push_back({"icon-maskable-512", 512, IconShape::FullBleed});
+  files.push_back({"apple-touch-icon", 180, IconShape::FullBleed});
+  return files;
 }
 
 // ---- writing ---------------------------------------------------------------------------------------
@@ -655,7 +679,7 @@ std::vector<Job> allJobs() {
   jobs.push_back({"noTrail", noTrail});
   jobs.push_back({"shadow", shadow});
   jobs.push_back({"star", star});
-  jobs.push_back({"icon", icon});
+  for (const IconFile& f : iconFiles()) jobs.push_back({f.name, [f] { return appIcon(f.size, f.shape); }});
   return jobs;
 }
 

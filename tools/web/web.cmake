@@ -26,7 +26,7 @@ target_include_directories(kickroll_web_json SYSTEM INTERFACE ${KICKROLL_WEB_PRE
 add_library(nlohmann_json::nlohmann_json ALIAS kickroll_web_json)
 
 # The page: index.html (our shell), index.js, index.wasm and index.data (scenes, settings, the
-# generated sounds and textures, the font), all in build/web/.
+# generated sounds and textures, the font), the manifest, icons and sw.js, all in build/web/.
 function(kickroll_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/platform/app/web)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
@@ -38,10 +38,18 @@ function(kickroll_web_page target)
     "SHELL:--pre-js ${web}/page.js" "SHELL:--shell-file ${web}/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${KICKROLL_WEB_GENERATED}@/generated"
-    "SHELL:--preload-file ${KICKROLL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${KICKROLL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+    # The icons are the page's (beside it, for the browser and the home screen), not the game's.
+    "SHELL:--exclude-file */textures/icon*" "SHELL:--exclude-file */textures/apple-touch-icon*")
+  # The manifest, icons, the build's version and sizes in index.html, and the offline copy (sw.js).
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/finish_page.py $<TARGET_FILE_DIR:${target}> ${web}
+      ${KICKROLL_WEB_GENERATED}/textures
+    VERBATIM)
   # The data file is packed at link time: a changed scene, sound or texture links the page again.
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${KICKROLL_WEB_GENERATED}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js;${web}/shell.html;${web}/library.js;${data}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${web}/page.js;${web}/shell.html;${web}/library.js;${web}/sw.js;${web}/manifest.webmanifest;${CMAKE_SOURCE_DIR}/tools/web/finish_page.py;${data}")
 endfunction()
 
 # Behaviours register from static initialisers, so the game library links whole; wasm-ld knows the
