@@ -2,24 +2,30 @@
 #include "platform/ads/advert_service.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kr {
 
+namespace {
+
+// Each result with its name, as the harness and the log spell it.
+constexpr std::pair<AdvertResult, const char*> kResultNames[] = {
+    {AdvertResult::Failed, "Failed"},
+    {AdvertResult::Skipped, "Skipped"},
+    {AdvertResult::Finished, "Finished"},
+};
+
+}  // namespace
+
 const char* advertResultName(AdvertResult result) {
-  switch (result) {
-    case AdvertResult::Failed:
-      return "Failed";
-    case AdvertResult::Skipped:
-      return "Skipped";
-    case AdvertResult::Finished:
-      return "Finished";
-  }
+  for (const auto& [r, name] : kResultNames)
+    if (r == result) return name;
   return "unknown";
 }
 
 std::optional<AdvertResult> parseAdvertResult(const std::string& text) {
-  for (AdvertResult r : {AdvertResult::Failed, AdvertResult::Skipped, AdvertResult::Finished})
-    if (text == advertResultName(r)) return r;
+  for (const auto& [r, name] : kResultNames)
+    if (text == name) return r;
   return std::nullopt;
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/ads/advert_pictures.h"
 #include "platform/core/engine.h"
@@ -34,6 +36,21 @@ void readSeconds(const Json& adverts, const char* key, float maximum, float& out
             ", not " + v.dump() + "; the local adverts use " + number(out) + ".");
 }
 
+// The words of the "fill" and "placements" settings.
+constexpr std::pair<const char*, Fill> kFillNames[] = {
+    {"always", Fill::Always}, {"never", Fill::Never}, {"fail", Fill::Fail}};
+constexpr std::pair<const char*, Kind> kKindNames[] = {{"interstitial", Kind::Interstitial},
+                                                       {"rewarded", Kind::Rewarded}};
+
+// The value a table gives a setting's word; none for a word it does not hold or not a string.
+template <class E, size_t N>
+std::optional<E> named(const std::pair<const char*, E> (&table)[N], const Json& word) {
+  if (!word.is_string()) return std::nullopt;
+  for (const auto& [name, value] : table)
+    if (word.get<std::string>() == name) return value;
+  return std::nullopt;
+}
+
 bool allDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -54,13 +71,8 @@ LocalAdvertSettings LocalAdvertSettings::read(const Json& settings, DebugLog& lo
   readSeconds(a, "rewardedSeconds", 120, s.rewardedSeconds, log);
   if (a.contains("fill")) {
     const Json& f = a["fill"];
-    std::string name = f.is_string() ? f.get<std::string>() : "";
-    if (name == "always")
-      s.fill = Fill::Always;
-    else if (name == "never")
-      s.fill = Fill::Never;
-    else if (name == "fail")
-      s.fill = Fill::Fail;
+    if (auto fill = named(kFillNames, f))
+      s.fill = *fill;
     else
       log.write("The advert setting \"fill\" must be \"always\", \"never\" or \"fail\", not " + f.dump() +
                 "; the local adverts always fill.");
@@ -70,10 +82,8 @@ LocalAdvertSettings LocalAdvertSettings::read(const Json& settings, DebugLog& lo
     std::map<std::string, Kind> read;
     bool good = p.is_object() && !p.empty();
     for (auto it = p.begin(); good && it != p.end(); ++it) {
-      if (*it == "interstitial")
-        read[it.key()] = Kind::Interstitial;
-      else if (*it == "rewarded")
-        read[it.key()] = Kind::Rewarded;
+      if (auto kind = named(kKindNames, *it))
+        read[it.key()] = *kind;
       else
         good = false;
     }
