@@ -114,12 +114,12 @@ struct CrossSceneState {
     KR_VARIABLES(KR_COUNTRY_SELECT)
     // Open flags and order indices, by order index (play order); their names come from the
     // country table.
-    std::array<int, kCountryCount> reachedBool = [] {
+    std::array<int, kCountryCount> openFlags = [] {
       std::array<int, kCountryCount> a{};
       a[0] = 1;  // Romania is open from the start
       return a;
     }();
-    std::array<int, kCountryCount> reachedIndex = [] {
+    std::array<int, kCountryCount> orderIndices = [] {
       std::array<int, kCountryCount> a{};
       for (int i = 0; i < kCountryCount; ++i) a[static_cast<size_t>(i)] = i;
       return a;
@@ -207,10 +207,10 @@ void CrossSceneState::visitAll(Visit&& visit) {
   group("CountrySelect", CountrySelect);
   for (const char* country : kOpenFlagOrder)
     visit("CountrySelect." + openFlagName(country),
-          CountrySelect.reachedBool[static_cast<size_t>(orderIndexOf(country))]);
+          CountrySelect.openFlags[static_cast<size_t>(orderIndexOf(country))]);
   for (int i = 0; i < kCountryCount; ++i)
     visit("CountrySelect." + orderIndexName(kCountries[static_cast<size_t>(i)]),
-          CountrySelect.reachedIndex[static_cast<size_t>(i)]);
+          CountrySelect.orderIndices[static_cast<size_t>(i)]);
   group("EndTrigger", EndTrigger);
   group("MenuCoins", MenuCoins);
   group("CountrySelectCoins", CountrySelectCoins);

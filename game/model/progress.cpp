@@ -16,7 +16,7 @@ auto& vars(Engine& engine) {
   return state(engine).CountrySelect;
 }
 int& openFlagMirror(Engine& engine, int orderIndex) {
-  return vars(engine).reachedBool[static_cast<size_t>(orderIndex)];
+  return vars(engine).openFlags[static_cast<size_t>(orderIndex)];
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int Progress::openFlag(int orderIndex) const {
   return peek(engine_.prefs(), openFlagKey(orderIndex), openFlagMirror(engine_, orderIndex));
 }
 int Progress::orderIndexVariable(int orderIndex) const {
-  return vars(engine_).reachedIndex[static_cast<size_t>(orderIndex)];
+  return vars(engine_).orderIndices[static_cast<size_t>(orderIndex)];
 }
 int Progress::unlockPrice() const {
   return std::max(0, state(engine_).UnlockingLevels.unlockCost);
@@ -92,7 +92,7 @@ void Progress::finish(int buildIndex) {
   // The completion chain: finishing a country opens the one after it, once. California ends it.
   for (int i = 0; i + 1 < kCountryCount; ++i) {
     const std::string next = kCountries[static_cast<size_t>(i) + 1];
-    int& openFlag = c.reachedBool[static_cast<size_t>(i) + 1];
+    int& openFlag = c.openFlags[static_cast<size_t>(i) + 1];
     if (s.EndTrigger.scene != kCountries[static_cast<size_t>(i)] ||
         peek(prefs, openFlagName(next), openFlag) != 0)
       continue;

@@ -7,12 +7,11 @@
 #include "game/model/decimal_text.h"
 #include "game/model/next_run.h"
 #include "game/run/Burst.h"
+#include "game/run/CoinPickup.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
 namespace {
-
-constexpr int kCoinValue = 5;  // what one coin adds to the run's tally
 
 // A coin of the course: "Coin" alone or followed by digits, spaces or brackets ("Coin12", "Coin (3)").
 bool isCoin(const std::string& name) {
@@ -75,7 +74,7 @@ void FinishMoment::begin() {
   shown_ = true;
   time_ = 0;
   const NextRun run(engine());
-  const int runCoins = run.tally() / kCoinValue;
+  const int runCoins = run.tally() / CoinPickup::kValue;
   earned_ = starsFor(runCoins, coinsInLevel_);
   if (resultText)
     resultText->text = decimalText(run.tally()) + " coins    " + decimalText(run.score()) + " m";
