@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/core/json_file.h"
@@ -72,97 +73,136 @@ TEST_F(SceneLoaderTest, BrokenFilesNameTheFileThePathAndWhatWasExpected) {
   }
 }
 
-// A scene loaded from its text (each mesh's pieces read from the text) and from a tree of the same
-// text (pieces as JSON values): the same pieces to the bit, or the same error.
-struct TwoLoads {
-  std::string pieces, error;
-};
-TwoLoads loadBothWays(Engine& engine, const std::string& text) {
-  auto describe = [](const Scene& scene) {
-    std::string out;
-    for (auto& o : scene.objects())
-      if (o->mesh)
-        for (const SubMesh& p : o->mesh->pieces) {
-          out += o->name() + ":" + std::to_string(static_cast<int>(p.mesh));
-          const float* f[] = {&p.offset.x, &p.size.x, &p.rotation.x, &p.color.x};
-          const int n[] = {3, 3, 4, 4};
-          for (int k = 0; k < 4; ++k)
-            for (int i = 0; i < n[k]; ++i) {
-              uint32_t bits;
-              std::memcpy(&bits, f[k] + i, sizeof bits);
-              out += " " + std::to_string(bits);
-            }
-          out += "\n";
-        }
-    return out;
-  };
-  TwoLoads fromText, fromTree;
-  try {
-    fromText.pieces = describe(*loadSceneText(engine, text, "pieces.json", "Pieces", 0));
-  } catch (const LoadError& e) {
-    fromText.error = e.what();
-  }
-  try {
-    nlohmann::ordered_json tree = parseJsonText(text, "pieces.json");
-    fromTree.pieces = describe(*loadSceneJson(engine, tree, "pieces.json", "Pieces", 0));
-  } catch (const LoadError& e) {
-    fromTree.error = e.what();
-  }
-  EXPECT_EQ(fromText.error, fromTree.error);
-  EXPECT_EQ(fromText.pieces, fromTree.pieces);
-  return fromText;
+// Each piece of each mesh of a scene, to the bit, with the name of its part.
+std::string describePieces(const Scene& scene) {
+  std::string out;
+  for (auto& o : scene.objects())
+    if (o->mesh) {
+      out += o->name() + (o->mesh->visible ? " shown" : " pieces only") + "\n";
+      for (const SubMesh& p : o->mesh->pieces) {
+        out += " " + std::to_string(static_cast<int>(p.mesh));
+        const float* f[] = {&p.offset.x, &p.size.x, &p.rotation.x, &p.color.x};
+        const int n[] = {3, 3, 4, 4};
+        for (int k = 0; k < 4; ++k)
+          for (int i = 0; i < n[k]; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, f[k] + i, sizeof bits);
+            out += " " + std::to_string(bits);
+          }
+        if (p.part >= 0) out += " " + o->mesh->partNames->at(static_cast<size_t>(p.part));
+        out += "\n";
+      }
+    }
+  return out;
 }
 
-TEST_F(SceneLoaderTest, MeshPiecesReadFromTheTextAsFromATree) {
+// The scene's objects with every model they name written into them as their own pieces, the
+// object's colours in the model's slots: what a level said before its models were shared.
+// The number of objects that named a model.
+int writeModelsInline(nlohmann::ordered_json& objects, const std::string& models) {
+  int named = 0;
+  for (auto& o : objects) {
+    if (o.contains("children")) named += writeModelsInline(o["children"], models);
+    if (!o.contains("mesh") || !o["mesh"].contains("model")) continue;
+    auto& mesh = o["mesh"];
+    auto model = parseJsonFile(models + "/" + mesh["model"].get<std::string>() + ".json", "a model");
+    for (auto& piece : model["pieces"]) {
+      if (piece.contains("slot") && mesh.contains("colors") && mesh["colors"].contains(piece["slot"]))
+        piece["color"] = mesh["colors"][piece["slot"].get<std::string>()];
+      piece.erase("slot");
+    }
+    mesh.erase("model");
+    mesh.erase("colors");
+    if (!mesh.contains("visible")) mesh["visible"] = false;
+    mesh["pieces"] = model["pieces"];
+    ++named;
+  }
+  return named;
+}
+
+TEST_F(SceneLoaderTest, EverySceneDrawsTheSamePiecesFromItsSharedModelsAsWithThemWrittenIn) {
+  const BuildList& list = engine().buildList();
+  const std::string models = engine().assetsFolder() + "/models";
+  int levelsWithModels = 0;
+  for (int i = 0; list.nameAt(i); ++i) {
+    const std::string file = list.fileOf(*list.nameAt(i));
+    SCOPED_TRACE(file);
+    std::string shared = describePieces(*loadSceneFile(engine(), file, *list.nameAt(i), i));
+    auto tree = parseJsonFile(file, "a scene");
+    levelsWithModels += writeModelsInline(tree["objects"], models) > 100;
+    EXPECT_EQ(describePieces(*loadSceneText(engine(), tree.dump(), file, *list.nameAt(i), i)), shared);
+  }
+  EXPECT_GE(levelsWithModels, 19);  // every level shares most of what it draws
+}
+
+TEST_F(SceneLoaderTest, BadPiecesAndModelsNameTheirPlace) {
   struct Case {
-    const char* pieces;
+    const char* mesh;
     const char* error;  // words of the error, or null when the scene loads
   };
   const Case cases[] = {
-      {R"({"shape": "cylinder", "offset": [25.39, -2.2, -833.5], "size": [0.25, 1.6, 0.25], "color": "#8aa05a"})",
+      {R"({"pieces": [{"shape": "cylinder", "offset": [25.39, -2.2, -833.5], "size": [0.25, 1.6, 0.25],
+           "color": "#8aa05a", "part": "trunk"}, {"part": "trunk"}, {}]})",
        nullptr},
-      {R"({"shape":"cube","rotation":[90,0,-0],"color":"#FFD23F80"}, {}, {"size": [-0.0, 0, 1]})", nullptr},
-      {R"({"color": [0.5, 0.25, 1]}, {"offset": [1e1, 2, 3]})", nullptr},  // not plain: read as JSON
-      {R"({"shape": "cube", "shine": true})", "/objects/0/mesh/pieces/0/shine: one of the keys"},
-      {R"({}, {"shape": "pyramid"})", "/objects/0/mesh/pieces/1/shape: one of cube"},
-      {R"({"shape": 3})", "/objects/0/mesh/pieces/0/shape: a string"},
-      {R"({"offset": [1, 2]})", "/objects/0/mesh/pieces/0/offset: an array of three numbers"},
-      {R"({"offset": [1, 2, 2000000]})", "/objects/0/mesh/pieces/0/offset/2: a coordinate"},
-      {R"({"size": [1, 20000, 1]})", "/objects/0/mesh/pieces/0/size/1: a scale"},
-      {R"({"rotation": [1, "x", 1]})", "/objects/0/mesh/pieces/0/rotation/1: a number"},
-      {R"({"color": "#12345"})", "/objects/0/mesh/pieces/0/color: a colour"},
-      {R"({"color": "#gg0000"})", "/objects/0/mesh/pieces/0/color: a colour"},
-      {R"(7)", "/objects/0/mesh/pieces/0: an object"},
-      {R"({"size": [1, 2, 3]} {"size": [1, 2, 3]})", "valid JSON"},
+      {R"({"pieces": [{"shape": "cube", "shine": true}]})",
+       "/objects/0/mesh/pieces/0/shine: one of the keys"},
+      {R"({"pieces": [{}, {"shape": "pyramid"}]})", "/objects/0/mesh/pieces/1/shape: one of cube"},
+      {R"({"pieces": [{"shape": 3}]})", "/objects/0/mesh/pieces/0/shape: a string"},
+      {R"({"pieces": [{"offset": [1, 2, 2000000]}]})", "/objects/0/mesh/pieces/0/offset/2: a coordinate"},
+      {R"({"pieces": [{"rotation": [1, "x", 1]}]})", "/objects/0/mesh/pieces/0/rotation/1: a number"},
+      {R"({"pieces": [{"color": "#gg0000"}]})", "/objects/0/mesh/pieces/0/color: a colour"},
+      {R"({"pieces": [7]})", "/objects/0/mesh/pieces/0: an object"},
+      {R"({"pieces": [{"part": ""}]})", "/objects/0/mesh/pieces/0/part: a part name of 1 to 40"},
+      {R"({"pieces": [{"slot": "coat"}]})", "/objects/0/mesh/pieces/0/slot: one of the keys"},
+      {R"({"model": "Sheep", "colors": {"coat": "#3a3a3a"}})", nullptr},
+      {R"({"model": "Sheep", "colors": {"shirt": "#3a3a3a"}})",
+       "/objects/0/mesh/colors/shirt: a colour slot of the model (coat)"},
+      {R"({"model": "Lion", "colors": {"coat": "#3a3a3a"}})", "a colour slot of the model, which has none"},
+      {R"({"model": "Sheep", "colors": {"coat": "brown"}})", "/objects/0/mesh/colors/coat: a colour"},
+      {R"({"model": "Sheep", "pieces": []})", "/objects/0/mesh/pieces: either a model or pieces"},
+      {R"({"colors": {"coat": "#3a3a3a"}})", "/objects/0/mesh/colors: colours only beside a model"},
+      {R"({"model": 7})", "/objects/0/mesh/model: the name of a model"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pieces);
-    std::string text = std::string(R"({"objects": [{"name": "A", "mesh": {"pieces": [)") + c.pieces + "]}}]}";
-    TwoLoads loaded = loadBothWays(engine(), text);
+    SCOPED_TRACE(c.mesh);
+    std::string error;
+    try {
+      loadSceneText(engine(), std::string(R"({"objects": [{"name": "A", "mesh": )") + c.mesh + "}]}",
+                    "m.json", "M", 0);
+    } catch (const LoadError& e) {
+      error = e.what();
+    }
     if (c.error)
-      EXPECT_NE(loaded.error.find(c.error), std::string::npos) << loaded.error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
     else
-      EXPECT_EQ(loaded.error, "");
+      EXPECT_EQ(error, "");
   }
-  // A broken piece and a fault in an earlier object: the text is not JSON, and that is the error.
-  TwoLoads broken = loadBothWays(
-      engine(), R"({"objects": [{"name": ""}, {"name": "A", "mesh": {"pieces": [{"size": [1, 2,]}]}}]})");
-  EXPECT_NE(broken.error.find("valid JSON"), std::string::npos) << broken.error;
 }
 
-TEST_F(SceneLoaderTest, EverySceneOfTheGameHasTheSamePiecesReadFromItsTextAsFromATree) {
-  const BuildList& list = engine().buildList();
-  int withPieces = 0;
-  for (int i = 0; list.nameAt(i); ++i) {
-    std::ifstream in(list.fileOf(*list.nameAt(i)));
-    std::stringstream text;
-    text << in.rdbuf();
-    SCOPED_TRACE(*list.nameAt(i));
-    TwoLoads loaded = loadBothWays(engine(), text.str());
-    EXPECT_EQ(loaded.error, "");
-    withPieces += !loaded.pieces.empty();
+// What an animation finds by name: a sheep's four legs, each its own part, and the coat the object
+// chose on every piece of that slot.
+TEST_F(SceneLoaderTest, AModelsPartsAreFoundByNameAndItsSlotsTakeTheObjectsColours) {
+  auto scene = loadSceneText(engine(), R"({"objects": [
+      {"name": "Dolly", "mesh": {"model": "Sheep", "colors": {"coat": "#3a3a3a"}}},
+      {"name": "Plain", "mesh": {"model": "Sheep"}}]})",
+                             "m.json", "M", 0);
+  const MeshPart& dolly = *scene->find("Dolly")->mesh;
+  EXPECT_FALSE(dolly.visible);
+  std::set<int> legs;
+  for (const char* leg : {"legFrontLeft", "legFrontRight", "legBackLeft", "legBackRight"}) {
+    int part = dolly.partIndex(leg);
+    ASSERT_GE(part, 0) << leg;
+    int pieces = 0;
+    for (const SubMesh& p : dolly.pieces) pieces += p.part == part;
+    EXPECT_EQ(pieces, 1) << leg;
+    legs.insert(part);
   }
-  EXPECT_GT(withPieces, 18);
+  EXPECT_EQ(legs.size(), 4u);
+  EXPECT_EQ(dolly.partIndex("tail"), -1);
+  // The body is in the coat's slot: dark on Dolly, the model's own colour on the other.
+  EXPECT_NEAR(dolly.pieces[0].color.r, 0x3a / 255.0f, 1e-6);
+  EXPECT_GT(scene->find("Plain")->mesh->pieces[0].color.r, 0.9f);
+  EXPECT_EQ(dolly.partNames, scene->find("Plain")->mesh->partNames);  // one list for the model
 }
 
 TEST_F(SceneLoaderTest, PrefabOverridesMergeByObjectName) {

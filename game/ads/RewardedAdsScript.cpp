@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "game/flow/navigation.h"
 #include "game/model/advert_request.h"

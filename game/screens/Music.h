@@ -2,6 +2,7 @@
 // gives for this scene's name ({"Russia": "snowTheme", ...}; the level rig lists every level's
 // region there). The same track from one screen to the next plays on without a restart.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/type_registry.h"

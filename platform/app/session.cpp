@@ -100,7 +100,12 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
     error = e.what();
     return nullptr;
   }
-  EngineServices services{s->log_, *s->prefs_, *s->audio_, assets, findGenerated(assets), settings};
+  EngineServices services{s->log_,
+                          *s->prefs_,
+                          *s->audio_,
+                          assets,
+                          findGenerated(assets),
+                          std::make_shared<const nlohmann::ordered_json>(std::move(settings))};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
   s->engine_->setScreenSize(options.width, options.height);
   if (game) game(*s->engine_);

@@ -6,6 +6,7 @@
 //   "events": [{"time": 1.0, "handler": "Leg.EnablePlayerMovement"}]}
 // Properties: position, rotation (degrees), scale (3 numbers), rect (UI, 4 numbers), alpha (UI, 1).
 #pragma once
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/type_registry.h"

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/load_error.h"
@@ -26,6 +27,11 @@
 #include "platform/ui/pointer_router.h"
 
 namespace kr {
+
+const nlohmann::ordered_json& Engine::settings() const {
+  static const nlohmann::ordered_json kNone = nlohmann::ordered_json::object();
+  return services_.settings ? *services_.settings : kNone;
+}
 
 Engine::Engine(EngineServices services, BuildList buildList)
     : services_(std::move(services)),

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <variant>
@@ -60,9 +60,9 @@ struct EngineServices {
   DebugLog& log;
   PreferenceStore& prefs;
   AudioDevice& audio;
-  std::string assetsFolder;     // scene files, prefabs, settings
-  std::string generatedFolder;  // sounds and textures our tools made at build time
-  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  std::string assetsFolder;                                // scene files, prefabs, settings
+  std::string generatedFolder;                             // sounds and textures our tools made at build time
+  std::shared_ptr<const nlohmann::ordered_json> settings;  // the settings file; none is an empty one
 };
 
 class Engine {
@@ -106,7 +106,7 @@ class Engine {
   AudioDevice& audio() { return services_.audio; }
   DebugLog& log() { return services_.log; }
   Input& input() { return input_; }
-  const nlohmann::ordered_json& settings() const { return services_.settings; }
+  const nlohmann::ordered_json& settings() const;
   const std::string& assetsFolder() const { return services_.assetsFolder; }
   const std::string& generatedFolder() const { return services_.generatedFolder; }
   AdvertService* adverts() const { return adverts_; }

@@ -5,6 +5,13 @@
 
 namespace kr {
 
+int MeshPart::partIndex(std::string_view name) const {
+  if (!partNames) return -1;
+  for (size_t i = 0; i < partNames->size(); ++i)
+    if ((*partNames)[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
 Object::~Object() {
   if (body) engine_.physics().remove(body->id());
 }

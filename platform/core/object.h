@@ -1,9 +1,11 @@
 // Scene objects: a name, a tag, an active flag, a transform, optional parts and behaviours.
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -32,6 +34,8 @@ struct SubMesh {
   glm::vec3 size{1.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec4 color{1.0f};
+  // The named part of its mesh the piece belongs to (an index into MeshPart::partNames), or -1.
+  int16_t part = -1;
 };
 
 // What an object looks like: a unit mesh scaled by the transform, with a material.
@@ -51,6 +55,11 @@ struct MeshPart {
   // object's own transform does not move, so no per-object update runs for it.
   float spinDegreesPerSecond = 0;
   std::vector<SubMesh> pieces;
+  // The names of the pieces' parts ("legFrontLeft", "wheelBackRight", "wingLeft"), shared by every
+  // object drawn from one model: an animation finds the pieces it moves by name. Null when none.
+  std::shared_ptr<const std::vector<std::string>> partNames;
+  // The index of the part called `name` (the pieces whose `part` it is), or -1.
+  int partIndex(std::string_view name) const;
 };
 
 // A ribbon left behind a moving object; points older than `lifetime` seconds of game time fade out.

@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <set>
@@ -7,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/load_error.h"
-#include "platform/core/piece_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/layout.h"
@@ -21,6 +21,9 @@ constexpr size_t kMaxObjects = 20000;
 // Mesh pieces in a whole scene, prefabs included: our largest level has a few thousand; each costs
 // about 64 bytes, so a file of millions is refused before it takes gigabytes.
 constexpr size_t kMaxMeshPieces = 200000;
+// A model's pieces, and the parts and colour slots it names: far more than any drawn thing needs.
+constexpr size_t kMaxModelPieces = 1000;
+constexpr size_t kMaxPartNames = 100;
 
 // Where a piece of JSON came from: errors point into the right file. The file's name lives as long
 // as the load (the loader keeps every name), so a place is one string, not two.
@@ -341,26 +344,31 @@ class Loader {
   }
 
   void readMesh(Object& o, const Json& m, const Where& w) {
-    allowOnly(m, w, {"shape", "color", "texture", "textureScale", "offset", "scale", "visible", "pieces"});
+    allowOnly(m, w,
+              {"shape", "color", "texture", "textureScale", "offset", "scale", "visible", "pieces", "model",
+               "colors"});
     auto part = std::make_unique<MeshPart>();
     Fields f = fields(m, w);
     if (const Json* v = f.find("shape")) part->mesh = readShape(*v, w);
+    if (const Json* name = f.find("model")) {
+      if (f.find("pieces")) w.at("pieces").fail("either a model or pieces, not both");
+      const Model& model = this->model(*name, w.at("model"));
+      countPieces(model.pieces.size(), w.at("model"));  // each object draws its own copy
+      // A model is drawn by its pieces alone, unless the mesh asks for its main shape as well.
+      part->visible = false;
+      part->pieces = model.pieces;
+      part->partNames = model.partNames;
+      if (const Json* colours = f.find("colors")) readColours(*part, model, *colours, w.at("colors"));
+    } else if (f.find("colors")) {
+      w.at("colors").fail("colours only beside a model");
+    }
     f.read("visible", part->visible);
     if (const Json* list = f.find("pieces")) {
-      const Where pieces = w.at("pieces");
-      if (list->is_binary()) {
-        readRecordedPieces(*part, *list, pieces);
-      } else {
-        if (!list->is_array()) pieces.fail("an array of pieces");
-        countPieces(list->size(), pieces);
-        part->pieces.reserve(list->size());
-        // One place for every piece, its path rewritten in the same string: a level has thousands.
-        Where pw = pieces;
-        for (size_t i = 0; i < list->size(); ++i) {
-          pw.path.assign(pieces.path).append("/").append(std::to_string(i));
-          part->pieces.push_back(readPiece((*list)[i], pw));
-        }
-      }
+      countPieces(list->size(), w.at("pieces"));
+      std::vector<std::string> names;
+      readPieces(*list, w.at("pieces"), part->pieces, names, nullptr);
+      if (!names.empty())
+        part->partNames = std::make_shared<const std::vector<std::string>>(std::move(names));
     }
     f.read("color", part->color);
     f.read("texture", part->texture);
@@ -370,8 +378,109 @@ class Loader {
     o.mesh = std::move(part);
   }
 
+  // A drawn thing that many objects share (a sheep, a car, a coin): its pieces, read and checked
+  // once per load however many objects name it.
+  struct Model {
+    std::string file;
+    std::vector<SubMesh> pieces;
+    std::vector<std::string> slots;  // the colour slots its objects may fill
+    std::vector<int> slotOf;         // each piece's slot, or -1
+    std::shared_ptr<const std::vector<std::string>> partNames;
+  };
+
+  const Model& model(const Json& v, const Where& w) {
+    if (!v.is_string()) w.fail("the name of a model");
+    const std::string& name = v.get_ref<const std::string&>();
+    auto it = models_.find(name);
+    if (it != models_.end()) return it->second;
+    if (name.empty()) w.fail("the name of a model");
+    for (char c : name)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+        w.fail("a model name of letters, digits, '-' and '_'");
+    // The node's place in the map never moves, so its file name outlives every Where into it.
+    Model& model = models_[name];
+    model.file = engine_.assetsFolder() + "/models/" + name + ".json";
+    try {
+      Json root = parseJsonFile(
+          model.file, "a readable model file (named at " + w.path + " of " + std::string(w.file) + ")");
+      Where mw{model.file, ""};
+      allowOnly(root, mw, {"pieces"});
+      const Json* list = root.contains("pieces") ? &root["pieces"] : nullptr;
+      if (!list || !list->is_array() || list->empty()) mw.at("pieces").fail("an array of pieces");
+      if (list->size() > kMaxModelPieces)
+        mw.at("pieces").fail("at most " + std::to_string(kMaxModelPieces) + " pieces");
+      std::vector<std::string> names;
+      readPieces(*list, mw.at("pieces"), model.pieces, names, &model);
+      if (!names.empty())
+        model.partNames = std::make_shared<const std::vector<std::string>>(std::move(names));
+    } catch (...) {
+      models_.erase(name);  // nothing half-read stays behind a failed load
+      throw;
+    }
+    return model;
+  }
+
+  // The colours an object gives its model's slots ({"shirt": "#e63946", "hair": "#3d2b1f"}).
+  void readColours(MeshPart& part, const Model& model, const Json& colours, const Where& w) {
+    if (!colours.is_object()) w.fail("an object of colours by slot name");
+    for (auto& [slot, value] : colours.items()) {
+      auto at = std::find(model.slots.begin(), model.slots.end(), slot);
+      if (at == model.slots.end()) {
+        std::string list;
+        for (auto& s : model.slots) (list += list.empty() ? "" : ", ") += s;
+        w.at(slot).fail("a colour slot of the model" +
+                        (list.empty() ? std::string(", which has none") : " (" + list + ")"));
+      }
+      glm::vec4 colour = readColor(value, context(w.at(slot)));
+      int index = static_cast<int>(at - model.slots.begin());
+      for (size_t i = 0; i < part.pieces.size(); ++i)
+        if (model.slotOf[i] == index) part.pieces[i].color = colour;
+    }
+  }
+
+  // The pieces of a mesh or a model. Part names are gathered into `names`; only a model's pieces
+  // may have a colour slot.
+  void readPieces(const Json& list, const Where& pieces, std::vector<SubMesh>& out,
+                  std::vector<std::string>& names, Model* model) {
+    if (!list.is_array()) pieces.fail("an array of pieces");
+    out.reserve(list.size());
+    // One place for every piece, its path rewritten in the same string: a level has thousands.
+    Where pw = pieces;
+    for (size_t i = 0; i < list.size(); ++i) {
+      pw.path.assign(pieces.path).append("/").append(std::to_string(i));
+      const Json& p = list[i];
+      if (model)
+        allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color", "part", "slot"});
+      else
+        allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color", "part"});
+      SubMesh piece = readPiece(p, pw);
+      if (auto part = p.find("part"); part != p.end())
+        piece.part = static_cast<int16_t>(nameIndex(*part, names, pw.at("part"), "a part name"));
+      if (model) {
+        int slot = -1;
+        if (auto s = p.find("slot"); s != p.end())
+          slot = nameIndex(*s, model->slots, pw.at("slot"), "a slot name");
+        model->slotOf.push_back(slot);
+      }
+      out.push_back(piece);
+    }
+  }
+
+  // The place of a name in `names`, added when new: a part or a slot.
+  static int nameIndex(const Json& v, std::vector<std::string>& names, const Where& w, const char* what) {
+    if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
+        v.get_ref<const std::string&>().size() > 40)
+      w.fail(std::string(what) + " of 1 to 40 characters");
+    const std::string& name = v.get_ref<const std::string&>();
+    auto at = std::find(names.begin(), names.end(), name);
+    if (at != names.end()) return static_cast<int>(at - names.begin());
+    if (names.size() >= kMaxPartNames)
+      w.fail("at most " + std::to_string(kMaxPartNames) + " names in one mesh");
+    names.push_back(name);
+    return static_cast<int>(names.size() - 1);
+  }
+
   SubMesh readPiece(const Json& p, const Where& pw) {
-    allowOnly(p, pw, {"shape", "offset", "size", "rotation", "color"});
     Fields pf = fields(p, pw);
     SubMesh piece;
     if (const Json* v = pf.find("shape")) piece.mesh = readShape(*v, pw);
@@ -381,61 +490,6 @@ class Loader {
     if (pf.read("rotation", degrees, kWorldCoordinate)) piece.rotation = glm::quat(glm::radians(degrees));
     pf.read("color", piece.color);
     return piece;
-  }
-
-  // A piece of the plain form as readPiece would read it; false when readPiece may see it otherwise
-  // (a shape it does not know, a number out of its span: the error is readPiece's to give).
-  static bool plainPiece(const PlainPiece& plain, SubMesh& piece) {
-    auto within = [](const glm::vec3& v, const Range& r) {
-      for (int i = 0; i < 3; ++i)
-        if (v[i] < r.min || v[i] > r.max) return false;
-      return true;
-    };
-    if (plain.hasShape && !shapeNamed(plain.shapeName(), piece.mesh)) return false;
-    if (plain.hasOffset) {
-      if (!within(plain.offset, kWorldCoordinate)) return false;
-      piece.offset = plain.offset;
-    }
-    if (plain.hasSize) {
-      if (!within(plain.size, kScaleFactor)) return false;
-      piece.size = plain.size;
-    }
-    if (plain.hasRotation) {
-      if (!within(plain.rotation, kWorldCoordinate)) return false;
-      piece.rotation = glm::quat(glm::radians(plain.rotation));
-    }
-    if (plain.hasColor) piece.color = plain.color;
-    return true;
-  }
-
-  // The pieces that the scene's reader left unbuilt (see parseSceneJsonText). A plain piece is taken
-  // as it was read; any other, or one that readPiece would refuse, is read as JSON by readPiece, so
-  // that a bad piece fails in the very words a tree gives.
-  void readRecordedPieces(MeshPart& part, const Json& recorded, const Where& pieces) {
-    const auto& record = recorded.get_binary();
-    const uint8_t* at = record.data();
-    const uint8_t* end = at + record.size();
-    std::vector<SubMesh>& read = pieceScratch_;
-    read.clear();
-    Where pw = pieces;
-    std::string_view text;
-    PlainPiece plain;
-    bool isPlain = false;
-    while (nextPiece(at, end, text, plain, isPlain)) {
-      SubMesh piece;
-      if (!isPlain || !plainPiece(plain, piece)) {
-        const char* p = text.data();
-        Json tree;
-        pw.path.assign(pieces.path).append("/").append(std::to_string(read.size()));
-        if (!readJsonValueQuickly(p, text.data() + text.size(), tree))
-          pw.fail("a piece that reads again as it read before");
-        piece = readPiece(tree, pw);
-      }
-      countPieces(1, pieces);
-      read.push_back(piece);
-    }
-    // Exactly as many as there are, as a tree's pieces are reserved.
-    part.pieces.assign(read.begin(), read.end());
   }
 
   static bool shapeNamed(std::string_view name, MeshKind& out) {
@@ -731,7 +785,7 @@ class Loader {
   std::string file_;
   std::vector<PendingObject> pending_;
   std::map<std::string, Prefab> prefabs_;  // by name; its file names outlive every Where
-  std::vector<SubMesh> pieceScratch_;      // a mesh's pieces as they are read from text
+  std::map<std::string, Model> models_;    // by name, the same
   size_t objectCount_ = 0;
   size_t pieceCount_ = 0;
 };
@@ -740,7 +794,7 @@ class Loader {
 
 std::unique_ptr<Scene> loadSceneText(Engine& engine, const std::string& text, const std::string& file,
                                      const std::string& name, int buildIndex) {
-  Json root = parseSceneJsonText(text, file);
+  Json root = parseJsonText(text, file);
   return loadSceneJson(engine, root, file, name, buildIndex);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/build_list.h"
 #include "platform/core/engine.h"
@@ -44,6 +45,34 @@ Object& BindContext::object(const Json& value) const {
   Object* o = scene.find(value.get<std::string>());
   if (!o) fail("the name of an object in this scene; there is no \"" + value.get<std::string>() + "\"");
   return *o;
+}
+
+namespace {
+
+bool plainFloatOf(double d, float& out) {
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+}  // namespace
+
+Object& detail::referencedObject(const Json& v, const BindContext& c) {
+  return c.object(v);
+}
+
+void detail::bindEachElement(const Json& v, const BindContext& c,
+                             const std::function<void(const Json&, const BindContext&)>& bindOne) {
+  if (!v.is_array()) c.fail("an array");
+  BindContext inner{c.file, c.path, c.scene, c.engine};
+  for (size_t i = 0; i < v.size(); ++i) {
+    inner.path = c.path + "/" + std::to_string(i);
+    bindOne(v[i], inner);
+  }
+}
+
+std::string textArgument(const Json& v) {
+  return v.is_string() ? v.get<std::string>() : "";
 }
 
 bool plainFloat(const Json& v, float& out) {
@@ -125,7 +154,7 @@ glm::vec3 readVec3(const Json& v, const BindContext& c) {
 
 // "#rrggbb" or "#rrggbbaa": two hex digits a channel and nothing else (strtol alone would take a
 // sign or a space).
-bool plainHexColor(std::string_view s, glm::vec4& out) {
+static bool plainHexColor(std::string_view s, glm::vec4& out) {
   if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
   auto digit = [](char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';

@@ -2,13 +2,11 @@
 // in one place. The scene loader binds fields and buttons through it; the harness reports labels
 // and widgets through it.
 #pragma once
-#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
-#include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,16 +38,8 @@ struct BindContext {
 float readFloat(const Json& v, const BindContext& c);
 // The number readFloat takes, without a context: false where readFloat would fail.
 bool plainFloat(const Json& v, float& out);
-// The same for a number's double (inline: the scene reader takes every number of a level through it).
-inline bool plainFloatOf(double d, float& out) {
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
-  return true;
-}
 // The same for readColor.
 bool plainColor(const Json& v, glm::vec4& out);
-// The colour of a string value as plainColor reads it: "#rrggbb" or "#rrggbbaa".
-bool plainHexColor(std::string_view s, glm::vec4& out);
 int readInt(const Json& v, const BindContext& c);
 bool readBool(const Json& v, const BindContext& c);
 std::string readString(const Json& v, const BindContext& c);
@@ -83,6 +73,8 @@ std::optional<int> intArgument(const Json& v);
 // What is wrong with `argument` for handler `h` ("the name of a scene in the build list"), or "".
 // Without `scenes` only the kind is checked (a scene argument is then any string or integer).
 std::string argumentProblem(const HandlerInfo& h, const Json& argument, const BuildList* scenes);
+// A handler's text argument: the string, or "" for anything else.
+std::string textArgument(const Json& v);
 
 struct BehaviourType {
   std::string name;
@@ -132,10 +124,17 @@ struct IsWidget {
 template <class T>
 struct IsWidget<std::vector<T>> : IsWidget<T> {};
 
+// The steps of binding that need JSON's whole definition, outside the templates, so that a header
+// including this one needs only JSON's forward declaration.
+Object& referencedObject(const Json& v, const BindContext& c);
+// Binds each element of an array (failing when `v` is not one), with the element's own path.
+void bindEachElement(const Json& v, const BindContext& c,
+                     const std::function<void(const Json&, const BindContext&)>& bindOne);
+
 template <class T>
 T bindValue(const Json& v, const BindContext& c, const std::string& field) {
   if constexpr (std::is_same_v<T, Json>) {
-    return v;  // kept as written; the behaviour reads it in resolve()
+    return v;  // kept as written; the behaviour reads it in resolve() (its file includes JSON whole)
   } else if constexpr (std::is_same_v<T, float>) {
     return readFloat(v, c);
   } else if constexpr (std::is_same_v<T, int>) {
@@ -154,7 +153,7 @@ T bindValue(const Json& v, const BindContext& c, const std::string& field) {
     return readClip(v, c, field);
   } else if constexpr (std::is_pointer_v<T>) {
     using Target = std::remove_pointer_t<T>;
-    Object& o = c.object(v);
+    Object& o = referencedObject(v, c);
     if constexpr (std::is_same_v<Target, Object>) {
       return &o;
     } else if constexpr (std::is_base_of_v<Behaviour, Target>) {
@@ -225,13 +224,10 @@ class TypeBuilder {
       using E = typename detail::IsVector<T>::Element;
       f.isList = true;
       f.bind = [access, fieldName](Behaviour& b, const Json& v, const BindContext& c) {
-        if (!v.is_array()) c.fail("an array");
         T out;
-        BindContext inner{c.file, c.path, c.scene, c.engine};
-        for (size_t i = 0; i < v.size(); ++i) {
-          inner.path = c.path + "/" + std::to_string(i);
-          out.push_back(detail::bindValue<E>(v[i], inner, fieldName));
-        }
+        detail::bindEachElement(v, c, [&](const Json& element, const BindContext& inner) {
+          out.push_back(detail::bindValue<E>(element, inner, fieldName));
+        });
         access(static_cast<B&>(b)) = std::move(out);
       };
       f.referenced = [access](const Behaviour& b) {
@@ -260,11 +256,8 @@ class TypeBuilder {
   // `kind` says more about the argument: a scene of the build list (by name or by index).
   void handler(const char* name, void (B::*fn)(const std::string&),
                HandlerArgument kind = HandlerArgument::Text) {
-    type_.handlers.push_back({name,
-                              [fn](Behaviour& b, const Json& a) {
-                                (static_cast<B&>(b).*fn)(a.is_string() ? a.get<std::string>() : "");
-                              },
-                              true, kind});
+    type_.handlers.push_back(
+        {name, [fn](Behaviour& b, const Json& a) { (static_cast<B&>(b).*fn)(textArgument(a)); }, true, kind});
   }
   void handler(const char* name, void (B::*fn)(int), HandlerArgument kind = HandlerArgument::Integer) {
     type_.handlers.push_back(

@@ -5,9 +5,10 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kr {
 

@@ -1,64 +1,44 @@
-// Fuzzes the quick JSON reader against nlohmann's parser: whenever the quick reader takes a text,
-// the parser must take it too and build the same value, down to each number's type and bits and
-// each object's key order; whenever the parser refuses a text, the quick reader must refuse it.
-// Each value the quick reader took is then released as the scene loader releases it. The scene
-// files' reader, which leaves mesh pieces as text, must take only what the quick reader takes, and
-// its pieces must read back as the quick reader's value has them.
+// Fuzzes the bounds of the one JSON reader that everything from outside goes through: a text either
+// reads, nested at most kMaxJsonDepth deep, into a value that reads back the same from its own
+// dump, or it fails with one line that names the file at its top. Nothing nested deeper ever gets
+// to the parser, and a value read is freed whole when the loader lets it go.
+#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/core/json_file.h"
-#include "platform/core/piece_text.h"
+#include "platform/core/load_error.h"
 
 namespace {
 
-// The value with every mesh's pieces that the scene reader left unbuilt read back from their texts.
-nlohmann::ordered_json expandPieces(nlohmann::ordered_json value) {
-  if (value.is_binary()) {
-    const auto& record = value.get_binary();
-    const uint8_t* at = record.data();
-    std::string_view text;
-    kr::PlainPiece plain;
-    bool isPlain = false;
-    std::string array = "[";
-    while (kr::nextPiece(at, record.data() + record.size(), text, plain, isPlain))
-      (array += array.size() > 1 ? "," : "") += text;
-    nlohmann::ordered_json read;
-    if (!kr::readJsonQuickly(array + "]", read)) __builtin_trap();
-    return read;
-  }
-  if (value.is_structured())
-    for (auto& member : value) member = expandPieces(member);
-  return value;
+int depthOf(const nlohmann::ordered_json& v) {
+  int deepest = 0;
+  if (v.is_structured())
+    for (auto& member : v) deepest = std::max(deepest, depthOf(member));
+  return v.is_structured() ? deepest + 1 : 0;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
-  // Deep nesting is refused before either reader runs; the parser's own recursion is not the subject.
-  if (!kr::nestingWithin(text)) return 0;
-  nlohmann::ordered_json quick;
-  bool quickTook = kr::readJsonQuickly(text, quick);
-  nlohmann::ordered_json scene;
-  bool sceneTook = kr::readSceneJsonQuickly(text, scene);
-  if (sceneTook && !quickTook) __builtin_trap();  // the scene reader took a text the quick reader leaves
-  nlohmann::ordered_json parsed;
-  bool parserTook = true;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string file = "fuzz/in put.json";
+  nlohmann::ordered_json value;
   try {
-    parsed = nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::exception&) {
-    parserTook = false;
+    value = kr::parseJsonText(text, file);
+  } catch (const kr::LoadError& e) {
+    const std::string message = e.what();
+    if (message.rfind(file + ": at /: ", 0) != 0) __builtin_trap();  // names the file and the top
+    if (message.find('\n') != std::string::npos) __builtin_trap();   // one line, whatever the text held
+    if (kr::nestingWithin(text) && message.find("valid JSON") == std::string::npos) __builtin_trap();
+    return 0;
+  } catch (...) {
+    __builtin_trap();  // nothing but a load error leaves the reader
   }
-  if (!quickTook) return 0;           // left to the parser: nothing to compare
-  if (!parserTook) __builtin_trap();  // the quick reader took a text the parser refuses
-  // dump() tells 1 from 1.0 and keeps key order, so equal dumps mean the same value.
-  if (quick.dump() != parsed.dump()) __builtin_trap();
-  if (quick != parsed) __builtin_trap();
-  if (sceneTook && expandPieces(scene).dump() != parsed.dump()) __builtin_trap();
+  if (!kr::nestingWithin(text) || depthOf(value) > kr::kMaxJsonDepth) __builtin_trap();
+  if (kr::parseJsonText(value.dump(), file) != value) __builtin_trap();
   // Releasing a read value frees all of it (the sanitizers see a leak or a double free) and leaves null.
-  kr::releaseJson(quick);
-  if (!quick.is_null()) __builtin_trap();
+  kr::releaseJson(value);
+  if (!value.is_null()) __builtin_trap();
   return 0;
 }

@@ -21,6 +21,7 @@ BALL = 0.5              # the ball's radius
 SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
 START_CLEAR = 60.0      # nothing stands this close to the start
 REST = 30.0             # clear road between sections; checkpoints stand in the middle of one
+SLIDER = 2.4           # the width of the block sliding to and fro in a timed gap
 RUN_OUT = 150.0         # road and walls past the finish: the ball rolls on until the level-end screen
 # Enough grip for the ball to spin up and roll, little enough that under the strong pull below it
 # cannot turn its spin into sideways speed once the stick is let go.
@@ -56,7 +57,9 @@ KINDS = {
             "body": {"shape": "capsule", "radius": 0.36, "height": 1.9, "axis": "y"}, "pieces": [
                 ("cube", [-0.13, -0.5, 0], [0.22, 0.9, 0.28], "trousers"),
                 ("cube", [0.13, -0.5, 0], [0.22, 0.9, 0.28], "trousers"),
-                ("cube", [0, 0.3, 0], [0.7, 0.75, 0.35], "shirt"),
+                ("cube", [0, 0.3, 0], [0.52, 0.75, 0.35], "shirt"),
+                ("cube", [-0.34, 0.28, 0], [0.15, 0.7, 0.2], "shirt"),
+                ("cube", [0.34, 0.28, 0], [0.15, 0.7, 0.2], "shirt"),
                 ("sphere", [0, 0.85, 0], [0.42, 0.45, 0.42], "skin"),
                 ("cube", [0, 1.05, 0], [0.44, 0.12, 0.44], "hair")]},
     "Car": {"size": [2.0, 1.4, 3.8], "y": 0.7, "body": {"shape": "box"}, "pieces": [
@@ -104,6 +107,27 @@ KINDS = {
                     ("cube", [0, -0.57, -0.1], [0.4, 0.06, 0.3], "#f8961e")]},
 }
 WHEEL = [0, 0, 90]  # wheels stand on their edge
+
+# The pieces that move as the cast walks, drives or flies, by their place in KINDS' piece lists:
+# each is written with its part name into the model, so an animation finds it by name. Front is -z
+# (where heads and headlights are), left is -x.
+LEGS4 = ["legFrontLeft", "legFrontRight", "legBackLeft", "legBackRight"]
+PARTS = {
+    "Horse": [None, "neck", "head", "neck"] + LEGS4,
+    "Sheep": [None, "head"] + LEGS4,
+    "Man": ["legLeft", "legRight", None, "armLeft", "armRight", "head", "head"],
+    "Car": [None, None, None, None, None, "wheelFrontLeft", "wheelFrontRight", "wheelBackLeft", "wheelBackRight"],
+    "Lion": [None, "head", "head"] + LEGS4,
+    "Bird": [None, "head", "head", "wingLeft", "wingRight"],
+    "Elephant": [None, "head", "trunk", "earLeft", "earRight"] + LEGS4,
+    "Penguin": [None, None, "head", "head", "feet"],
+}
+# The colours that differ from one member of the cast to the next: a model's piece coloured by one
+# of these words takes the colour its object gives for it (the first of each list when none).
+SLOTS = ("shirt", "trousers", "skin", "hair", "paint", "roof", "coat", "feather", "wing")
+# The plain obstacle's model in each manner.
+OBSTACLE_MODELS = {"barrier": "Barrier", "hay": "HayBales", "crates": "Crates", "snow": "SnowBank",
+                   "rocks": "Boulders", "cones": "Cones", "lanterns": "Lanterns"}
 
 # The plain obstacle of each country: a 3-wide, 1.4-high, 0.9-deep box drawn in the local manner.
 OBSTACLE_LOOKS = {
@@ -243,6 +267,70 @@ def piece(shape, offset, size, colour, rotation=None):
     return p
 
 
+SLOT_DEFAULTS = {"shirt": SHIRTS[0], "trousers": TROUSERS[0], "skin": SKINS[0], "hair": HAIR[0],
+                 "paint": PAINTS[0], "roof": shade(PAINTS[0], 0.85), "feather": FEATHERS[0][0],
+                 "wing": FEATHERS[0][1]}
+
+
+def model_pieces(kind, parts, names=None):
+    """A model's pieces as its file holds them: a part name on each piece that moves, and a slot on
+    each piece whose colour its object chooses."""
+    out = []
+    for i, p in enumerate(parts):
+        shape, offset, size, colour = p[:4]
+        rotation = p[4] if len(p) > 4 else (WHEEL if shape == "cylinder" and kind == "Car" else None)
+        m = {}
+        if names and names[i]:
+            m["part"] = names[i]
+        if colour in SLOTS:
+            m["slot"] = colour
+            colour = COATS[kind][0] if colour == "coat" else SLOT_DEFAULTS[colour]
+        m.update(piece(shape, offset, size, colour, rotation))
+        out.append(m)
+    return out
+
+
+def models():
+    """Every model the levels name, by name: each distinct mesh is written once, in assets/models/."""
+    out = {kind: model_pieces(kind, k["pieces"], PARTS.get(kind)) for kind, k in KINDS.items() if "pieces" in k}
+    for look, name in OBSTACLE_MODELS.items():
+        out[name] = model_pieces("Obstacle", OBSTACLE_LOOKS[look])
+    out["Coin"] = [piece("cylinder", [0, 0, 0], [0.8, 0.14, 0.8], "#ffd23f", [90, 0, 0]),
+                   piece("cylinder", [0, 0, 0], [0.5, 0.16, 0.5], "#f4b400", [90, 0, 0])]
+    out["Bollard"] = [piece("cylinder", [0, 0, 0], [0.6, 1.4, 0.6], "#ff6d00"),
+                      piece("cylinder", [0, 0.3, 0], [0.64, 0.2, 0.64], "#ffffff")]
+    out["SlidingBlock"] = [piece("cube", [0, 0, 0], [SLIDER, 1.4, 0.9], "#e63946"),
+                           piece("cube", [0, 0.3, -0.46], [SLIDER, 0.25, 0.02], "#ffffff")]
+    out["CheckPoint"] = marker_pieces("#ffb703")
+    out["Finish"] = marker_pieces("#e63946", banner=True)
+    return out
+
+
+def marker_pieces(colour, banner=False):
+    """Posts and flags at the sides of a trigger across the road; only the finish has a banner
+    overhead."""
+    pieces = []
+    for side in (-1, 1):
+        x = side * (HALF_WIDTH + 0.6)
+        pieces.append(piece("cylinder", [x, 1.3, 0], [0.3, 3.6, 0.3], "#f8f9fa"))
+        pieces.append(piece("cube", [x - side * 0.55, 2.7, 0], [0.9, 0.6, 0.06], colour))
+        pieces.append(piece("sphere", [x, 3.15, 0], [0.4, 0.4, 0.4], colour))
+        pieces.append(piece("cube", [side * (HALF_WIDTH - 0.4), -0.49, 0], [0.8, 0.02, 0.5], colour))
+    if banner:
+        pieces.append(piece("cube", [0, 3.2, 0], [2 * HALF_WIDTH + 1.5, 0.5, 0.3], colour))
+        for i in range(12):
+            for row in range(2):
+                c = "#111111" if (i + row) % 2 else "#ffffff"
+                pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, 2.75 - row * 0.45, 0.0], [1.0, 0.45, 0.2], c))
+    return pieces
+
+
+def render_model(pieces):
+    # One piece a line, as the levels are written.
+    lines = ",\n  ".join(json.dumps(p, separators=(",", ":")) for p in pieces)
+    return '{"pieces": [\n  ' + lines + "\n]}\n"
+
+
 class Course:
     """One level being laid out: the objects, counters for names, and what each z holds."""
 
@@ -264,24 +352,23 @@ class Course:
         return f"{kind}{self.counts[kind]}"
 
     def look(self, kind):
-        """The pieces of one member of the cast, with its own colours."""
+        """The mesh of one member of the cast: its model, with its own colours."""
         rng = self.rng
         if kind == "Obstacle":
-            parts = OBSTACLE_LOOKS[self.c["obstacle"]]
+            model = OBSTACLE_MODELS[self.c["obstacle"]]
         else:
-            parts = KINDS[kind]["pieces"]
+            model = kind
         colours = {"shirt": rng.choice(SHIRTS), "trousers": rng.choice(TROUSERS), "skin": rng.choice(SKINS),
                    "hair": rng.choice(HAIR)}
         paint = rng.choice(PAINTS)
         colours["paint"], colours["roof"] = paint, shade(paint, 0.85)
         colours["coat"] = rng.choice(COATS.get(kind, ["#888888"]))
         colours["feather"], colours["wing"] = rng.choice(FEATHERS)
-        out = []
-        for p in parts:
-            shape, offset, size, colour = p[:4]
-            rotation = p[4] if len(p) > 4 else (WHEEL if shape == "cylinder" and kind == "Car" else None)
-            out.append(piece(shape, offset, size, colours.get(colour, colour), rotation))
-        return out
+        slots = [p["slot"] for p in MODELS[model] if "slot" in p]
+        mesh = {"model": model}
+        if slots:
+            mesh["colors"] = {slot: colours[slot] for slot in dict.fromkeys(slots)}
+        return mesh
 
     def put(self, kind, x, z, y=None, path=None, yaw=0):
         """A member of the cast centred at (x, z); with a path it moves (a kinematic body)."""
@@ -290,7 +377,7 @@ class Course:
              "scale": k["size"]}
         if yaw:
             o["rotation"] = [0, yaw, 0]
-        o["mesh"] = {"visible": False, "pieces": self.look(kind)}
+        o["mesh"] = self.look(kind)
         body = {"kind": "kinematic" if path else "static"}
         body.update(k["body"])
         if body["shape"] == "box":
@@ -305,9 +392,7 @@ class Course:
         self.coins += 1
         self.objects.append({
             "name": f"Coin{self.coins}", "position": [r2(x), y, r2(z)], "scale": [0.9, 0.9, 0.9],
-            "mesh": {"visible": False, "pieces": [
-                piece("cylinder", [0, 0, 0], [0.8, 0.14, 0.8], "#ffd23f", [90, 0, 0]),
-                piece("cylinder", [0, 0, 0], [0.5, 0.16, 0.5], "#f4b400", [90, 0, 0])]},
+            "mesh": {"model": "Coin"},
             "body": {"kind": "static", "trigger": True},
             "behaviours": {"CoinPickup": {"playerCollision": "Player"}, "Spin": {"degreesPerSecond": 200}}})
 
@@ -425,8 +510,7 @@ class Course:
             o = self.put("Obstacle", x, z0 - 0.2)
             o["scale"] = [0.6, 1.4, 0.6]
             o["body"]["size"] = [0.6, 1.4, 0.6]
-            o["mesh"]["pieces"] = [piece("cylinder", [0, 0, 0], [0.6, 1.4, 0.6], "#ff6d00"),
-                                   piece("cylinder", [0, 0.3, 0], [0.64, 0.2, 0.64], "#ffffff")]
+            o["mesh"] = {"model": "Bollard"}
         # In harder countries the lane the ball comes in on is blocked (of two as near, the draw
         # picks), the further past the bollards the harder the country: the player must see the
         # block from before the bollards to change lanes in time.
@@ -562,15 +646,14 @@ class Course:
             opening = 6.6 - 0.4 * self.hard
             centre = self.rng.uniform(-HALF_WIDTH + opening / 2 + 0.5, HALF_WIDTH - opening / 2 - 0.5)
             self.row(z, centre, opening, kinds=["Obstacle"] if "Obstacle" in self.c["cast"] else None)
-            block = 2.4
+            block = SLIDER
             travel = opening - block
             o = self.put("Obstacle", centre - travel / 2, z,
                          path={"points": [[r2(travel), 0, 0]], "period": r2(3.4 - 0.6 * self.hard),
                                "phase": r2(self.rng.random()), "turn": False})
             o["scale"] = [block, 1.4, 0.9]
             o["body"]["size"] = [block, 1.4, 0.9]
-            o["mesh"]["pieces"] = [piece("cube", [0, 0, 0], [block, 1.4, 0.9], "#e63946"),
-                                   piece("cube", [0, 0.3, -0.46], [block, 0.25, 0.02], "#ffffff")]
+            o["mesh"] = {"model": "SlidingBlock"}
             if self.c["coins"] == "risk":
                 self.coin(centre, z - 1.5)
         return z + 8, 0.0
@@ -645,34 +728,18 @@ class Course:
             n += 1
             self.wall(f"Border{label}{n}" if n > 1 else f"Border{label}", side * (HALF_WIDTH + 0.25), start, total)
         for i, cz in enumerate(checkpoints, 1):
-            objects.append(self.marker(f"CheckPoint{i}", cz, "#ffb703", {"CheckPoint": {}}))
-        objects.append(self.marker("Finish", length, "#e63946",
-                                   {"EndTrigger": {"gameManager": "GameManager", "playerCollision": "Player"}},
-                                   banner=True))
+            objects.append(self.marker(f"CheckPoint{i}", cz, "CheckPoint", {"CheckPoint": {}}))
+        objects.append(self.marker("Finish", length, "Finish",
+                                   {"EndTrigger": {"gameManager": "GameManager", "playerCollision": "Player"}}))
         environment = {"skyTop": c["sky"][0], "skyHorizon": c["sky"][1], "fogStart": 90, "fogEnd": 320,
                        "sphereShadows": False, "gravity": GRAVITY}
         # The rig first, then the land: objects keep the order the eye builds the scene in.
         return {"environment": environment, "objects": [objects[0]] + head + objects[1:]}, length
 
-    def marker(self, name, z, colour, behaviours, banner=False):
-        """A trigger across the road, marked by posts and flags at its sides; only the finish has a
-        banner overhead."""
-        pieces = []
-        for side in (-1, 1):
-            x = side * (HALF_WIDTH + 0.6)
-            pieces.append(piece("cylinder", [x, 1.3, 0], [0.3, 3.6, 0.3], "#f8f9fa"))
-            pieces.append(piece("cube", [x - side * 0.55, 2.7, 0], [0.9, 0.6, 0.06], colour))
-            pieces.append(piece("sphere", [x, 3.15, 0], [0.4, 0.4, 0.4], colour))
-            pieces.append(piece("cube", [side * (HALF_WIDTH - 0.4), -0.49, 0], [0.8, 0.02, 0.5], colour))
-        if banner:
-            pieces.append(piece("cube", [0, 3.2, 0], [2 * HALF_WIDTH + 1.5, 0.5, 0.3], colour))
-            for i in range(12):
-                for row in range(2):
-                    c = "#111111" if (i + row) % 2 else "#ffffff"
-                    pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, 2.75 - row * 0.45, 0.0], [1.0, 0.45, 0.2], c))
+    def marker(self, name, z, model, behaviours):
+        """A trigger across the road, marked by the posts and flags of its model."""
         return {"name": name, "position": [0, BALL, r2(z)], "scale": [2 * HALF_WIDTH, 3.0, 1.0],
-                "mesh": {"visible": False, "pieces": pieces},
-                "body": {"kind": "static", "trigger": True}, "behaviours": behaviours}
+                "mesh": {"model": model}, "body": {"kind": "static", "trigger": True}, "behaviours": behaviours}
 
 
 def render(name):
@@ -683,6 +750,9 @@ def render(name):
     # One object a line: small files that still read and diff well.
     lines = ",\n  ".join(json.dumps(o, separators=(",", ":")) for o in scene["objects"])
     return '{"environment": ' + json.dumps(scene["environment"]) + ',\n "objects": [\n  ' + lines + "\n]}\n"
+
+
+MODELS = models()
 
 
 def check_variety():
@@ -699,6 +769,18 @@ def main(args):
     check = "--check" in args
     names = [a for a in args if a != "--check"]
     stale = []
+    # The models every level shares, written whole each time (a handful of small files).
+    for model, pieces in MODELS.items():
+        out = ROOT / "assets" / "models" / f"{model}.json"
+        text = render_model(pieces)
+        if check:
+            if not out.exists() or out.read_text() != text:
+                stale.append(f"models/{model}")
+            continue
+        out.parent.mkdir(exist_ok=True)
+        if not out.exists() or out.read_text() != text:
+            out.write_text(text)
+            print(f"wrote {out}")
     for name in names or BY_NAME:
         if name not in BY_NAME:
             sys.exit(f"levelgen: no course description for \"{name}\"")
