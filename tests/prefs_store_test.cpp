@@ -2,8 +2,10 @@
 // reopening, one transaction per commit, nothing uncommitted on disk, surviving SIGKILL, moving
 // garbage aside, memory-only fallback, and distrust of rows the game never wrote.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -582,7 +585,7 @@ TEST_F(SqliteStore, AnEmptyFileIsAFreshDatabaseNotGarbage) {
   s.reset();
   EXPECT_EQ(open()->getInt("x", 0), 1);
   EXPECT_TRUE(log.takeRecent().empty());
-  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prefs.db"});
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prefs.db", "prefs.db.lock"}));
 }
 
 // --- values the game never wrote ------------------------------------------------------
@@ -656,6 +659,7 @@ struct Garbage {
   const char* name;
   std::string (*make)(const std::string& scratchDir);
   bool withSidecars;  // put a -wal and a -shm beside it
+  bool keysCarried;   // rows of realDatabaseBytes still read and go on in the fresh store
 };
 
 class GarbageFile : public SqliteStore, public ::testing::WithParamInterface<Garbage> {};
@@ -672,14 +676,27 @@ TEST_P(GarbageFile, IsMovedAsideWithItsSidecarsAndAFreshStoreWorks) {
 
   auto s = open();
   ASSERT_TRUE(s->persistent());
-  EXPECT_TRUE(s->all().empty());
+  const auto kept = s->all();
+  if (GetParam().keysCarried) {
+    EXPECT_GT(kept.size(), 0u) << "rows that still read are the player's";
+    for (const auto& [key, value] : kept) {  // each exactly as it was written
+      ASSERT_EQ(key.rfind("key.", 0), 0u) << key;
+      const int i = std::stoi(key.substr(4));
+      EXPECT_EQ(value, PrefValue(std::string(200, char('a' + i % 26)))) << key;
+    }
+  } else {
+    EXPECT_TRUE(kept.empty());
+  }
 
-  // Exactly one clear line: the file, what was wrong, where it went.
+  // Exactly one clear line: the file, what was wrong, where it went, how many keys were kept.
   auto lines = log.takeRecent();
   ASSERT_EQ(lines.size(), 1u);
   const std::string& line = lines[0];
   EXPECT_NE(line.find(path + " is not a usable database ("), std::string::npos) << line;
-  EXPECT_NE(line.find("started a fresh store"), std::string::npos) << line;
+  EXPECT_NE(
+      line.find("started a fresh store with the " + std::to_string(kept.size()) + " key(s) it could read"),
+      std::string::npos)
+      << line;
   EXPECT_EQ(line.find('\n'), std::string::npos);
 
   // The aside copy holds the original bytes, under the name the line gives.
@@ -704,41 +721,49 @@ TEST_P(GarbageFile, IsMovedAsideWithItsSidecarsAndAFreshStoreWorks) {
     EXPECT_EQ(line.find("with its"), std::string::npos) << line;
   }
 
-  // The fresh store is real: it persists.
+  // The fresh store is real: it persists, the carried keys with it.
   s->setInt("after", 1);
   s.reset();
   s = open();
   EXPECT_EQ(s->getInt("after", 0), 1);
+  EXPECT_EQ(s->all().size(), kept.size() + 1);
   EXPECT_TRUE(log.takeRecent().empty());
 }
 
 const Garbage kGarbage[] = {
-    {"RandomBytes", [](const std::string&) { return randomBytes(8192, 1); }, false},
-    {"RandomBytesWithWalAndShm", [](const std::string&) { return randomBytes(8192, 2); }, true},
+    {"RandomBytes", [](const std::string&) { return randomBytes(8192, 1); }, false, false},
+    {"RandomBytesWithWalAndShm", [](const std::string&) { return randomBytes(8192, 2); }, true, false},
     {"TextFile",
      [](const std::string&) { return std::string("best=1200\nskin=penguin\n# not a database at all\n"); },
-     true},
+     true, false},
     {"TruncatedDatabase",
      [](const std::string& d) {
        std::string b = realDatabaseBytes(d);
        return b.substr(0, b.size() / 2);
      },
-     false},
-    {"TruncatedMidPage",
+     false, true},
+    {"CutInsideItsLastPage",
      [](const std::string& d) {
        std::string b = realDatabaseBytes(d);
-       return b.substr(0, 4096 + 1000);
+       return b.substr(0, b.size() - 300);
      },
-     true},
+     true, true},
     {"TruncatedInsideTheHeader", [](const std::string& d) { return realDatabaseBytes(d).substr(0, 60); },
-     false},
+     false, false},
     {"CorruptedPages",
      [](const std::string& d) {
        std::string b = realDatabaseBytes(d);
        for (size_t i = 4096 + 100; i < b.size(); i += 4096) b.replace(i, 64, randomBytes(64, unsigned(i)));
        return b;
      },
-     false},
+     false, true},
+    {"AByteFlippedInALaterPageHeader",
+     [](const std::string& d) {
+       std::string b = realDatabaseBytes(d);
+       b[(b.size() / 1024 - 5) * 1024 + 3] ^= 0x40;  // the cell count of a page near the end
+       return b;
+     },
+     false, true},
     {"ForeignPrefsTable",
      [](const std::string& d) {
        std::string p = d + "/foreign.db";
@@ -748,7 +773,7 @@ const Garbage kGarbage[] = {
        }
        return readFile(p);
      },
-     false},
+     false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GarbageFile, ::testing::ValuesIn(kGarbage),
@@ -758,7 +783,8 @@ TEST_F(SqliteStore, AnExistingAsideFileIsNeverOverwritten) {
   // Plant aside names for this second and the next few, as a previous broken file would have left.
   std::vector<std::string> planted;
   std::time_t now = std::time(nullptr);
-  for (int d = 0; d < 5; ++d) {
+  for (int d = 0; d < SqlitePreferenceStore::kKeptAsides - 1;
+       ++d) {  // none pruned: the new one makes the last
     std::time_t t = now + d;
     std::tm tm{};
     ::localtime_r(&t, &tm);
@@ -894,6 +920,265 @@ TEST_F(SqliteStore, ARefusedRowNeverBlocksTheOthers) {
   EXPECT_EQ(RawDb(path).rows(), (std::map<std::string, std::string>{{"good", "i:2"}, {"later", "i:3"}}));
   EXPECT_TRUE(log.takeRecent().empty()) << "said once";
   EXPECT_EQ(s->getInt("bad", 0), 1) << "kept in memory";
+}
+
+// --- one live game per save ---------------------------------------------------------------
+
+// Runs `body` in a child process and returns what it reported (its own copy of the game, as a second
+// window would be). A report starting with "SKIP:" means the machine cannot do what the test needs.
+std::string inChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "SKIP: no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string report;
+    try {
+      report = body();
+    } catch (...) {
+      report = "the child threw";
+    }
+    ssize_t unused = ::write(fds[1], report.data(), report.size());
+    (void)unused;
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return report;
+}
+
+TEST_F(SqliteStore, ASecondCopyOnTheSaveReadsItPlaysWithoutSavingAndSaysSo) {
+  auto first = open();
+  first->setInt("coins", 5000);
+  first->commit();
+  // The second copy, in a process of its own, earns 300 while the first earns 100.
+  std::string second = inChild([&] {
+    DebugLog quiet;
+    quiet.setEcho(false);
+    auto s = SqlitePreferenceStore::open(path, quiet);
+    std::string seen = std::to_string(s->getInt("coins", 0));
+    s->setInt("coins", s->getInt("coins", 0) + 300);
+    s->commit();
+    s->checkpoint();
+    auto lines = quiet.takeRecent();
+    return seen + "|" + s->notice() + "|" + (lines.empty() ? "" : lines[0]) + "|" +
+           std::to_string(lines.size());
+  });
+  first->setInt("coins", first->getInt("coins", 0) + 100);
+  first->commit();
+  EXPECT_EQ(second.substr(0, 5), "5000|") << "it reads the save as it stands: " << second;
+  EXPECT_NE(second.find("|This save is in use by another copy of Kickroll."), std::string::npos) << second;
+  EXPECT_NE(second.find("is in use by another copy of Kickroll; this copy plays without saving"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(second.substr(second.size() - 2), "|1") << "one line";
+  first.reset();
+  EXPECT_EQ(RawDb(path).rows()["coins"], "i:5100") << "the second copy never wrote its own over the first's";
+  auto again = open();
+  EXPECT_TRUE(again->persistent()) << "the lock goes with the copy that held it";
+  EXPECT_EQ(again->notice(), "");
+}
+
+// --- journals ---------------------------------------------------------------------------
+
+// A save in rollback-journal mode whose writer was killed inside a transaction: a hot journal.
+void leaveHotJournal(const std::string& path) {
+  {
+    RawDb raw(path);
+    raw.exec(
+        "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+        "NULL, "
+        "value); INSERT INTO prefs VALUES('coins', 1, 5000)");
+  }
+  inChild([&] {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    // A tiny cache spills changed pages into the file before the commit, the journal holding the old.
+    sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN; UPDATE prefs SET value = 0;", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 400; ++i)
+      sqlite3_exec(
+          db, ("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 2, hex(randomblob(300)))").c_str(),
+          nullptr, nullptr, nullptr);
+    ::raise(SIGKILL);
+    return std::string();
+  });
+}
+
+struct Journal {
+  const char* name;
+  void (*make)(const std::string& path);
+  bool asideJournal;  // a -journal is moved aside
+};
+
+const Journal kJournals[] = {
+    {"AHotJournalIsRolledBack", leaveHotJournal, false},
+    {"AStrayJournalMovesAside",
+     [](const std::string& path) {
+       {
+         DebugLog quiet;
+         quiet.setEcho(false);
+         SqlitePreferenceStore::open(path, quiet)->setInt("coins", 5000);
+       }
+       writeFile(path + "-journal", "left here by something that is not SQLite");
+     },
+     true},
+};
+
+class JournalBeside : public SqliteStore, public ::testing::WithParamInterface<Journal> {};
+
+TEST_P(JournalBeside, PlayGoesOnAndSaves) {
+  GetParam().make(path);
+  ASSERT_TRUE(exists(path + "-journal"));
+  auto s = open();
+  ASSERT_TRUE(s->persistent()) << (log.takeRecent().empty() ? "" : log.takeRecent()[0]);
+  EXPECT_EQ(s->getInt("coins", 0), 5000) << "the save as it was before the journal";
+  EXPECT_FALSE(s->hasKey("k1")) << "the killed transaction is rolled back";
+  EXPECT_FALSE(exists(path + "-journal"));
+  std::string aside;
+  for (const std::string& name : filesIn(dir.path()))
+    if (name.find(".broken-") != std::string::npos) aside = name;
+  auto lines = log.takeRecent();
+  if (GetParam().asideJournal) {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is not SQLite's; moved it to " + dir.file(aside)), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(readFile(dir.file(aside)), "left here by something that is not SQLite");
+  } else {
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    EXPECT_EQ(aside, "");
+  }
+  s->setInt("coins", 5100);
+  s.reset();
+  EXPECT_EQ(open()->getInt("coins", 0), 5100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalBeside, ::testing::ValuesIn(kJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a save that can be read but not written -----------------------------------------------
+
+// In a mount namespace of its own (a child process), `setUp(dir)` makes the folder read-only or
+// full; then the store opens there. Skips where the machine cannot make mounts.
+std::string isolatedMount(const std::string& folder, const std::function<std::string()>& body) {
+  return inChild([&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0) return "SKIP: cannot make a mount namespace here";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "SKIP: mounts are shared";
+    (void)folder;
+    return body();
+  });
+}
+
+TEST_F(SqliteStore, AReadOnlySaveIsReadAndReported) {
+  {
+    auto s = open();
+    s->setInt("coins", 5000);
+  }
+  std::string report = isolatedMount(dir.path(), [&]() -> std::string {
+    if (::mount(dir.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      return "SKIP: no read-only bind mount here";
+    auto s = open();
+    s->setInt("coins", 5100);
+    s->commit();
+    s->checkpoint();
+    auto lines = log.takeRecent();
+    return std::to_string(s->persistent()) + "|" + std::to_string(s->getInt("coins", 0)) + "|" + s->notice() +
+           "|" + (lines.empty() ? "" : lines[0]);
+  });
+  if (report.rfind("SKIP:", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report.substr(0, 7), "0|5100|") << report;
+  EXPECT_NE(report.find("|Progress cannot be saved: the save is read-only.|"), std::string::npos) << report;
+  EXPECT_NE(report.find("cannot be written (the save is read-only); read 1 key(s) and playing on"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(open()->getInt("coins", 0), 5000) << "nothing was written";
+}
+
+TEST_F(SqliteStore, AFullDiskIsReadReportedAndSavingResumesWhenThereIsRoom) {
+  std::string report = isolatedMount(dir.path(), [&]() -> std::string {
+    if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+      return "SKIP: no tmpfs mount here";
+    {
+      auto s = open();
+      s->setInt("coins", 5000);
+    }
+    // Fill the disk to the last byte.
+    const std::string filler = dir.file("filler");
+    {
+      std::ofstream out(filler, std::ios::binary);
+      std::string block(4096, 'x');
+      while (out.write(block.data(), block.size()) && out.flush()) {
+      }
+    }
+    auto s = open();
+    std::string r = std::to_string(s->persistent()) + "|" + std::to_string(s->getInt("coins", 0)) + "|" +
+                    s->notice() + "|";
+    s->setInt("coins", 5100);
+    s->checkpoint();  // still full: tried, and still reported
+    r += s->notice() + "|";
+    std::remove(filler.c_str());
+    s->setInt("coins", 5200);
+    s->checkpoint();  // room again: saving resumes
+    r += std::to_string(s->persistent()) + "|" + s->notice() + "|";
+    s.reset();
+    r += std::to_string(open()->getInt("coins", 0));
+    for (const std::string& line : log.takeRecent()) r += "\n" + line;
+    return r;
+  });
+  if (report.rfind("SKIP:", 0) == 0) GTEST_SKIP() << report;
+  EXPECT_EQ(report.substr(0, report.find('\n')),
+            "0|5000|Progress cannot be saved: the disk is full.|Progress cannot be saved: the disk is "
+            "full.|1||5200")
+      << report;
+  EXPECT_NE(report.find("can be written again; saving resumes with 1 change(s)"), std::string::npos)
+      << report;
+}
+
+// --- a save that knows its format ----------------------------------------------------------
+
+TEST_F(SqliteStore, ASaveOfANewerFormatIsReadButLeftUntouched) {
+  {
+    auto s = open();
+    s->setInt("coins", 5000);
+  }
+  RawDb(path).exec("PRAGMA user_version = " + std::to_string(SqlitePreferenceStore::kFormatVersion + 1));
+  const std::string before = readFile(path);
+  auto s = open();
+  EXPECT_FALSE(s->persistent());
+  EXPECT_EQ(s->getInt("coins", 0), 5000);
+  EXPECT_NE(s->notice().find("newer version of Kickroll"), std::string::npos) << s->notice();
+  s->setInt("coins", 1);
+  s.reset();
+  EXPECT_TRUE(readFile(path) == before) << "not a byte written";
+  auto lines = log.takeRecent();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("is left untouched: it is of save format 2, newer than this game's 1"),
+            std::string::npos)
+      << lines[0];
+}
+
+TEST_F(SqliteStore, OnlyTheLastFewMovedAsideSetsAreKept) {
+  for (int i = 0; i < SqlitePreferenceStore::kKeptAsides + 2; ++i) {
+    writeFile(path, "garbage " + std::to_string(i));
+    writeFile(path + "-wal", "a log " + std::to_string(i));
+    open();
+  }
+  std::vector<std::string> asides;
+  for (const std::string& name : filesIn(dir.path()))
+    if (name.find(".broken-") != std::string::npos && name.find("-wal") == std::string::npos)
+      asides.push_back(readFile(dir.file(name)));
+  std::vector<std::string> newest;
+  for (int i = 2; i < SqlitePreferenceStore::kKeptAsides + 2; ++i)
+    newest.push_back("garbage " + std::to_string(i));
+  std::sort(asides.begin(), asides.end());
+  EXPECT_EQ(asides, newest);
+  EXPECT_EQ(filesIn(dir.path()).size(), 2u + 2u * SqlitePreferenceStore::kKeptAsides) << "each with its -wal";
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ class PreferenceStore {
   virtual void commit() = 0;
   // Folds the write-ahead log back into the database (scene changes, pause, quit).
   virtual void checkpoint() = 0;
+
+  // A sentence for the player when progress is not being saved (another copy of the game has the
+  // save, the disk is full, the save is from a newer version), or empty while saving works.
+  virtual std::string notice() const { return {}; }
 };
 
 }  // namespace kr

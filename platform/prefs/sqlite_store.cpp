@@ -1,11 +1,15 @@
 #include "platform/prefs/sqlite_store.h"
 
-#include <fcntl.h>  // AT_FDCWD
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -19,6 +23,8 @@ namespace {
 
 // Open and the destructor may wait for a lock; the frame path never does (a busy commit is retried).
 constexpr int kOpenBusyMs = 2000;
+// A damaged save larger than this is not copied into memory to be read (ours are a few kilobytes).
+constexpr size_t kMaxSalvageBytes = size_t(64) << 20;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
@@ -27,9 +33,10 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-// Why a file could not be used: Broken files are moved aside, Unavailable ones are left alone.
+// Why a file could not be used: Broken files are moved aside, Unavailable ones are left alone,
+// Unwritable ones are read and tried again later, Newer ones are read and never written.
 struct Problem {
-  enum Kind { kNone, kBroken, kUnavailable } kind = kNone;
+  enum Kind { kNone, kBroken, kUnavailable, kUnwritable, kNewer } kind = kNone;
   std::string what;
   explicit operator bool() const { return kind != kNone; }
 };
@@ -67,17 +74,6 @@ std::string timestamp() {
   return buf;
 }
 
-// Renames without ever replacing an existing file. Returns 0 or an errno value.
-int renameNoReplace(const std::string& from, const std::string& to) {
-#ifndef __EMSCRIPTEN__  // a browser's file system has no renameat2; one tab owns its save folder
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
-  // A file system without RENAME_NOREPLACE: check, then rename.
-  if (pathExists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 // The -wal and -shm beside a database file that were there before the store looked at it.
 struct Sidecars {
   bool wal = false, shm = false;
@@ -95,7 +91,7 @@ std::string moveAside(const std::string& path, Sidecars had, std::string& aside,
   for (int n = 1; n < 1000 && err == EEXIST; ++n) {
     aside = n == 1 ? base : base + "-" + std::to_string(n);
     if (pathExists(aside + "-wal") || pathExists(aside + "-shm")) continue;
-    err = renameNoReplace(path, aside);
+    err = save_files::renameNoReplace(path, aside);
   }
   if (err != 0) return std::string("rename failed: ") + std::strerror(err);
   // The database is aside; its log must follow, or a fresh file at `path` would replay the old log.
@@ -106,7 +102,7 @@ std::string moveAside(const std::string& path, Sidecars had, std::string& aside,
       std::remove((path + suffix).c_str());
       continue;
     }
-    err = renameNoReplace(path + suffix, aside + suffix);
+    err = save_files::renameNoReplace(path + suffix, aside + suffix);
     if (err != 0)
       return "moved the database to " + aside + " but not its " + suffix + ": " + std::strerror(err);
     names.push_back(suffix);
@@ -161,6 +157,113 @@ void bindRow(sqlite3_stmt* upsert, const std::string& key, const PrefValue& v) {
   }
 }
 
+// What a write error means for the player: a full disk or a file that refuses writes is read and
+// tried again later; anything else is a file the store cannot use.
+Problem writeProblem(sqlite3* db, int rc, const std::string& what) {
+  const int primary = rc & 0xff;
+  const int err = sqlite3_system_errno(db);
+  if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT)
+    return {Problem::kUnwritable, "the disk is full"};
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || err == EROFS || err == EACCES || err == EPERM)
+    return {Problem::kUnwritable, "the save is read-only"};
+  if (primary == SQLITE_IOERR)
+    return {Problem::kUnwritable, "the save cannot be written (" + what + ": " + errorText(db, rc) + ")"};
+  return {classify(rc), what + ": " + errorText(db, rc)};
+}
+
+// The player's words for a problem's reason: "the disk is full", "the save is read-only".
+std::string playerReason(const Problem& p) {
+  return p.what.rfind("the save cannot be written", 0) == 0 ? "the save cannot be written" : p.what;
+}
+
+// True when the file or its folder refuses writes (a read-only mount, an immutable file, no permission).
+bool refusesWrites(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  auto refused = [](const std::string& p) {
+    return ::access(p.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+  };
+  return refused(path) || refused(folder);
+}
+
+// A path as the path of a file: URI (percent-encoded where the URI syntax would read it otherwise).
+std::string uriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// Every rollback journal SQLite writes starts with these bytes (or with zeros, once committed).
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// True when `<path>-journal` exists and is not one SQLite wrote (a folder, a FIFO, other bytes).
+bool strayJournal(const std::string& journal) {
+  struct stat st;
+  if (::lstat(journal.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;
+  if (st.st_size == 0) return false;
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;  // unreadable: SQLite will say so itself
+  unsigned char head[8] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (n < 8) return n > 0 && std::any_of(head, head + n, [](unsigned char c) { return c != 0; });
+  return std::memcmp(head, kJournalMagic, 8) != 0 &&
+         std::any_of(head, head + 8, [](unsigned char c) { return c != 0; });
+}
+
+// Removes all but the newest `keep` sets of `<path>.broken-*` files (a set: the file and its
+// -wal, -shm and -journal). Their names sort by the time in them.
+void pruneAsides(const std::string& path, int keep) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".broken-";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  struct Set {
+    std::vector<std::string> files;
+    struct timespec moved {};  // when its newest file was renamed there (the inode's change time)
+  };
+  std::map<std::string, Set> sets;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::string set = name;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const std::string sfx = suffix;
+      if (set.size() > sfx.size() && set.compare(set.size() - sfx.size(), sfx.size(), sfx) == 0) {
+        set.resize(set.size() - sfx.size());
+        break;
+      }
+    }
+    Set& entry = sets[set];
+    entry.files.push_back(name);
+    struct stat st;
+    if (::lstat((folder + "/" + name).c_str(), &st) == 0 &&
+        (st.st_ctim.tv_sec > entry.moved.tv_sec ||
+         (st.st_ctim.tv_sec == entry.moved.tv_sec && st.st_ctim.tv_nsec > entry.moved.tv_nsec)))
+      entry.moved = st.st_ctim;
+  }
+  ::closedir(dir);
+  // Oldest first, by when each set was moved aside (a name freed by an earlier prune is used again).
+  std::vector<const Set*> order;
+  for (const auto& [name, entry] : sets) order.push_back(&entry);
+  std::stable_sort(order.begin(), order.end(), [](const Set* a, const Set* b) {
+    return a->moved.tv_sec != b->moved.tv_sec ? a->moved.tv_sec < b->moved.tv_sec
+                                              : a->moved.tv_nsec < b->moved.tv_nsec;
+  });
+  for (size_t i = 0; i + keep < order.size(); ++i)
+    for (const std::string& name : order[i]->files) std::remove((folder + "/" + name).c_str());
+}
+
 }  // namespace
 
 // The open path, kept out of the class's header.
@@ -171,10 +274,14 @@ struct SqliteStoreOpener {
     std::map<std::string, PrefValue> readable;  // what a file that failed later still gave
   };
 
-  // Opens s.path_ and loads it into the cache; on any problem leaves s with memory only.
+  // Opens s.path_, loads it into the cache and makes it ready for commits. On a problem, s is left
+  // with memory only; an Unwritable or Newer file's keys are in the cache all the same.
   static Problem attach(SqlitePreferenceStore& s, Loaded& loaded) {
     if (pathExists(s.path_))
-      if (Problem p = probe(s.path_)) return p;
+      if (Problem p = probe(s.path_)) {
+        if (p.kind == Problem::kNewer || p.kind == Problem::kUnwritable) readOnly(s.path_, s.cache_, loaded);
+        return p;
+      }
     // A file that holds nothing yet is made without fsyncs: until the first checkpoint there is
     // nothing in it to lose, and that checkpoint syncs the log and then the database, the new file's
     // header and table included. A cut before it leaves at worst a file that is not a database,
@@ -186,7 +293,7 @@ struct SqliteStoreOpener {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(s.path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      Problem p{Problem::kUnavailable, errorText(db, rc)};
+      Problem p = writeProblem(db, rc, "opening");
       sqlite3_close_v2(db);
       return p;
     }
@@ -197,18 +304,21 @@ struct SqliteStoreOpener {
     if (p) {
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       s.closeDb();
-      loaded.readable.swap(s.cache_);
-      s.cache_.clear();
+      // A file that can be read keeps its keys in play; a broken one hands them to the fresh store.
+      if (p.kind != Problem::kUnwritable && p.kind != Problem::kNewer) {
+        loaded.readable.swap(s.cache_);
+        s.cache_.clear();
+      }
       return p;
     }
     s.primeLog();
     if (fresh) {
       int rc = runSql(db, "PRAGMA synchronous=NORMAL");
       if (rc != SQLITE_OK) {
-        Problem failed{classify(rc), errorText(db, rc)};
+        Problem failed = writeProblem(db, rc, "synchronous=NORMAL");
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         s.closeDb();
-        s.cache_.clear();
+        if (failed.kind != Problem::kUnwritable) s.cache_.clear();
         return failed;
       }
     }
@@ -216,12 +326,14 @@ struct SqliteStoreOpener {
     return {};
   }
 
-  // Looks at an existing file without changing a byte of it: read-only, and without the checkpoint
-  // SQLite runs when a connection closes (which would fold a -wal into a broken file, then delete the
-  // -wal and -shm). SQLite opens any file; the first statement is where garbage shows.
+  // Looks at an existing file without changing what it holds: read-write, so that a hot journal
+  // left by a killed writer is rolled back first (a read-only look could not, and would fail for
+  // ever), and without the checkpoint SQLite runs when a connection closes (which would fold a -wal
+  // into a broken file, then delete the -wal and -shm). SQLite opens any file; the first statement
+  // is where garbage shows.
   static Problem probe(const std::string& path) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
       Problem p{Problem::kUnavailable, errorText(db, rc)};
       sqlite3_close_v2(db);
@@ -231,8 +343,63 @@ struct SqliteStoreOpener {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kOpenBusyMs);
     Problem p = check(db);
+    // A file that can only be read (a read-only file or folder, an immutable file, a full disk that
+    // has no room for the -shm) is read all the same, and tried again later.
+    const int err = sqlite3_system_errno(db);
+    if (p.kind == Problem::kUnavailable || p.what.find("readonly") != std::string::npos) {
+      if (err == ENOSPC || err == EDQUOT)
+        p = {Problem::kUnwritable, "the disk is full"};
+      else if (err == EROFS || err == EACCES || err == EPERM ||
+               p.what.find("readonly") != std::string::npos || refusesWrites(path))
+        p = {Problem::kUnwritable, "the save is read-only"};
+      else
+        p = {Problem::kUnwritable, "the save cannot be written (" + p.what + ")"};
+    }
+    if (!p) p = version(db);
     sqlite3_close_v2(db);
     return p;
+  }
+
+  // The save's format version: a newer one is left as it is.
+  static Problem version(sqlite3* db) {
+    std::string v;
+    int rc = runSql(db, "PRAGMA user_version", &v);
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    long long n = std::atoll(v.c_str());
+    if (n > SqlitePreferenceStore::kFormatVersion)
+      return {Problem::kNewer, "it is of save format " + std::to_string(n) + ", newer than this game's " +
+                                   std::to_string(SqlitePreferenceStore::kFormatVersion)};
+    return {};
+  }
+
+  // Reads a file's keys without writing to it (a save in use by another copy, one of a newer format,
+  // one that cannot be written).
+  static void readOnly(const std::string& path, std::map<std::string, PrefValue>& into, Loaded& loaded) {
+    // A save in WAL mode needs a -shm to be read; where none can be made (a read-only folder, a full
+    // disk) and no -wal holds frames, the file alone is the whole save: read it as immutable.
+    struct stat st;
+    const bool noLog = ::stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
+    for (bool immutable : {false, true}) {
+      if (immutable && !noLog) break;
+      std::map<std::string, PrefValue> read;
+      Loaded counted;
+      sqlite3* db = nullptr;
+      const std::string name = immutable ? "file:" + uriPath(path) + "?immutable=1" : path;
+      int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        rc = load(db, read, counted) ? SQLITE_ERROR : SQLITE_OK;
+      }
+      sqlite3_close_v2(db);
+      if (rc == SQLITE_OK) {
+        into = std::move(read);
+        loaded.ignored = counted.ignored;
+        loaded.firstIgnored = counted.firstIgnored;
+        return;
+      }
+    }
   }
 
   // Healthy means: quick_check answers exactly one row, "ok", and a `prefs` table, if there is one,
@@ -267,36 +434,45 @@ struct SqliteStoreOpener {
 
   static Problem configure(SqlitePreferenceStore& s, Loaded& loaded, bool fresh) {
     sqlite3* db = s.db_;
-    if (sqlite3_db_readonly(db, "main") == 1) return {Problem::kUnavailable, "the file is read-only"};
     if (Problem p = check(db)) return p;  // again, on this connection: the file may have changed
+    if (Problem p = version(db)) return p;
+    // The player's keys first: a file that cannot be written below is still played with.
+    std::string hasTable;
+    int rc = runSql(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &hasTable);
+    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    if (hasTable != "0")
+      if (Problem p = load(db, s.cache_, loaded)) return p;
+    if (sqlite3_db_readonly(db, "main") == 1) return {Problem::kUnwritable, "the save is read-only"};
 
-    int rc = SQLITE_OK;
     if (fresh) {  // until attach() is done; see there
       rc = runSql(db, "PRAGMA synchronous=OFF");
-      if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+      if (rc != SQLITE_OK) return writeProblem(db, rc, "synchronous=OFF");
     }
     // Small pages for a new file (an existing one keeps its own): a commit appends whole pages to the
     // log, so 1 KiB pages make the log grow 4x slower between checkpoints and checkpoints 3x faster.
     rc = runSql(db, "PRAGMA page_size=1024");
-    if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+    if (rc != SQLITE_OK) return writeProblem(db, rc, "page_size");
     std::string mode;
     rc = runSql(db, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return {classify(rc), "journal_mode=WAL: " + errorText(db, rc)};
+    if (rc != SQLITE_OK) return writeProblem(db, rc, "journal_mode=WAL");
     if (mode != "wal")
       return {Problem::kUnavailable, "the file refused WAL mode (journal_mode=" + mode + ")"};
     if (!fresh) {
       rc = runSql(db, "PRAGMA synchronous=NORMAL");
-      if (rc != SQLITE_OK) return {classify(rc), errorText(db, rc)};
+      if (rc != SQLITE_OK) return writeProblem(db, rc, "synchronous=NORMAL");
     }
     sqlite3_wal_autocheckpoint(db, 0);
 
     // From here on an SQLITE_ERROR means the file holds a `prefs` that is not ours.
     auto schema = [&](int code, const char* what) -> Problem {
-      Problem::Kind k = (code & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(code);
-      return {k, std::string(what) + ": " + errorText(db, code)};
+      if ((code & 0xff) == SQLITE_ERROR)
+        return {Problem::kBroken, std::string(what) + ": " + errorText(db, code)};
+      return writeProblem(db, code, what);
     };
     rc = runSql(db, kCreateTable);
     if (rc != SQLITE_OK) return schema(rc, "creating the prefs table");
+    static const std::string prime =
+        "PRAGMA user_version = " + std::to_string(SqlitePreferenceStore::kFormatVersion);
     struct {
       const char* sql;
       sqlite3_stmt** stmt;
@@ -304,18 +480,18 @@ struct SqliteStoreOpener {
                       {kUpsert, &s.upsert_},
                       {"COMMIT", &s.end_},
                       {"ROLLBACK", &s.rollback_},
-                      {"PRAGMA user_version = 1", &s.prime_}};
+                      {prime.c_str(), &s.prime_}};
     for (auto& st : statements) {
       rc = sqlite3_prepare_v3(db, st.sql, -1, SQLITE_PREPARE_PERSISTENT, st.stmt, nullptr);
       if (rc != SQLITE_OK) return schema(rc, "preparing the prefs statements");
     }
-    if (Problem p = load(s, loaded)) return p;
     return writeTest(s);
   }
 
   // Proves that the table takes every kind of value the game writes, by insert and by update, then
   // rolls the test back. A schema can refuse them (STRICT types, a CHECK, an extra NOT NULL column,
-  // a trigger that aborts); such a file would lose every change from then on, so it is broken.
+  // a trigger that aborts); such a file would lose every change from then on, so it is broken. A
+  // full disk or a file that refuses writes fails here too: that file is read and tried again later.
   static Problem writeTest(SqlitePreferenceStore& s) {
     sqlite3* db = s.db_;
     auto step = [](sqlite3_stmt* st) {
@@ -324,7 +500,7 @@ struct SqliteStoreOpener {
       return rc;
     };
     int rc = step(s.begin_);
-    if (rc != SQLITE_DONE) return {classify(rc), "the write test could not begin: " + errorText(db, rc)};
+    if (rc != SQLITE_DONE) return writeProblem(db, rc, "the write test could not begin");
     static const std::string key = "kickroll.write-test";
     const PrefValue values[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                                 std::string(), std::string("text \xc3\xa9")};
@@ -337,8 +513,9 @@ struct SqliteStoreOpener {
         // Read before the rollback, which would replace the message.
         int primary = rc & 0xff;
         bool refused = primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR;
-        problem = {refused ? Problem::kBroken : classify(rc),
-                   "the prefs table refuses the store's writes: " + errorText(db, rc)};
+        problem = refused ? Problem{Problem::kBroken,
+                                    "the prefs table refuses the store's writes: " + errorText(db, rc)}
+                          : writeProblem(db, rc, "the write test");
         break;
       }
     }
@@ -346,44 +523,157 @@ struct SqliteStoreOpener {
     return problem;
   }
 
-  static Problem load(SqlitePreferenceStore& s, Loaded& loaded) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(s.db_, kSelectAll, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK)
-      return {(rc & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(rc),
-              "reading the prefs table: " + errorText(s.db_, rc)};
+  // One row of `SELECT key, kind, value` (from column `at`) into `into`, if the game could have
+  // written it; otherwise counted as ignored.
+  static void readRow(sqlite3_stmt* stmt, int at, std::map<std::string, PrefValue>& into, Loaded& loaded) {
     auto ignore = [&](const std::string& key, const std::string& why) {
       if (loaded.ignored++ == 0) loaded.firstIgnored = "key " + quoteKey(key) + ": " + why;
     };
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
-        ignore(columnString(stmt, 0), "the key is not text");
-        continue;
+    if (sqlite3_column_type(stmt, at) != SQLITE_TEXT) {
+      ignore(columnString(stmt, at), "the key is not text");
+      return;
+    }
+    std::string key = columnString(stmt, at);
+    int kindType = sqlite3_column_type(stmt, at + 1);
+    sqlite3_int64 kind = sqlite3_column_int64(stmt, at + 1);
+    int valueType = sqlite3_column_type(stmt, at + 2);
+    if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindInt) {
+      sqlite3_int64 v = sqlite3_column_int64(stmt, at + 2);
+      if (valueType != SQLITE_INTEGER)
+        ignore(key, "an integer row whose value is not an integer");
+      else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        ignore(key, "the integer " + std::to_string(v) + " is outside 32 bits");
+      else
+        into[key] = static_cast<int32_t>(v);
+    } else if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindString) {
+      if (valueType != SQLITE_TEXT)
+        ignore(key, "a string row whose value is not text");
+      else
+        into[key] = columnString(stmt, at + 2);
+    } else {
+      ignore(key, "unknown kind " + oneLine(columnString(stmt, at + 1), 20));
+    }
+  }
+
+  static Problem load(sqlite3* db, std::map<std::string, PrefValue>& into, Loaded& loaded) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+      return {(rc & 0xff) == SQLITE_ERROR ? Problem::kBroken : classify(rc),
+              "reading the prefs table: " + errorText(db, rc)};
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) readRow(stmt, 0, into, loaded);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return {classify(rc), "reading the prefs table: " + errorText(db, rc)};
+    return {};
+  }
+
+  // A read-only connection to a damaged file. A file cut inside a page would give that page's rows
+  // with zeros where the cut took their bytes: a value silently wrong. So a file that does not end
+  // on a page boundary is read from a copy in memory of its whole pages only (without its -wal,
+  // which was written after them); the cut page then fails as a whole.
+  static sqlite3* openWholePages(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string bytes;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return nullptr;
+    const size_t size = static_cast<size_t>(st.st_size);
+    size_t pageSize = 0;
+    if (size >= 100 && size <= kMaxSalvageBytes) {
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      if (f) {
+        bytes.resize(size);
+        bytes.resize(std::fread(bytes.data(), 1, size, f));
+        std::fclose(f);
       }
-      std::string key = columnString(stmt, 0);
-      int kindType = sqlite3_column_type(stmt, 1);
-      sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
-      int valueType = sqlite3_column_type(stmt, 2);
-      if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindInt) {
-        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-        if (valueType != SQLITE_INTEGER)
-          ignore(key, "an integer row whose value is not an integer");
-        else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-          ignore(key, "the integer " + std::to_string(v) + " is outside 32 bits");
-        else
-          s.cache_[key] = static_cast<int32_t>(v);
-      } else if (kindType == SQLITE_INTEGER && kind == SqlitePreferenceStore::kKindString) {
-        if (valueType != SQLITE_TEXT)
-          ignore(key, "a string row whose value is not text");
-        else
-          s.cache_[key] = columnString(stmt, 2);
-      } else {
-        ignore(key, "unknown kind " + oneLine(columnString(stmt, 1), 20));
+      if (bytes.size() >= 100) {
+        pageSize = (size_t(uint8_t(bytes[16])) << 8) | uint8_t(bytes[17]);
+        if (pageSize == 1) pageSize = 65536;
       }
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return {classify(rc), "reading the prefs table: " + errorText(s.db_, rc)};
-    return {};
+    const bool cut = pageSize >= 512 && (pageSize & (pageSize - 1)) == 0 && bytes.size() % pageSize != 0;
+    if (!cut) {
+      if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+      }
+      return db;
+    }
+    const size_t whole = bytes.size() / pageSize * pageSize;
+    bytes[18] = bytes[19] = 1;  // the copy has no log: as a file in rollback mode
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(whole ? whole : 1));
+    if (!image || sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_free(image);
+      sqlite3_close_v2(db);
+      return nullptr;
+    }
+    std::memcpy(image, bytes.data(), whole);
+    if (sqlite3_deserialize(db, "main", image, sqlite3_int64(whole), sqlite3_int64(whole),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      return nullptr;
+    }
+    return db;
+  }
+
+  // Every row of a damaged file that can still be read. A scan in rowid order stops at the first
+  // damaged page; from there single rows are looked up one by one (each lookup reads only the pages
+  // on its own path, so one bad leaf costs only its own rows) until one reads again and the scan
+  // goes on from it; a last scan runs from the top down to meet the first.
+  static std::map<std::string, PrefValue> salvage(const std::string& path) {
+    std::map<std::string, PrefValue> kept;
+    Loaded ignored;
+    sqlite3* db = openWholePages(path);
+    if (!db) return kept;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    // A file shorter than its header says is refused whole unless the schema is "writable"; on a
+    // read-only connection that only lets the pages that are there be read.
+    runSql(db, "PRAGMA writable_schema=ON");
+    sqlite3_stmt *up = nullptr, *one = nullptr, *down = nullptr;
+    const bool ready =
+        sqlite3_prepare_v2(db, "SELECT rowid, key, kind, value FROM prefs WHERE rowid > ?1 ORDER BY rowid",
+                           -1, &up, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT rowid, key, kind, value FROM prefs WHERE rowid = ?1", -1, &one,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "SELECT rowid, key, kind, value FROM prefs WHERE rowid < ?1 ORDER BY rowid DESC",
+                           -1, &down, nullptr) == SQLITE_OK;
+    constexpr sqlite3_int64 kLookAhead = 4096;  // single lookups past a damaged page before giving up
+    sqlite3_int64 last = std::numeric_limits<sqlite3_int64>::min();
+    bool complete = false;
+    while (ready) {
+      sqlite3_reset(up);
+      sqlite3_bind_int64(up, 1, last);
+      int rc;
+      while ((rc = sqlite3_step(up)) == SQLITE_ROW) {
+        last = sqlite3_column_int64(up, 0);
+        readRow(up, 1, kept, ignored);
+      }
+      if (rc == SQLITE_DONE) {
+        complete = true;
+        break;
+      }
+      bool found = false;
+      const sqlite3_int64 from = last == std::numeric_limits<sqlite3_int64>::min() ? 0 : last;
+      for (sqlite3_int64 r = from + 1; r <= from + kLookAhead && !found; ++r) {
+        sqlite3_reset(one);
+        sqlite3_bind_int64(one, 1, r);
+        if (sqlite3_step(one) == SQLITE_ROW) {
+          readRow(one, 1, kept, ignored);
+          last = r;
+          found = true;
+        }
+      }
+      if (!found) break;
+    }
+    if (ready && !complete) {
+      sqlite3_bind_int64(down, 1, std::numeric_limits<sqlite3_int64>::max());
+      while (sqlite3_step(down) == SQLITE_ROW && sqlite3_column_int64(down, 0) > last)
+        readRow(down, 1, kept, ignored);
+    }
+    for (sqlite3_stmt* st : {up, one, down}) sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return kept;
   }
 };
 
@@ -391,8 +681,39 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
   std::unique_ptr<SqlitePreferenceStore> store;
   try {
     store.reset(new SqlitePreferenceStore(path, log));
-    const Sidecars had = Sidecars::of(path);
+    const std::string memoryOnly = "; running with memory only, preferences will not be saved";
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !isRegularFile(path)) {
+      log.write("prefs: cannot use " + path + " (it is not a regular file)" + memoryOnly);
+      store->setTrouble(Trouble::kNoFile, "the save is not a file");
+      return store;
+    }
+    std::string lockWhy;
+    store->lock_ = save_files::SaveLock::take(path, lockWhy);
     SqliteStoreOpener::Loaded loaded;
+    if (store->lock_.state() == save_files::SaveLock::State::kInUse) {
+      if (pathExists(path)) SqliteStoreOpener::readOnly(path, store->cache_, loaded);
+      log.write("prefs: " + path +
+                " is in use by another copy of Kickroll; this copy plays without saving (" +
+                std::to_string(store->cache_.size()) + " key(s) read)");
+      store->setTrouble(Trouble::kInUse);
+      return store;
+    }
+    // A -journal that is not SQLite's would stop every open; it moves aside, the save stays.
+    std::string journalLine;
+    if (strayJournal(path + "-journal")) {
+      std::string aside = path + ".broken-" + timestamp();
+      int err = EEXIST;
+      for (int n = 2; err == EEXIST && n < 1000; ++n) {
+        err = save_files::renameNoReplace(path + "-journal", aside + "-journal");
+        if (err == EEXIST) aside = path + ".broken-" + timestamp() + "-" + std::to_string(n);
+      }
+      log.write("prefs: a -journal beside " + path + " is not SQLite's; " +
+                (err == 0 ? "moved it to " + aside + "-journal"
+                          : std::string("could not move it aside: ") + std::strerror(err)));
+      pruneAsides(path, kKeptAsides);
+    }
+    const Sidecars had = Sidecars::of(path);
     Problem p = SqliteStoreOpener::attach(*store, loaded);
     if (!p) {
       if (loaded.ignored)
@@ -400,28 +721,47 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
                   " (" + loaded.firstIgnored + "); they read as the fallback until written again");
       return store;
     }
-    if (p.kind == Problem::kUnavailable || !isRegularFile(path)) {
-      log.write("prefs: cannot use " + path + " (" + p.what +
-                "); running with memory only, preferences will not be saved");
+    if (p.kind == Problem::kNewer) {
+      log.write("prefs: " + path + " is left untouched: " + p.what + "; playing without saving (" +
+                std::to_string(store->cache_.size()) + " key(s) read)");
+      store->setTrouble(Trouble::kNewer);
       return store;
     }
+    if (p.kind == Problem::kUnwritable) {
+      log.write("prefs: " + path + " cannot be written (" + p.what + "); read " +
+                std::to_string(store->cache_.size()) +
+                " key(s) and playing on; saving is tried again at each checkpoint");
+      store->retryWrites_ = true;
+      store->setTrouble(Trouble::kCannotWrite, playerReason(p));
+      return store;
+    }
+    if (p.kind == Problem::kUnavailable || !isRegularFile(path)) {
+      log.write("prefs: cannot use " + path + " (" + p.what + ")" + memoryOnly);
+      store->setTrouble(Trouble::kNoFile, "the save cannot be used");
+      return store;
+    }
+    // Broken: every row that still reads goes on in the fresh store.
+    std::map<std::string, PrefValue> readable = std::move(loaded.readable);
+    for (auto& [key, value] : SqliteStoreOpener::salvage(path)) readable.emplace(key, value);
     std::string aside, moved;
     std::string moveError = moveAside(path, had, aside, moved);
     std::string line = "prefs: " + path + " is not a usable database (" + p.what + "); ";
     if (!moveError.empty()) {
-      log.write(line + "could not move it aside (" + moveError +
-                "); running with memory only, preferences will not be saved");
+      log.write(line + "could not move it aside (" + moveError + ")" + memoryOnly);
+      store->cache_ = std::move(readable);
+      store->setTrouble(Trouble::kNoFile, "the save cannot be used");
       return store;
     }
+    pruneAsides(path, kKeptAsides);
     line += "moved it" + moved + " to " + aside;
-    std::map<std::string, PrefValue> readable = std::move(loaded.readable);
     loaded = {};
     Problem fresh = SqliteStoreOpener::attach(*store, loaded);
-    if (fresh)
-      line += ", but a fresh store cannot be created there (" + fresh.what +
-              "); running with memory only, preferences will not be saved";
-    else
+    if (fresh) {
+      line += ", but a fresh store cannot be created there (" + fresh.what + ")" + memoryOnly;
+      store->setTrouble(Trouble::kNoFile, "the save cannot be used");
+    } else {
       line += " and started a fresh store";
+    }
     // The keys the old file still gave are the player's progress: they go on in the fresh store.
     if (!readable.empty()) {
       for (auto& [key, value] : readable) {
@@ -429,21 +769,74 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
         store->changed(key);
       }
       store->commit();
-      line += " with the " + std::to_string(readable.size()) + " key(s) it could read";
     }
+    line += " with the " + std::to_string(readable.size()) + " key(s) it could read";
     log.write(line);
     return store;
   } catch (...) {
     // Out of memory while opening: keep whatever store exists, with memory only.
     if (store) {
       store->closeDb();
+      store->dirty_.clear();
+      store->retryWrites_ = false;
       store->cache_.clear();
     }
     return store;
   }
 }
 
+void SqlitePreferenceStore::setTrouble(Trouble t, std::string reason) {
+  trouble_ = t;
+  troubleReason_ = std::move(reason);
+}
+
+std::string SqlitePreferenceStore::notice() const {
+  switch (trouble_) {
+    case Trouble::kNone:
+      return {};
+    case Trouble::kInUse:
+      return "This save is in use by another copy of Kickroll. Progress made here will not be saved.";
+    case Trouble::kNewer:
+      return "This save is from a newer version of Kickroll. It is left untouched, and progress made here "
+             "will "
+             "not be saved.";
+    case Trouble::kCannotWrite:
+    case Trouble::kNoFile:
+      return "Progress cannot be saved: " + troubleReason_ + ".";
+  }
+  return {};
+}
+
+// A file that was read but could not be written: tried again at each checkpoint (scene changes,
+// pause), never on the frame path. What the player did meanwhile is all in dirty_.
+void SqlitePreferenceStore::resumeWrites() {
+  std::map<std::string, PrefValue> kept = std::move(cache_);
+  std::set<std::string> pending = std::move(dirty_);
+  cache_.clear();
+  SqliteStoreOpener::Loaded scratch;
+  Problem p = SqliteStoreOpener::attach(*this, scratch);
+  // This copy holds the save's lock: the file holds nothing newer than what was read at open.
+  cache_ = std::move(kept);
+  dirty_ = std::move(pending);
+  if (p) {
+    if (p.kind != Problem::kUnwritable) {
+      retryWrites_ = false;
+      dirty_.clear();
+    }
+    return;
+  }
+  retryWrites_ = false;
+  setTrouble(Trouble::kNone);
+  log_.write("prefs: " + path_ + " can be written again; saving resumes with " +
+             std::to_string(dirty_.size()) + " change(s)");
+  commit();
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  try {
+    if (!db_ && retryWrites_) resumeWrites();  // a last try: the disk may have room by now
+  } catch (...) {
+  }
   if (!db_) return;
   try {
     sqlite3_busy_timeout(db_, kOpenBusyMs);  // quitting may wait a little for a lock
@@ -501,6 +894,7 @@ void SqlitePreferenceStore::commit() {
     if (dirty_.empty()) {
       if (commitFailing_) log_.write("prefs: commits to " + path_ + " work again");
       commitFailing_ = false;
+      if (trouble_ == Trouble::kCannotWrite) setTrouble(Trouble::kNone);
       return;
     }
     if (!commitFailing_)
@@ -510,6 +904,10 @@ void SqlitePreferenceStore::commit() {
     commitFailing_ = true;
     return;
   }
+  // A full disk or a file gone read-only is the player's to know; a busy lock is only retried.
+  if (Problem w = writeProblem(db_, rc, "commit");
+      w.kind == Problem::kUnwritable && (rc & 0xff) != SQLITE_BUSY)
+    setTrouble(Trouble::kCannotWrite, playerReason(w));
   if (!commitFailing_)
     log_.write("prefs: commit to " + path_ + " failed (" + error + "); keeping " +
                std::to_string(dirty_.size()) + " unsaved change(s) in memory, retrying at the next commit");
@@ -521,7 +919,10 @@ void SqlitePreferenceStore::checkpoint() {
 }
 
 void SqlitePreferenceStore::checkpoint(bool prime) {
-  if (!db_) return;
+  if (!db_) {
+    if (retryWrites_) resumeWrites();
+    return;
+  }
   commit();
   // Nothing committed since the last checkpoint: the log holds no more than its priming
   // transaction, and folding that in would cost fsyncs for nothing (at a scene change, a pause).

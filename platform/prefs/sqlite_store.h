@@ -17,11 +17,24 @@
 // Nothing read from the file is trusted: a row whose kind is unknown, whose key is not text, or whose
 // value does not match its kind (an integer outside 32 bits, a string stored as a blob, ...) is left
 // on disk untouched but not loaded, so it reads as the fallback until the game writes that key again.
-// A file that is not a usable database (not SQLite, corrupt, or a foreign `prefs` table) is moved
-// aside with its -wal and -shm as `<path>.broken-YYYYMMDD-HHMMSS[-N]` (plus `-wal`/`-shm`, so the
-// aside copy still opens with its log) and a fresh store starts at `path`. When no file can be used
-// at all (an unwritable folder, a locked or read-only file) the store runs with memory only.
-// Every such event writes exactly one line to the debug log.
+//
+// One copy of the game per save: the store holds an advisory lock on `<path>.lock` while it lives.
+// A second copy finds it taken, reads the save as it stands and plays without saving (notice() says
+// so), so it never writes its stale copy over the first's progress.
+//
+// Open looks at the file read-write (so that a hot rollback journal left by a killed writer is rolled
+// back before anything is checked); a `-journal` beside it that is not SQLite's is moved aside as
+// `<path>.broken-YYYYMMDD-HHMMSS[-N]-journal`, and the save then opens as it is.
+// A file that is not a usable database (not SQLite, corrupt, or a foreign `prefs` table) gives up
+// every row that can still be read, row by row, then is moved aside with its -wal and -shm as
+// `<path>.broken-YYYYMMDD-HHMMSS[-N]` (plus `-wal`/`-shm`, so the aside copy still opens with its log);
+// a fresh store starts at `path` with the keys that were read. The last kKeptAsides such sets are
+// kept, older ones removed.
+// A file that can be read but not written (a full disk, a read-only file or folder) is read and
+// played with; notice() gives the reason, and each checkpoint tries again, so saving resumes once the
+// disk has room. A save of a newer format (PRAGMA user_version above kFormatVersion) is read but
+// left untouched. When no file can be used at all (a folder or a FIFO at the path) the store runs
+// with memory only. Every such event writes exactly one line to the debug log.
 //
 // Not thread-safe: use it from one thread (the main loop).
 #pragma once
@@ -33,6 +46,7 @@
 
 #include "platform/base/log.h"
 #include "platform/prefs/cached_store.h"
+#include "platform/prefs/save_files.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +58,13 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   // The `kind` column of a row.
   static constexpr int kKindInt = 1;
   static constexpr int kKindString = 2;
+  // The save's format (PRAGMA user_version); a save of a higher one is never written.
+  static constexpr int kFormatVersion = 1;
+  // Sets of moved-aside files kept beside the save.
+  static constexpr int kKeptAsides = 3;
+
+  // Why progress is not being saved.
+  enum class Trouble { kNone, kInUse, kCannotWrite, kNewer, kNoFile };
 
   // Never returns null and never throws: on any failure the store logs one line and runs with
   // memory only (persistent() is then false).
@@ -61,12 +82,16 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   const std::string& path() const { return path_; }
   // Keys written since the last successful commit.
   size_t dirtyCount() const { return dirty_.size(); }
+  Trouble trouble() const { return trouble_; }
+  std::string notice() const override;
 
  private:
   SqlitePreferenceStore(std::string path, DebugLog& log) : path_(std::move(path)), log_(log) {}
   void changed(const std::string& key) override {
-    if (db_) dirty_.insert(key);
+    if (db_ || retryWrites_) dirty_.insert(key);
   }
+  void resumeWrites();
+  void setTrouble(Trouble t, std::string reason = {});
   void checkpoint(bool primeLog);
   void primeLog();
   void closeDb();
@@ -82,6 +107,10 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
   std::set<std::string> dirty_;
   bool commitFailing_ = false;  // a failed commit is logged once, then again when one succeeds
   bool unfolded_ = false;       // the log holds commits that no checkpoint has folded in yet
+  bool retryWrites_ = false;    // the file was read but could not be written: checkpoints try again
+  Trouble trouble_ = Trouble::kNone;
+  std::string troubleReason_;  // "the disk is full", "the save is read-only"
+  save_files::SaveLock lock_;
 
   friend struct SqliteStoreOpener;
 };
