@@ -22,7 +22,11 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/music_player.h"
 #include "platform/base/log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace kr {
 namespace {
@@ -38,6 +42,9 @@ const std::vector<std::string> kTracks = {"menuTheme",   "countrysideTheme", "sn
 
 std::string soundPath(const std::string& name) {
   return (fs::path(KICKROLL_GENERATED_ASSETS) / "sounds" / (name + ".wav")).string();
+}
+std::string trackPath(const std::string& name) {
+  return (fs::path(KICKROLL_GENERATED_ASSETS) / "sounds" / (name + ".ogg")).string();
 }
 
 // ---- reading the generated files ---------------------------------------------------------------------
@@ -80,6 +87,23 @@ std::optional<Wav> readWav(const std::string& path) {
   }
   if (!haveFmt || !haveData) return std::nullopt;
   return w;
+}
+
+// The whole track decoded (a test may hold it; the game never does); nullopt when it does not decode.
+std::optional<Wav> readOgg(const std::string& path) {
+  int channels = 0, rate = 0;
+  short* data = nullptr;
+  const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &data);
+  if (frames <= 0 || data == nullptr) return std::nullopt;
+  Wav w{1, channels, rate, 16, std::vector<int16_t>(data, data + static_cast<size_t>(frames) * channels)};
+  std::free(data);
+  return w;
+}
+
+double energy(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+  double e = 0.0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) e += static_cast<double>(s[i]) * s[i];
+  return e;
 }
 
 double peakDbfs(const std::vector<int16_t>& s) {
@@ -140,30 +164,52 @@ TEST(GeneratedSounds, EveryClipIsMono16BitPcmAt44100OfAShortLength) {
     EXPECT_LE(w->seconds(), 1.2);
   }
   // And nothing else, not even a temporary file left behind.
-  int files = 0;
+  int clips = 0, tracks = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(KICKROLL_GENERATED_ASSETS) / "sounds")) {
-    EXPECT_EQ(entry.path().extension(), ".wav") << entry.path();
-    ++files;
+    const std::string ext = entry.path().extension().string();
+    EXPECT_TRUE(ext == ".wav" || ext == ".ogg") << entry.path();
+    (ext == ".wav" ? clips : tracks) += 1;
   }
-  EXPECT_EQ(files, static_cast<int>(kSounds.size() + kTracks.size()));
+  EXPECT_EQ(clips, static_cast<int>(kSounds.size()));
+  EXPECT_EQ(tracks, static_cast<int>(kTracks.size()));
 }
 
-// The music loops: the file has no edges. Its first sample follows its last as smoothly as any two
-// neighbours inside it, and it starts in the middle of sound (the tails of the last bar), not from
-// a fade.
-TEST(GeneratedMusic, EveryTrackLoopsWithoutASeamAndTheTracksDiffer) {
+// Normalised correlation of two equal stretches of samples: 1 for the same music again.
+double correlation(const std::vector<int16_t>& s, size_t a, size_t b, size_t n) {
+  double ab = 0.0, aa = 0.0, bb = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = s[a + i], y = s[b + i];
+    ab += x * y;
+    aa += x * x;
+    bb += y * y;
+  }
+  return ab / std::sqrt(std::max(aa * bb, 1.0));
+}
+
+// A track is a minute or more of music that does not repeat itself within that minute, small enough
+// for the browser's download, and a loop: its first sample follows its last as smoothly as any two
+// neighbours inside it, and it starts in the middle of sound (the tails of the last bar), not from a
+// fade.
+TEST(GeneratedMusic, EveryTrackIsAMinuteOfSectionsThatLoopsWithoutASeamAndTheTracksDiffer) {
   std::vector<Features> f;
   for (const std::string& name : kTracks) {
     SCOPED_TRACE(name);
-    const std::optional<Wav> w = readWav(soundPath(name));
-    ASSERT_TRUE(w.has_value()) << soundPath(name) << " is missing or not a WAV";
+    const std::optional<Wav> w = readOgg(trackPath(name));
+    ASSERT_TRUE(w.has_value()) << trackPath(name) << " is missing or not Ogg Vorbis";
     EXPECT_EQ(w->channels, 1);
     EXPECT_EQ(w->rate, 22050);
-    EXPECT_EQ(w->bits, 16);
-    EXPECT_GE(w->seconds(), 12.0);
-    EXPECT_LE(w->seconds(), 24.0);
-    EXPECT_NEAR(peakDbfs(w->samples), -6.0, 0.5) << "headroom for the effects on top";
+    EXPECT_GE(w->seconds(), 60.0);
+    EXPECT_LE(w->seconds(), 90.0);
+    const double kbits = static_cast<double>(fs::file_size(trackPath(name))) * 8.0 / 1000.0 / w->seconds();
+    EXPECT_GT(kbits, 30.0) << "music, not mush";
+    EXPECT_LT(kbits, 64.0) << "a small download";
+    EXPECT_NEAR(peakDbfs(w->samples), -6.0, 1.0) << "headroom for the effects on top";
     EXPECT_GT(rmsDbfs(w->samples), -29.0) << "a full arrangement, not a sketch";
+    // Sections: no quarter of the track is the one before it again (a short loop written out
+    // four times would be).
+    const size_t quarter = w->samples.size() / 4;
+    for (size_t q = 1; q < 4; ++q)
+      EXPECT_LT(correlation(w->samples, (q - 1) * quarter, q * quarter, quarter), 0.6) << "quarter " << q;
     std::vector<int> steps;
     for (size_t i = 1; i < w->samples.size(); ++i)
       steps.push_back(std::abs(w->samples[i] - w->samples[i - 1]));
@@ -177,6 +223,131 @@ TEST(GeneratedMusic, EveryTrackLoopsWithoutASeamAndTheTracksDiffer) {
   for (size_t i = 0; i < f.size(); ++i)
     for (size_t j = i + 1; j < f.size(); ++j)
       EXPECT_TRUE(clearlyDifferent(f[i], f[j])) << kTracks[i] << " vs " << kTracks[j];
+}
+
+// ---- the music player, driven buffer by buffer as the audio thread drives it --------------------
+
+constexpr int kMixRate = 44100;
+
+// Mixes `seconds` of the player's music into a fresh stereo buffer, in the device's 1024-frame fills,
+// and returns the left channel (the music is mono: both channels carry the same samples).
+std::vector<int16_t> mixFor(MusicPlayer& player, double seconds) {
+  const int total = static_cast<int>(seconds * kMixRate);
+  std::vector<int16_t> stereo(static_cast<size_t>(total) * 2, 0), left(static_cast<size_t>(total));
+  for (int at = 0; at < total; at += 1024) player.mix(stereo.data() + 2 * at, std::min(1024, total - at));
+  for (int i = 0; i < total; ++i) {
+    left[static_cast<size_t>(i)] = stereo[2 * static_cast<size_t>(i)];
+    EXPECT_EQ(stereo[2 * static_cast<size_t>(i)], stereo[2 * static_cast<size_t>(i) + 1]) << "frame " << i;
+    if (stereo[2 * static_cast<size_t>(i)] != stereo[2 * static_cast<size_t>(i) + 1]) break;
+  }
+  return left;
+}
+
+std::vector<int16_t> slice(const std::vector<int16_t>& s, double from, double to) {
+  return {s.begin() + static_cast<long>(from * kMixRate), s.begin() + static_cast<long>(to * kMixRate)};
+}
+
+// The quietest 20 ms of a stretch, in dBFS: a gap in the music shows here.
+double quietestDbfs(const std::vector<int16_t>& s) {
+  double least = 0.0;
+  for (size_t at = 0; at + 882 <= s.size(); at += 882)
+    least = std::min(least, rmsDbfs(std::vector<int16_t>(s.begin() + static_cast<long>(at),
+                                                         s.begin() + static_cast<long>(at + 882))));
+  return least;
+}
+
+// Energy of the first difference over the energy: how bright a sound is.
+double brightness(const std::vector<int16_t>& s) {
+  double d = 0.0;
+  for (size_t i = 1; i < s.size(); ++i) d += std::pow(static_cast<double>(s[i]) - s[i - 1], 2.0);
+  return d / std::max(energy(s), 1.0);
+}
+
+TEST(MusicPlayer, ANewTrackCrossFadesWithTheOldOneAndThenPlaysAsIfAlone) {
+  MusicPlayer player(kMixRate), alone(kMixRate);
+  std::string error;
+  ASSERT_TRUE(player.play(trackPath("menuTheme"), error)) << error;
+  mixFor(player, 2.0);
+  ASSERT_TRUE(player.play(trackPath("cityTheme"), error)) << error;
+  ASSERT_TRUE(alone.play(trackPath("cityTheme"), error)) << error;
+  const std::vector<int16_t> both = mixFor(player, 3.0), city = mixFor(alone, 3.0);
+  const double fade = MusicPlayer::kFadeSeconds;
+  EXPECT_GT(quietestDbfs(slice(both, 0.0, fade)), -40.0) << "no gap while one track hands over to the other";
+  EXPECT_NE(slice(both, 0.2, fade - 0.2), slice(city, 0.2, fade - 0.2))
+      << "the old track is heard in the fade";
+  EXPECT_EQ(slice(both, fade + 0.01, 3.0), slice(city, fade + 0.01, 3.0))
+      << "once the fade is over, the new track alone, from its start";
+  EXPECT_GT(rmsDbfs(slice(city, fade, 3.0)), -30.0);
+}
+
+TEST(MusicPlayer, TheSameTrackAgainPlaysOnAndTheTrackLoopsWithoutAGap) {
+  MusicPlayer player(kMixRate), reference(kMixRate);
+  std::string error;
+  ASSERT_TRUE(player.play(trackPath("countrysideTheme"), error)) << error;
+  ASSERT_TRUE(reference.play(trackPath("countrysideTheme"), error)) << error;
+  std::vector<int16_t> a = mixFor(player, 1.0);
+  ASSERT_TRUE(player.play(trackPath("countrysideTheme"), error));
+  const std::vector<int16_t> b = mixFor(player, 1.0);
+  a.insert(a.end(), b.begin(), b.end());
+  EXPECT_EQ(a, mixFor(reference, 2.0));
+  // On past the end of the track and round into its start again.
+  const double length = readOgg(trackPath("countrysideTheme"))->seconds();
+  const std::vector<int16_t> rest = mixFor(player, length);
+  EXPECT_GT(quietestDbfs(slice(rest, length - 4.0, length - 1.0)), -45.0) << "the loop point has no gap";
+}
+
+TEST(MusicPlayer, DuckedItPlaysOnQuietAndMuffledAndComesBackAsItWas) {
+  MusicPlayer player(kMixRate), reference(kMixRate);
+  std::string error;
+  ASSERT_TRUE(player.play(trackPath("tropicsTheme"), error)) << error;
+  ASSERT_TRUE(reference.play(trackPath("tropicsTheme"), error)) << error;
+  mixFor(player, 1.5);
+  mixFor(reference, 1.5);
+  player.setDucked(true);
+  const std::vector<int16_t> ducked = mixFor(player, 2.0), full = mixFor(reference, 2.0);
+  const std::vector<int16_t> quiet = slice(ducked, 0.5, 2.0), loud = slice(full, 0.5, 2.0);
+  EXPECT_LT(energy(quiet), 0.15 * energy(loud)) << "ducked by more than 8 dB";
+  EXPECT_GT(rmsDbfs(quiet), -45.0) << "but still playing";
+  EXPECT_LT(brightness(quiet), 0.5 * brightness(loud)) << "and muffled";
+  player.setDucked(false);
+  mixFor(player, 0.5);
+  mixFor(reference, 0.5);
+  EXPECT_EQ(mixFor(player, 1.0), mixFor(reference, 1.0)) << "released, the same music as never ducked";
+}
+
+TEST(MusicPlayer, StoppedItIsSilentAndGoesOnFromWhereItWasAndItsGainIsItsOwn) {
+  MusicPlayer player(kMixRate), reference(kMixRate);
+  std::string error;
+  ASSERT_TRUE(player.play(trackPath("snowTheme"), error)) << error;
+  ASSERT_TRUE(reference.play(trackPath("snowTheme"), error)) << error;
+  EXPECT_EQ(mixFor(player, 1.5), mixFor(reference, 1.5));
+  player.setStopped(true);
+  EXPECT_EQ(energy(mixFor(player, 0.5)), 0.0);
+  player.setStopped(false);
+  EXPECT_EQ(mixFor(player, 1.0), mixFor(reference, 1.0)) << "on from where it stopped";
+  player.setGain(0.0f);
+  EXPECT_EQ(energy(slice(mixFor(player, 0.5), 0.02, 0.5)), 0.0) << "silent within 20 ms at gain 0";
+  mixFor(reference, 0.5);
+  player.setGain(0.5f);
+  reference.setGain(1.0f);
+  const std::vector<int16_t> half = slice(mixFor(player, 0.5), 0.1, 0.5),
+                             whole = slice(mixFor(reference, 0.5), 0.1, 0.5);
+  EXPECT_NEAR(energy(half) / energy(whole), 0.25, 0.02);
+}
+
+TEST(MusicPlayer, AFileThatIsNotATrackIsAnErrorAndTheOldTrackFadesOut) {
+  MusicPlayer player(kMixRate);
+  std::string error;
+  ASSERT_TRUE(player.play(trackPath("desertTheme"), error)) << error;
+  mixFor(player, 1.5);
+  EXPECT_FALSE(player.play(soundPath("horse"), error)) << "a WAV clip is not a track";
+  EXPECT_NE(error.find("horse.wav"), std::string::npos) << error;
+  EXPECT_FALSE(player.play("/nonexistent/kickroll/track.ogg", error));
+  const std::vector<int16_t> after = mixFor(player, 2.0);
+  EXPECT_GT(energy(slice(after, 0.0, 0.2)), 0.0) << "fading, not cut";
+  EXPECT_EQ(energy(slice(after, MusicPlayer::kFadeSeconds + 0.01, 2.0)), 0.0);
+  ASSERT_TRUE(player.play("", error));
+  EXPECT_EQ(player.decoderBytes(), 0u) << "nothing left open once stopped";
 }
 
 TEST(GeneratedSounds, NoneIsSilentNoneClipsNoneClicksAtItsEdges) {
@@ -250,12 +421,6 @@ class Listener {
   std::vector<int16_t> samples_;  // written by the audio thread until stop()
   std::atomic<size_t> frames_{0};
 };
-
-double energy(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
-  double e = 0.0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i) e += static_cast<double>(s[i]) * s[i];
-  return e;
-}
 
 // Index of the first clearly non-silent sample (the clip's onset in the capture), or size().
 size_t onset(const std::vector<int16_t>& s) {
@@ -393,29 +558,38 @@ TEST_F(MixerTest, PauseHoldsTheSoundAndResumeGoesOn) {
   EXPECT_NE(lines[0].find("while paused"), std::string::npos) << lines[0];
 }
 
-TEST_F(MixerTest, TheMusicLoopsIsHeldAndHasItsOwnVolumeBesideTheEffects) {
+TEST_F(MixerTest, TheMusicPlaysIsDuckedWhileHeldAndHasItsOwnVolumeBesideTheEffects) {
   Listener listen;
-  audio_->playMusic(soundPath("menuTheme"));
-  ASSERT_TRUE(listen.wait(0.3));
-  audio_->holdMusic(true);
+  audio_->playMusic(trackPath("menuTheme"));
+  ASSERT_TRUE(listen.wait(1.6));  // past the fade-in
   const size_t heldAt = listen.frames();
-  ASSERT_TRUE(listen.wait(0.3));
+  audio_->holdMusic(true);
+  ASSERT_TRUE(listen.wait(1.0));
   const size_t releasedAt = listen.frames();
   audio_->holdMusic(false);
-  audio_->playMusic(soundPath("menuTheme"));  // the same track again: it plays on
-  ASSERT_TRUE(listen.wait(0.3));
+  audio_->playMusic(trackPath("menuTheme"));  // the same track again: it plays on
+  ASSERT_TRUE(listen.wait(0.8));
   audio_->setMusicVolume(0.0f);
-  audio_->play(clip("lion"), 1.0f);
   const size_t quietAt = listen.frames();
+  ASSERT_TRUE(listen.wait(0.3));
+  const size_t lionAt = listen.frames();
+  audio_->play(clip("lion"), 1.0f);
   ASSERT_TRUE(listen.wait(0.3));
   audio_->setEffectsVolume(0.0f);
   audio_->play(clip("lion"), 1.0f);  // a clip started at effects volume 0 is silent
   audio_->playMusic("");
   const std::vector<int16_t> mix = listen.stop();
-  EXPECT_GT(energy(mix, 0, 2 * heldAt), 1e9) << "the music plays";
-  EXPECT_EQ(energy(mix, 2 * (heldAt + 2048), 2 * releasedAt), 0.0) << "held, it is silent";
-  EXPECT_GT(energy(mix, 2 * (releasedAt + 2048), 2 * quietAt), 1e9) << "released, it goes on";
-  EXPECT_GT(energy(mix, 2 * (quietAt + 2048)), 1e9) << "the effects play with the music at 0";
+  const double before = energy(mix, 2 * (heldAt - 22050), 2 * heldAt) / 22050;
+  const double held =
+      energy(mix, 2 * (heldAt + 22050), 2 * releasedAt) / static_cast<double>(releasedAt - heldAt - 22050);
+  const double after =
+      energy(mix, 2 * (releasedAt + 22050), 2 * quietAt) / static_cast<double>(quietAt - releasedAt - 22050);
+  EXPECT_GT(before, 1e4) << "the music plays";
+  EXPECT_LT(held, 0.2 * before) << "held, it is ducked";
+  EXPECT_GT(held, 0.0) << "but not cut";
+  EXPECT_GT(after, 0.5 * before) << "released, it comes back";
+  EXPECT_EQ(energy(mix, 2 * (quietAt + 2048), 2 * lionAt), 0.0) << "the music at volume 0 is silent";
+  EXPECT_GT(energy(mix, 2 * lionAt), 1e9) << "the effects play with the music at 0";
   EXPECT_EQ(audio_->playingCount(), 2) << "both roars are playing, the second silently";
   EXPECT_TRUE(log_.takeRecent().empty());
 }
@@ -426,7 +600,7 @@ TEST_F(MixerTest, TheMusicLoopsIsHeldAndHasItsOwnVolumeBesideTheEffects) {
 TEST_F(MixerTest, ARunsMusicUnderTheKickAndACoinBurstDoesNotClip) {
   Listener listen;
   audio_->setMusicVolume(0.7f);
-  audio_->playMusic(soundPath("countrysideTheme"));
+  audio_->playMusic(trackPath("countrysideTheme"));
   ASSERT_TRUE(listen.wait(0.3));
   audio_->play(clip("hitBall"), 0.4f);
   for (int i = 0; i < 3; ++i) {  // a coin line: one coin a frame

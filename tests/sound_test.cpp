@@ -101,7 +101,7 @@ using MusicDeviceTest = MenuEngineTest;
 TEST_F(MusicDeviceTest, TheDeviceLoopsTheTracksFileAndIsHeldWhileGameTimeStands) {
   open("Romania");
   frames(2);
-  EXPECT_EQ(audio_.musicPath, std::string(KICKROLL_GENERATED_ASSETS) + "/sounds/countrysideTheme.wav");
+  EXPECT_EQ(audio_.musicPath, std::string(KICKROLL_GENERATED_ASSETS) + "/sounds/countrysideTheme.ogg");
   EXPECT_FALSE(audio_.musicHeld);
   engine_->time().setTimeScale(0);
   frames(1);

@@ -3,7 +3,7 @@
 # suite needs. Runs apt-get only when something is missing, as root (or through sudo).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
-  libepoxy-dev libstb-dev libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
+  libepoxy-dev libstb-dev libvorbis-dev libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libmimalloc-dev ccache)
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format python3 desktop-file-utils appstream)

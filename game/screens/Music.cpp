@@ -39,7 +39,7 @@ void Music::onActivate() {
         "\" is not a track name (letters, digits, '-' and '_'); the music is left as it was");
     return;
   }
-  engine().playMusic(name, engine().generatedFolder() + "/sounds/" + name + ".wav");
+  engine().playMusic(name, engine().generatedFolder() + "/sounds/" + name + ".ogg");
 }
 
 }  // namespace kr::game

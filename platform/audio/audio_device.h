@@ -1,5 +1,5 @@
-// The audio device: loads clips and plays them once, overlapping, and loops one music track beside
-// them. Two kinds: the SDL2_mixer device that the window uses, and a silent one for headless runs.
+// The audio device: loads clips and plays them once, overlapping, and loops the music beside them. Two kinds:
+// the SDL2_mixer device that the window uses, and a silent one for headless runs.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,10 +29,11 @@ class AudioDevice {
   virtual void setMusicVolume(float volume01) { (void)volume01; }
   virtual void setEffectsVolume(float volume01) { (void)volume01; }
   virtual void setMuted(bool muted) = 0;
-  // Loops the WAV file at `path` as the music, streamed from disk, seamless at the seam. Asking for
-  // the track that already plays keeps it going where it is; an empty path stops the music.
+  // Loops the Ogg Vorbis file at `path` as the music, decoded as it plays, seamless at the seam; it
+  // cross-fades with the track before it, and the call returns at once. Asking for the track that
+  // already plays keeps it going where it is; an empty path fades the music out.
   virtual void playMusic(const std::string& path) { (void)path; }
-  // A held track stops where it is and goes on from there when released (the pause menu).
+  // A held track plays on, ducked and muffled, and comes back when released (the pause menu).
   virtual void holdMusic(bool held) { (void)held; }
   // Stops the game's sound while something else owns the screen (an advert); resume restores it.
   virtual void pauseAll() = 0;

@@ -10,20 +10,14 @@
 // kMaxChannels; past that the oldest clip is stopped to make room. A dropped sound would be a bug
 // nobody notices, a stolen one at 128 overlapping clips is inaudible.
 //
-// Music: one track at a time on SDL_mixer's music stream, read from its WAV file as it plays (a whole
-// track in memory would cost megabytes) and looped by the mixer inside one buffer fill, so the seam
-// is sample-exact. The master volume of SDL_mixer reaches only the channels, so the music's volume
-// is master x music, set on the music stream.
+// Music: SDL_mixer's own music stream plays one track, and its fades wait in a delay loop while the
+// old track fades out. So the music is ours (music_player.h), on SDL_mixer's music hook: two Ogg
+// Vorbis tracks decoded as they play, cross-fading inside the mix, ducked and muffled under the
+// pause panel. The master volume of SDL_mixer reaches only the channels, so the music's gain is
+// master x music, given to the player.
 //
 // SDL_mixer is one global mixer, so only one mixer device can be open at a time; asking for a second
 // one while the first lives gives the silent device and a log line.
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <unistd.h>
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -33,111 +27,28 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mix_capture.h"
+#include "platform/audio/mixer_library.h"
+#include "platform/audio/music_player.h"
 #include "platform/base/log.h"
 #include "platform/base/regular_file.h"
 
 namespace kr {
 namespace {
 
+using audio_detail::loadMixer;
+using audio_detail::mix;
+
 constexpr int kFrequency = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms per mixed buffer
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 128;
-// Music is streamed, not held: a long theme in WAV may be far larger than a clip.
-constexpr std::size_t kMaxStreamedMusicBytes = std::size_t(512) << 20;
 
 std::atomic<bool> g_mixerOpen{false};
 
-// The mixer library is opened when the first mixer device is, not at start-up: it brings in the
-// decoders of every format it knows and their own libraries, which a headless run never uses and
-// which would otherwise be loaded and relocated before main.
-struct MixerLibrary {
-#define KR_MIX_FUNCTIONS(X) \
-  X(AllocateChannels)       \
-  X(CloseAudio)             \
-  X(FreeChunk)              \
-  X(FreeMusic)              \
-  X(GroupOldest)            \
-  X(HaltChannel)            \
-  X(HaltMusic)              \
-  X(LoadMUS)                \
-  X(LoadWAV_RW)             \
-  X(MasterVolume)           \
-  X(OpenAudioDevice)        \
-  X(Pause)                  \
-  X(PauseMusic)             \
-  X(PlayChannel)            \
-  X(PlayMusic)              \
-  X(Playing)                \
-  X(Quit)                   \
-  X(Resume)                 \
-  X(ResumeMusic)            \
-  X(SetPostMix)             \
-  X(Volume)                 \
-  X(VolumeMusic)
-#define KR_MIX_POINTER(name) decltype(&::Mix_##name) name = nullptr;
-  KR_MIX_FUNCTIONS(KR_MIX_POINTER)
-#undef KR_MIX_POINTER
-  // SDL2 itself, which the mixer library brings in: the audio system's calls, found through it.
-#define KR_MIX_SDL_FUNCTIONS(X) \
-  X(GetError)                   \
-  X(InitSubSystem)              \
-  X(QuitSubSystem)              \
-  X(RWFromConstMem)             \
-  X(ResetHint)                  \
-  X(SetHintWithPriority)
-#define KR_SDL_POINTER(name) decltype(&::SDL_##name) SDL_##name = nullptr;
-  KR_MIX_SDL_FUNCTIONS(KR_SDL_POINTER)
-#undef KR_SDL_POINTER
-  bool loaded = false;
-};
-
-MixerLibrary mix;
-
-// Resolves every function the device calls; false (and `error`) when the library or one of them is
-// missing, in which case the game plays silently.
-bool loadMixer(std::string& error) {
-  if (mix.loaded) return true;
-#ifdef __EMSCRIPTEN__
-#define KR_MIX_DIRECT(name) mix.name = &::Mix_##name;
-  KR_MIX_FUNCTIONS(KR_MIX_DIRECT)
-#undef KR_MIX_DIRECT
-#define KR_SDL_DIRECT(name) mix.SDL_##name = &::SDL_##name;
-  KR_MIX_SDL_FUNCTIONS(KR_SDL_DIRECT)
-#undef KR_SDL_DIRECT
-#else
-  void* library = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    error = std::string("cannot load the mixer library: ") + (why ? why : "unknown error");
-    return false;
-  }
-  MixerLibrary found;
-  bool complete = true;
-#define KR_MIX_LOOKUP(name)                                                            \
-  found.name = reinterpret_cast<decltype(found.name)>(::dlsym(library, "Mix_" #name)); \
-  if (found.name == nullptr) {                                                         \
-    error = "the mixer library has no Mix_" #name;                                     \
-    complete = false;                                                                  \
-  }
-  KR_MIX_FUNCTIONS(KR_MIX_LOOKUP)
-#undef KR_MIX_LOOKUP
-#define KR_SDL_LOOKUP(name)                                                                        \
-  found.SDL_##name = reinterpret_cast<decltype(found.SDL_##name)>(::dlsym(library, "SDL_" #name)); \
-  if (found.SDL_##name == nullptr) {                                                               \
-    error = "the mixer library brings no SDL_" #name;                                              \
-    complete = false;                                                                              \
-  }
-  KR_MIX_SDL_FUNCTIONS(KR_SDL_LOOKUP)
-#undef KR_SDL_LOOKUP
-  if (!complete) {
-    ::dlclose(library);
-    return false;
-  }
-  mix = found;
-#endif
-  mix.loaded = true;
-  return true;
+// SDL_mixer's music hook: the buffer arrives silent and the channels are mixed over what it writes.
+void SDLCALL mixMusic(void* player, Uint8* stream, int len) {
+  // The device is opened as 16-bit stereo with no format changes allowed.
+  static_cast<MusicPlayer*>(player)->mix(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
 int toMixVolume(float v) {
@@ -162,16 +73,16 @@ bool openMixer(std::string& error) {
 
 class MixerAudio final : public AudioDevice {
  public:
-  explicit MixerAudio(DebugLog& log) : log_(log) {
+  explicit MixerAudio(DebugLog& log) : log_(log), music_(kFrequency) {
     channels_ = mix.AllocateChannels(kFirstChannels);
     mix.MasterVolume(MIX_MAX_VOLUME);
+    mix.HookMusic(mixMusic, &music_);
     mix.SetPostMix(audio_detail::forwardMix, nullptr);
   }
 
   ~MixerAudio() override {
     mix.SetPostMix(nullptr, nullptr);
-    mix.HaltMusic();
-    if (music_ != nullptr) mix.FreeMusic(music_);
+    mix.HookMusic(nullptr, nullptr);  // returns once no fill is running
     mix.HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks_) mix.FreeChunk(chunk);
     mix.MasterVolume(MIX_MAX_VOLUME);  // SDL_mixer keeps it across opens
@@ -232,48 +143,23 @@ class MixerAudio final : public AudioDevice {
   }
 
   void playMusic(const std::string& path) override {
-    if (path == musicPath_) return;
-    mix.HaltMusic();
-    if (music_ != nullptr) mix.FreeMusic(music_);
-    music_ = nullptr;
-    musicPath_ = path;
-    if (path.empty()) return;
-    // The mixer streams the file as it plays; it must be a regular file (a FIFO would hang it).
-    std::string why;
-    const int fd = openRegularFile(path, kMaxStreamedMusicBytes, why);
-    if (fd < 0) {
-      log_.write("audio: cannot load music " + path + ": the file " + why);
-      return;
-    }
-    ::close(fd);
-    music_ = mix.LoadMUS(path.c_str());
-    if (music_ == nullptr) {
-      log_.write("audio: cannot load music " + path + ": " + mix.SDL_GetError());
-      return;
-    }
-    if (mix.PlayMusic(music_, -1) != 0) {
-      log_.write("audio: cannot play music " + path + ": " + mix.SDL_GetError());
-      return;
-    }
-    applyMusicPause();
+    std::string error;
+    if (!music_.play(path, error)) log_.write("audio: " + error);
   }
 
-  void holdMusic(bool held) override {
-    if (held == musicHeld_) return;
-    musicHeld_ = held;
-    applyMusicPause();
-  }
+  // Held (the pause panel), the track plays on quietly, muffled, and comes back when released.
+  void holdMusic(bool held) override { music_.setDucked(held); }
 
   void pauseAll() override {
     paused_ = true;
     mix.Pause(-1);
-    applyMusicPause();
+    music_.setStopped(true);
   }
 
   void resumeAll() override {
     paused_ = false;
     mix.Resume(-1);
-    applyMusicPause();
+    music_.setStopped(false);
     if (heldWhilePaused_ > 0) {
       log_.write("audio: " + std::to_string(heldWhilePaused_) +
                  " clip(s) asked for while paused were not played");
@@ -288,16 +174,7 @@ class MixerAudio final : public AudioDevice {
   // are already playing at once.
   void applyMaster() {
     mix.MasterVolume(muted_ ? 0 : toMixVolume(master_));
-    mix.VolumeMusic(muted_ ? 0 : toMixVolume(master_ * musicVolume_));
-  }
-
-  // The music stands while the game holds it (pause) or while everything is paused (an advert).
-  void applyMusicPause() {
-    if (music_ == nullptr) return;
-    if (musicHeld_ || paused_)
-      mix.PauseMusic();
-    else
-      mix.ResumeMusic();
+    music_.setGain(muted_ ? 0.0f : master_ * musicVolume_);
   }
 
   // Only this (the main) thread starts clips, and the audio thread only ever stops them, so a
@@ -329,9 +206,7 @@ class MixerAudio final : public AudioDevice {
   float master_ = 1.0f;
   float musicVolume_ = 1.0f;
   float effects_ = 1.0f;
-  Mix_Music* music_ = nullptr;
-  std::string musicPath_;
-  bool musicHeld_ = false;
+  MusicPlayer music_;
   bool muted_ = false;
   bool paused_ = false;
   int heldWhilePaused_ = 0;

@@ -5,15 +5,18 @@
 //
 // writes the effect clips (horse.wav ... coinPickUp.wav, click.wav, purchase.wav, unlock.wav,
 // noMoney.wav, checkpoint.wav, levelEnd.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS,
-// with short fades so nothing clicks) and the music tracks (menuTheme.wav and one theme per region:
-// 16-bit mono 22050 Hz, peak -6 dBFS, eight bars that loop seamlessly) into <outdir> (created if missing).
+// with short fades so nothing clicks) and the music tracks (menuTheme.ogg and one theme per region:
+// Ogg Vorbis, mono 22050 Hz at about 48 kbit/s, peak -6 dBFS, 32 bars in four sections, a minute or
+// more, that loop seamlessly) into <outdir> (created if missing).
 // The noise comes from fixed seeds, so every build writes the same samples. Each file is written to a
 // temporary name and then renamed, so a reader never sees half a file. On failure: one line on stderr and
 // exit status 1. `--list-outputs` prints the name of every file it writes, one a line, and writes
 // nothing: the build takes its list of outputs from there.
 //
 // Layout: small synthesis helpers (noise, oscillators, envelopes, a resonant filter), then one short
-// function per clip, then the music composer, then the WAV writer and main().
+// function per clip, then the music composer, then the WAV and Ogg writers and main().
+#include <vorbis/vorbisenc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -572,17 +575,20 @@ Clip levelEnd() {
 // and the file loops without a seam. Nothing runs across notes (each has its own oscillators and
 // filters), which is what makes the wrap exact.
 
-constexpr int kMusicRate = 22050;  // half rate: the tracks are long, and the game also ships on the web
+constexpr int kMusicRate = 22050;       // half rate: the tracks are long, and the game also ships on the web
+constexpr float kMusicQuality = 0.45f;  // Vorbis VBR quality: about 44 kbit/s for this mono 22 kHz music
 
 enum class Lead { Pulse, Bell, Marimba, Pluck, Reed };
 
 struct Theme {
   const char* name;
   double bpm;
-  int root;                 // MIDI note of the key's tonic
-  std::vector<int> scale;   // semitones above the tonic
-  std::vector<int> chords;  // eight scale degrees (0-based), one a bar
+  int root;                  // MIDI note of the key's tonic
+  std::vector<int> scale;    // semitones above the tonic
+  std::vector<int> chords;   // eight scale degrees (0-based), one a bar: the tune's progression
+  std::vector<int> chordsB;  // the contrasting section's eight
   Lead lead;
+  Lead leadB;  // the voice of the contrasting section and the break
   uint64_t seed;
   double swing;         // delay of the off-beat eighth, in beats
   bool fourOnTheFloor;  // a kick on every beat, not on 1 and 3
@@ -595,7 +601,10 @@ double midiHz(double note) {
 
 class Track {
  public:
-  Track(const Theme& th) : th_(th), beat_(std::lround(kMusicRate * 60.0 / th.bpm)), loop_(32 * beat_, 0.0) {}
+  static constexpr int kBars = 32;
+
+  Track(const Theme& th)
+      : th_(th), beat_(std::lround(kMusicRate * 60.0 / th.bpm)), loop_(kBars * 4 * beat_, 0.0) {}
 
   // The pitch of scale degree `d` (any integer; wraps into octaves) above `base` octaves.
   double degreeNote(int d, int octave) const {
@@ -704,44 +713,119 @@ void leadNote(Track& tr, Lead kind, double beat, double seconds, double note, do
   });
 }
 
+// One note of a melody, in beats from the start of its section.
+struct Note {
+  double beat, beats;
+  int degree, octave;
+  double level;
+};
+
+// A lead line over `chords` (one scale degree a bar): eighths that walk over the chord's tones with
+// passing notes, a long note closing each fourth bar. `sparse` makes it a slower line of quarters
+// and halves, the kind a contrasting section or a breakdown sings.
+std::vector<Note> writeLine(const std::vector<int>& chords, int octave, Noise& pick, bool sparse) {
+  auto chance = [&](double p) { return (pick.white() * 0.5 + 0.5) < p; };
+  std::vector<Note> line;
+  for (size_t bar = 0; bar < chords.size(); ++bar) {
+    const int chord = chords[bar];
+    const double b0 = static_cast<double>(bar) * 4.0;
+    int step = chord + 2 * static_cast<int>(std::floor((pick.white() * 0.5 + 0.5) * 3));
+    const double unit = sparse ? 1.0 : 0.5;
+    for (int e = 0; e < static_cast<int>(4.0 / unit); ++e) {
+      const bool cadence = (bar % 4 == 3) && e * unit >= 2.0;
+      if (cadence) {
+        if (e * unit == 2.0) line.push_back({b0 + 2, 1.9, chord, octave, 0.42});
+        continue;
+      }
+      if (!chance(sparse ? (e % 2 == 0 ? 0.9 : 0.4) : (e % 2 == 0 ? 0.85 : 0.55))) continue;
+      const double roll = pick.white();
+      step += roll < -0.4 ? -1 : roll < 0.1 ? 1 : roll < 0.6 ? 2 : -2;
+      step = std::clamp(step, chord - 3, chord + 7);
+      const double length = sparse && chance(0.4) ? 2.0 * unit : unit;
+      line.push_back({b0 + e * unit, 0.9 * length, step, octave, sparse ? 0.36 : 0.34});
+    }
+  }
+  return line;
+}
+
+// The section kinds a theme is built from.
+enum class Part {
+  Theme,     // the tune with the full band
+  Contrast,  // a second progression and a slower line over busier drums
+  Break,     // pad, bass and long notes; the drums come back over its second half
+  Reprise,   // the tune again, a harmony a third above it and the lead an octave up at its end
+};
+
+// A theme is 32 bars in four sections of eight (A B break A'), a minute or more at every tempo the
+// themes use; the last bar leads back into the first, so the file loops.
 Clip compose(const Theme& th) {
   Track tr(th);
   Noise pick(th.seed);
   auto chance = [&](double p) { return (pick.white() * 0.5 + 0.5) < p; };
   const double beat = tr.beatSeconds();
-  for (int bar = 0; bar < 8; ++bar) {
-    const int chord = th.chords[static_cast<size_t>(bar)];
-    const double b0 = bar * 4.0;
-    // Drums.
-    for (int k = 0; k < 4; ++k) {
-      if (th.fourOnTheFloor || k % 2 == 0) kick(tr, b0 + k, th.drums);
-      if (k % 2 == 1) snare(tr, b0 + k, 0.7 * th.drums, th.seed + static_cast<uint64_t>(bar * 8 + k));
-      hat(tr, b0 + k + 0.5 + th.swing, 0.35 * th.drums, th.seed * 3 + static_cast<uint64_t>(bar * 8 + k));
-    }
-    if (bar % 2 == 1 && chance(0.6)) kick(tr, b0 + 3.5, 0.7 * th.drums);
-    // Bass: the chord's root on the beat, the fifth on the last off-beat.
-    const double root = tr.degreeNote(chord, -2);
-    bassNote(tr, b0, beat * 1.5, root, 0.55);
-    bassNote(tr, b0 + 1.5, beat * 0.5, root, 0.45);
-    bassNote(tr, b0 + 2, beat * 1.4, root, 0.5);
-    bassNote(tr, b0 + 3.5, beat * 0.5, tr.degreeNote(chord + 4, -2), 0.45);
-    // Pad: the triad, one bar long.
-    padChord(tr, b0, beat * 4,
-             {tr.degreeNote(chord, 0), tr.degreeNote(chord + 2, 0), tr.degreeNote(chord + 4, 0)}, 0.16);
-    // Lead: eighths that walk over the chord's tones with passing notes; bars 4 and 8 end on a long note.
-    int step = chord + 2 * static_cast<int>(std::floor((pick.white() * 0.5 + 0.5) * 3));
-    for (int e = 0; e < 8; ++e) {
-      const bool cadence = (bar % 4 == 3) && e >= 4;
-      if (cadence) {
-        if (e == 4) leadNote(tr, th.lead, b0 + 2, beat * 1.9, tr.degreeNote(chord, 1), 0.42);
-        continue;
+  const std::vector<Note> tune = writeLine(th.chords, 1, pick, false);
+  const std::vector<Note> answer = writeLine(th.chordsB, 1, pick, true);
+  const Part parts[] = {Part::Theme, Part::Contrast, Part::Break, Part::Reprise};
+  for (int section = 0; section < 4; ++section) {
+    const Part part = parts[section];
+    const std::vector<int>& chords = part == Part::Contrast ? th.chordsB : th.chords;
+    const double s0 = section * 32.0;
+    for (int bar = 0; bar < 8; ++bar) {
+      const int chord = chords[static_cast<size_t>(bar)];
+      const double b0 = s0 + bar * 4.0;
+      const uint64_t salt = static_cast<uint64_t>((section * 8 + bar) * 16);
+      // Drums: none over the first half of the break, then kicks that build into the reprise.
+      const bool drums = part != Part::Break || bar >= 4;
+      for (int k = 0; k < 4 && drums; ++k) {
+        const bool building = part == Part::Break;
+        if (th.fourOnTheFloor || building || k % 2 == 0) kick(tr, b0 + k, th.drums * (building ? 0.8 : 1.0));
+        if (k % 2 == 1 && !(building && bar < 6)) snare(tr, b0 + k, 0.7 * th.drums, th.seed + salt + k);
+        hat(tr, b0 + k + 0.5 + th.swing, 0.35 * th.drums, th.seed * 3 + salt + k);
+        if (part == Part::Contrast) hat(tr, b0 + k, 0.22 * th.drums, th.seed * 5 + salt + k);
       }
-      if (!chance(e % 2 == 0 ? 0.85 : 0.55)) continue;
-      const double roll = pick.white();
-      step += roll < -0.4 ? -1 : roll < 0.1 ? 1 : roll < 0.6 ? 2 : -2;
-      step = std::clamp(step, chord - 3, chord + 7);
-      const double at = b0 + e * 0.5 + (e % 2 == 1 ? th.swing : 0.0);
-      leadNote(tr, th.lead, at, beat * 0.45, tr.degreeNote(step, 1), 0.34);
+      if (part == Part::Break && bar == 7)  // a snare roll into the reprise
+        for (int r = 0; r < 8; ++r)
+          snare(tr, b0 + 2 + r * 0.25, (0.25 + 0.06 * r) * th.drums, th.seed + salt + 8 + r);
+      if (part != Part::Break && bar % 2 == 1 && chance(0.6)) kick(tr, b0 + 3.5, 0.7 * th.drums);
+      // Bass: the chord's root on the beat, the fifth on the last off-beat; whole notes in the break.
+      const double root = tr.degreeNote(chord, -2);
+      if (part == Part::Break && bar < 4) {
+        bassNote(tr, b0, beat * 3.9, root, 0.5);
+      } else if (part == Part::Contrast) {  // a walking line
+        for (int k = 0; k < 4; ++k)
+          bassNote(tr, b0 + k, beat * 0.9, tr.degreeNote(chord + (k == 3 ? 4 : 2 * (k % 2)), -2), 0.48);
+      } else {
+        bassNote(tr, b0, beat * 1.5, root, 0.55);
+        bassNote(tr, b0 + 1.5, beat * 0.5, root, 0.45);
+        bassNote(tr, b0 + 2, beat * 1.4, root, 0.5);
+        bassNote(tr, b0 + 3.5, beat * 0.5, tr.degreeNote(chord + 4, -2), 0.45);
+      }
+      // Pad: the triad, one bar long; louder and an octave wider in the break.
+      std::vector<double> triad = {tr.degreeNote(chord, 0), tr.degreeNote(chord + 2, 0),
+                                   tr.degreeNote(chord + 4, 0)};
+      if (part == Part::Break) triad.push_back(tr.degreeNote(chord, -1));
+      padChord(tr, b0, beat * 4, triad, part == Part::Break ? 0.22 : 0.16);
+    }
+    // The lead.
+    if (part == Part::Theme || part == Part::Reprise) {
+      for (const Note& n : tune) {
+        const bool lastHalf = n.beat >= 16.0;
+        const int up = part == Part::Reprise && lastHalf ? 1 : 0;
+        leadNote(tr, th.lead, s0 + n.beat, beat * n.beats, tr.degreeNote(n.degree, n.octave + up), n.level);
+        if (part == Part::Reprise && !lastHalf)  // a third above, within the scale
+          leadNote(tr, th.lead, s0 + n.beat, beat * n.beats, tr.degreeNote(n.degree + 2, n.octave),
+                   0.6 * n.level);
+      }
+    } else if (part == Part::Contrast) {
+      for (const Note& n : answer)
+        leadNote(tr, th.leadB, s0 + n.beat, beat * n.beats, tr.degreeNote(n.degree, n.octave), n.level);
+    } else {  // the break: the chord tones, long, two a bar
+      for (int bar = 0; bar < 8; ++bar) {
+        const int chord = th.chords[static_cast<size_t>(bar)];
+        leadNote(tr, th.leadB, s0 + bar * 4.0, beat * 1.8, tr.degreeNote(chord + 4, 1), 0.3);
+        leadNote(tr, th.leadB, s0 + bar * 4.0 + 2.0, beat * 1.8, tr.degreeNote(chord + (bar % 2 ? 2 : 7), 1),
+                 0.28);
+      }
     }
   }
   Clip c = tr.take();
@@ -765,12 +849,78 @@ const std::vector<int> kLydian = {0, 2, 4, 6, 7, 9, 11};
 
 // The menu, then one theme per region; the level rig says which region each level plays.
 const Theme kThemes[] = {
-    {"menuTheme", 100, 60, kMajor, {0, 5, 3, 4, 0, 5, 3, 4}, Lead::Bell, 101, 0.0, false, 0.45},
-    {"countrysideTheme", 126, 62, kMajor, {0, 3, 4, 0, 5, 3, 4, 4}, Lead::Reed, 202, 0.08, false, 0.8},
-    {"snowTheme", 96, 57, kMinor, {0, 5, 2, 6, 0, 5, 3, 4}, Lead::Bell, 303, 0.0, false, 0.55},
-    {"desertTheme", 104, 64, kHijaz, {0, 6, 5, 0, 0, 6, 5, 1}, Lead::Pluck, 404, 0.05, false, 0.75},
-    {"tropicsTheme", 112, 65, kLydian, {0, 1, 0, 4, 0, 1, 5, 4}, Lead::Marimba, 505, 0.12, false, 0.7},
-    {"cityTheme", 118, 59, kDorian, {0, 3, 0, 3, 5, 4, 0, 4}, Lead::Pulse, 606, 0.1, true, 0.85},
+    {"menuTheme",
+     100,
+     60,
+     kMajor,
+     {0, 5, 3, 4, 0, 5, 3, 4},
+     {3, 4, 2, 5, 3, 4, 1, 4},
+     Lead::Bell,
+     Lead::Marimba,
+     101,
+     0.0,
+     false,
+     0.45},
+    {"countrysideTheme",
+     126,
+     62,
+     kMajor,
+     {0, 3, 4, 0, 5, 3, 4, 4},
+     {5, 3, 0, 4, 5, 1, 3, 4},
+     Lead::Reed,
+     Lead::Pluck,
+     202,
+     0.08,
+     false,
+     0.8},
+    {"snowTheme",
+     96,
+     57,
+     kMinor,
+     {0, 5, 2, 6, 0, 5, 3, 4},
+     {5, 2, 6, 3, 5, 6, 4, 4},
+     Lead::Bell,
+     Lead::Reed,
+     303,
+     0.0,
+     false,
+     0.55},
+    {"desertTheme",
+     104,
+     64,
+     kHijaz,
+     {0, 6, 5, 0, 0, 6, 5, 1},
+     {3, 1, 0, 6, 3, 1, 6, 1},
+     Lead::Pluck,
+     Lead::Reed,
+     404,
+     0.05,
+     false,
+     0.75},
+    {"tropicsTheme",
+     112,
+     65,
+     kLydian,
+     {0, 1, 0, 4, 0, 1, 5, 4},
+     {5, 1, 3, 4, 5, 1, 0, 4},
+     Lead::Marimba,
+     Lead::Bell,
+     505,
+     0.12,
+     false,
+     0.7},
+    {"cityTheme",
+     118,
+     59,
+     kDorian,
+     {0, 3, 0, 3, 5, 4, 0, 4},
+     {3, 4, 5, 4, 3, 1, 0, 4},
+     Lead::Pulse,
+     Lead::Pluck,
+     606,
+     0.1,
+     true,
+     0.85},
 };
 
 // ---- writing ---------------------------------------------------------------------------------------
@@ -806,6 +956,67 @@ std::string wavBytes(const Clip& c, uint32_t rate = kRate) {
     put16(b, static_cast<uint16_t>(static_cast<int16_t>(v)));
   }
   return b;
+}
+
+// The music as Ogg Vorbis, mono, at about 48 kbit/s: a minute of music is about 350 KB instead of
+// the 2.6 MB of its PCM, which matters most to the browser's download. The stream's serial number
+// is fixed, so every build writes the same bytes. Empty on an encoder error.
+std::string oggBytes(const Clip& c, long rate) {
+  std::string out;
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, 1, rate, kMusicQuality) != 0) {
+    vorbis_info_clear(&info);
+    return out;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_comment_add_tag(&comment, "ENCODER", "kickroll soundgen");
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 0x4b52);
+  ogg_page page;
+  ogg_packet packet;
+  auto writePage = [&] {
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len))
+        .append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+  };
+  {
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    while (ogg_stream_flush(&stream, &page) != 0) writePage();
+  }
+  constexpr size_t kBlock = 4096;
+  for (size_t at = 0;; at += kBlock) {
+    const size_t n = at < c.size() ? std::min(kBlock, c.size() - at) : 0;
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i) buffer[0][i] = static_cast<float>(std::clamp(c[at + i], -1.0, 1.0));
+    }
+    vorbis_analysis_wrote(&dsp, static_cast<int>(n));  // 0: the end of the stream
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) writePage();
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&stream, &page) != 0) writePage();
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
 }
 
 // Writes to "<name>.tmp" beside the target, then renames it over the target.
@@ -869,7 +1080,7 @@ int main(int argc, char** argv) {
   }
   if (std::string(argv[1]) == "--list-outputs") {
     for (const Entry& e : kClips) std::printf("%s.wav\n", e.name);
-    for (const Theme& th : kThemes) std::printf("%s.wav\n", th.name);
+    for (const Theme& th : kThemes) std::printf("%s.ogg\n", th.name);
     return 0;
   }
   const std::filesystem::path dir = argv[1];
@@ -880,6 +1091,17 @@ int main(int argc, char** argv) {
                  ec ? ec.message().c_str() : "not a folder");
     return 1;
   }
+  // The folder is ours: a sound an older build wrote and this one does not (the music was once WAV)
+  // goes, so nothing stale is installed or packed into the browser's download.
+  std::vector<std::string> written;
+  for (const Entry& e : kClips) written.push_back(std::string(e.name) + ".wav");
+  for (const Theme& th : kThemes) written.push_back(std::string(th.name) + ".ogg");
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string(), ext = entry.path().extension().string();
+    if (entry.is_regular_file() && (ext == ".wav" || ext == ".ogg" || ext == ".tmp") &&
+        std::find(written.begin(), written.end(), name) == written.end())
+      std::filesystem::remove(entry.path(), ec);
+  }
   for (const Entry& e : kClips) {
     std::string error;
     if (!writeAtomically(dir / (std::string(e.name) + ".wav"), wavBytes(finish(e.make())), error)) {
@@ -889,7 +1111,12 @@ int main(int argc, char** argv) {
   }
   for (const Theme& th : kThemes) {
     std::string error;
-    if (!writeAtomically(dir / (std::string(th.name) + ".wav"), wavBytes(compose(th), kMusicRate), error)) {
+    const std::string bytes = oggBytes(compose(th), kMusicRate);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "soundgen: the Vorbis encoder refused %s\n", th.name);
+      return 1;
+    }
+    if (!writeAtomically(dir / (std::string(th.name) + ".ogg"), bytes, error)) {
       std::fprintf(stderr, "soundgen: %s\n", error.c_str());
       return 1;
     }
