@@ -1,7 +1,10 @@
 // The run in Romania through the harness: motion rules, game over, level completion, coins and the
 // score label.
+#include <glm/gtc/quaternion.hpp>
+
 #include "game/run/GameManager.h"
 #include "game/run/PlayerMovement.h"
+#include "platform/core/animator.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -43,6 +46,29 @@ TEST_F(RunTest, BeforeTheKickTheBallStandsStill) {
   run("frames 20");
   EXPECT_GT(object("Player").body->position().z, 1.0f);
   EXPECT_EQ(state()["sounds"], nlohmann::ordered_json::array({"hitBall"}));
+}
+
+// The kick: the boy stands behind the ball, draws his leg back, and his foot meets the ball on the
+// frame the run starts (1.2 s in, as it always was); then the ball leaves the foot behind.
+TEST_F(RunTest, TheBoyWindsUpBehindTheBallAndHisFootMeetsItOnTheFrameTheRunStarts) {
+  const glm::vec3 ball = object("Player").body->position(), boy = object("Boy").position();
+  EXPECT_LT(boy.z, ball.z - 0.6f) << "behind the ball, seen from the camera";
+  EXPECT_LT(std::abs(boy.x - ball.x), 0.5f) << "not beside it";
+  Object& leg = object("BoyLeg");
+  auto foot = [&] { return leg.position() + leg.transform.rotation * glm::vec3(0, -0.691f, 0.036f); };
+  float drawnBack = 0.0f;
+  for (int frame = 0; !movement().enabled() && frame < 200; ++frame) {
+    drawnBack = std::max(drawnBack, glm::degrees(glm::pitch(leg.transform.rotation)));
+    run("frames 1");
+  }
+  const float kicked = leg.find<Animator>()->time();
+  EXPECT_TRUE(kicked >= 1.2f - 1e-4f && kicked < 1.2f + 1.0f / 60.0f)
+      << "the run starts 1.2 s in, not " << kicked;
+  EXPECT_GT(drawnBack, 45.0f) << "a wind-up you can see";
+  EXPECT_NEAR(glm::distance(foot(), object("Player").body->position()), 0.5f, 0.08f)
+      << "the foot is at the ball's skin when the run starts";
+  run("frames 6");
+  EXPECT_GT(glm::distance(foot(), object("Player").body->position()), 0.8f) << "and the ball has left it";
 }
 
 TEST_F(RunTest, GameOverComesBelowMinusOneNotAtIt) {
