@@ -3,6 +3,8 @@
 // the mix-capture hook. Runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise, so it needs no
 // sound card and is quiet on a machine that has one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -343,6 +345,12 @@ TEST(MusicPlayer, AFileThatIsNotATrackIsAnErrorAndTheOldTrackFadesOut) {
   EXPECT_FALSE(player.play(soundPath("horse"), error)) << "a WAV clip is not a track";
   EXPECT_NE(error.find("horse.wav"), std::string::npos) << error;
   EXPECT_FALSE(player.play("/nonexistent/kickroll/track.ogg", error));
+  const std::string fifo =
+      (fs::temp_directory_path() / ("kickroll-music-" + std::to_string(::getpid()))).string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(player.play(fifo, error)) << "a FIFO is refused, not waited on";
+  EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
+  fs::remove(fifo);
   const std::vector<int16_t> after = mixFor(player, 2.0);
   EXPECT_GT(energy(slice(after, 0.0, 0.2)), 0.0) << "fading, not cut";
   EXPECT_EQ(energy(slice(after, MusicPlayer::kFadeSeconds + 0.01, 2.0)), 0.0);
