@@ -35,10 +35,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSounds = {"horse",    "sheep",    "bird",       "border",  "man",
-                                          "elephant", "obstacle", "car",        "penguin", "lion",
-                                          "hitBall",  "win",      "coinPickUp", "click",   "purchase",
-                                          "unlock",   "noMoney",  "checkpoint", "levelEnd"};
+const std::vector<std::string> kSounds = {
+    "horse",        "sheep",         "bird",      "border",     "man",      "elephant",          "obstacle",
+    "car",          "penguin",       "lion",      "hitBall",    "win",      "coinPickUp",        "click",
+    "purchase",     "unlock",        "noMoney",   "checkpoint", "levelEnd", "finishCountryside", "finishSnow",
+    "finishDesert", "finishTropics", "finishCity"};
 const std::vector<std::string> kTracks = {"menuTheme",   "countrysideTheme", "snowTheme",
                                           "desertTheme", "tropicsTheme",     "cityTheme"};
 

@@ -1,5 +1,11 @@
 // The finish line's progress rules on a fresh store and on replays, Nevada and California
 // included, and the level-complete panel moving on to the level-end screen.
+#include "game/progression/FinishMoment.h"
+#include "game/run/Burst.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/renderer.h"
+#include "platform/render/text_layout.h"
+#include "platform/ui/layout.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -29,7 +35,7 @@ TEST_F(FinishLine, FinishingRomaniaOnAFreshStoreOpensRussia) {
   EXPECT_EQ(s["vars"]["EndMenu.buildIndex"], 13);
   EXPECT_EQ(s["vars"]["EndTrigger.index"], 13);
   EXPECT_EQ(s["vars"]["EndMenu.scene"], "Romania");
-  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"win"}));
+  EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array({"win", "finishCountryside"}));
   EXPECT_TRUE(object("LevelCompleteUI").activeSelf());
   run("until-scene EndLevelMenu 3");
   EXPECT_EQ(state()["vars"]["RewardedAdsScript.buttonCounter"], 1);
@@ -104,6 +110,57 @@ TEST_F(FinishLine, EnteringTwicePlaysTheWinOnce) {
   auto s = state();
   EXPECT_EQ(s["sounds"], nlohmann::ordered_json::array());
   EXPECT_EQ(s["prefs"]["levelReached"], 1) << "progress is recorded once";
+}
+
+// The level-complete panel's title fits inside its panel on a tall phone, a tablet, a landscape
+// window and a small phone.
+TEST_F(FinishLine, TheLevelCompleteTitleFitsItsPanelAtEveryScreenShape) {
+  render::FontAtlas atlas;
+  ASSERT_TRUE(atlas.load(findSystemFont()));
+  const std::pair<int, int> shapes[] = {{1080, 2340}, {1536, 2048}, {1920, 1080}, {540, 960}};
+  for (auto [w, h] : shapes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    width_ = w, height_ = h;
+    finish("Romania");
+    run("frames 40");  // the panel has grown to its size
+    ASSERT_TRUE(object("LevelCompleteUI").activeSelf());
+    const UiRect panel = laidOut(*object("LevelCompleteUI").ui, engine().screen());
+    const UiRect title = laidOut(*object("LevelCompleteTitle").ui, engine().screen());
+    const Label& label = *object("LevelCompleteTitle").uiAs<Label>();
+    const float textWidth = render::measureText(atlas, label.text, static_cast<int>(label.fontSize));
+    const float middle = title.x + title.w / 2;
+    EXPECT_GE(middle - textWidth / 2, panel.x + 24) << "the title's left end is inside the panel";
+    EXPECT_LE(middle + textWidth / 2, panel.x + panel.w - 24) << "and its right end";
+  }
+}
+
+// Each region finishes in its own way: its confetti's colours and its local sound as it falls.
+TEST_F(FinishLine, TheFinishOfEachRegionHasItsColoursAndItsSound) {
+  const struct {
+    const char* level;
+    const char* region;
+    const char* sound;
+  } cases[] = {{"Romania", "countryside", "finishCountryside"},
+               {"Russia", "snow", "finishSnow"},
+               {"Nevada", "desert", "finishDesert"},
+               {"Thailand", "tropics", "finishTropics"},
+               {"NewYork", "city", "finishCity"}};
+  std::vector<std::vector<glm::vec4>> palettes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    finish(c.level);
+    run("frames 10");
+    EXPECT_EQ(object("GameManager").find<game::FinishMoment>()->region(), c.region);
+    const Json sounds = state()["sounds"];
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), c.sound), 1) << sounds.dump();
+    const game::Burst& confetti = *object("Confetti").find<game::Burst>();
+    EXPECT_GT(confetti.flying(), 40);
+    palettes.push_back(confetti.colors);
+  }
+  for (size_t i = 0; i < palettes.size(); ++i)
+    for (size_t j = i + 1; j < palettes.size(); ++j)
+      EXPECT_NE(palettes[i], palettes[j])
+          << cases[i].region << " and " << cases[j].region << " share confetti";
 }
 
 }  // namespace

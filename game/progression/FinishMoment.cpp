@@ -36,6 +36,34 @@ void FinishMoment::describe(TypeBuilder<FinishMoment>& t) {
   t.field("emptyColor", &FinishMoment::emptyColor);
   t.field("starsStart", &FinishMoment::starsStart);
   t.field("starGap", &FinishMoment::starGap);
+  t.field("regions", &FinishMoment::regions);
+}
+
+void FinishMoment::resolve(const BindContext& c) {
+  auto at = [&](const std::string& path) { return BindContext{c.file, c.path + path, c.scene, c.engine}; };
+  if (!regions.is_object()) at("/regions").fail("an object of regions");
+  for (auto it = regions.begin(); it != regions.end(); ++it) {
+    const std::string path = "/regions/" + it.key();
+    const Json& r = it.value();
+    if (!r.is_object() || !r.contains("levels") || !r["levels"].is_array())
+      at(path).fail("a region {\"levels\": [...], \"colors\": [...], \"sound\": \"clip\"}");
+    bool mine = false;
+    for (const Json& level : r["levels"]) mine = mine || (level.is_string() && level == c.scene.name());
+    if (!mine) continue;
+    if (!region_.empty()) at(path).fail("a level in one region only; it is in " + region_ + " too");
+    region_ = it.key();
+    if (r.contains("colors")) {
+      if (!r["colors"].is_array() || r["colors"].empty()) at(path + "/colors").fail("an array of colours");
+      for (size_t i = 0; i < r["colors"].size(); ++i)
+        regionColors_.push_back(readColor(r["colors"][i], at(path + "/colors/" + std::to_string(i))));
+    }
+    if (r.contains("sound")) {
+      // Reported by its own name, as the harness lists the sounds played.
+      const std::string name = r["sound"].is_string() ? r["sound"].get<std::string>() : "";
+      regionSound_ = readClip(r["sound"], at(path + "/sound"), name);
+      hasRegionSound_ = true;
+    }
+  }
 }
 
 int FinishMoment::starsFor(int collected, int total) {
@@ -78,7 +106,11 @@ void FinishMoment::begin() {
   earned_ = starsFor(runCoins, coinsInLevel_);
   if (resultText)
     resultText->text = decimalText(run.tally()) + " coins    " + decimalText(run.score()) + " m";
-  if (confetti) confetti->Emit();
+  if (confetti) {
+    if (!regionColors_.empty()) confetti->colors = regionColors_;
+    confetti->Emit();
+  }
+  if (hasRegionSound_ && audioSource) audioSource->playOneShot(regionSound_);
   showStars(0);
 }
 

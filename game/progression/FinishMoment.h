@@ -2,6 +2,10 @@
 // the share of the level's coins this run collected (a third, two thirds, nine in ten), the run's
 // coins and distance show beneath them, confetti falls around the ball and the level's fanfare
 // plays once the stars are in. The coins of the level are counted when the level starts.
+//
+// Each region finishes in its own way: `regions` names, for a region, its levels, its confetti's
+// colours and its local sound, which plays as the confetti falls ({"snow": {"levels": ["Russia"],
+// "colors": ["#ffffff"], "sound": "finishSnow"}}). A level of no region keeps the confetti's own.
 #pragma once
 #include <vector>
 
@@ -15,6 +19,7 @@ class FinishMoment : public Behaviour {
  public:
   static void describe(TypeBuilder<FinishMoment>& t);
 
+  void resolve(const BindContext& context) override;
   void onActivate() override;
   void update() override;
 
@@ -31,6 +36,10 @@ class FinishMoment : public Behaviour {
   glm::vec4 emptyColor{0.05f, 0.2f, 0.2f, 0.45f};
   float starsStart = 0.45f;  // seconds after the panel opens
   float starGap = 0.18f;
+  Json regions = Json::object();
+
+  // This level's region, or empty.
+  const std::string& region() const { return region_; }
 
   int coinsInLevel() const { return coinsInLevel_; }
   int earned() const { return earned_; }
@@ -44,6 +53,10 @@ class FinishMoment : public Behaviour {
   bool sounded_ = false;
   float time_ = 0;
   std::vector<UiRect> starRects_;
+  std::string region_;
+  std::vector<glm::vec4> regionColors_;
+  Clip regionSound_;
+  bool hasRegionSound_ = false;
 };
 
 }  // namespace kr::game

@@ -18,6 +18,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 HALF_WIDTH = 6.0        # the road runs along +z between x = -6 and +6
 BALL = 0.5              # the ball's radius
+BANNER_BOTTOM = 7.2     # the centre of the finish banner's lowest row, above the ball's centre
 SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
 START_CLEAR = 60.0      # nothing stands this close to the start
 REST = 30.0             # clear road between sections; checkpoints stand in the middle of one
@@ -310,18 +311,23 @@ def marker_pieces(colour, banner=False):
     """Posts and flags at the sides of a trigger across the road; only the finish has a banner
     overhead."""
     pieces = []
+    # The finish's banner hangs above the camera's path (the camera rides about 5.2 m over the ball):
+    # it leaves the top of the view as the ball reaches the line instead of sweeping down through
+    # the picture. Its posts reach up to it.
+    top = BANNER_BOTTOM + 0.9 + 0.25 if banner else 3.1
     for side in (-1, 1):
         x = side * (HALF_WIDTH + 0.6)
-        pieces.append(piece("cylinder", [x, 1.3, 0], [0.3, 3.6, 0.3], "#f8f9fa"))
+        pieces.append(piece("cylinder", [x, (top - 0.5) / 2, 0], [0.3, top + 0.5, 0.3], "#f8f9fa"))
         pieces.append(piece("cube", [x - side * 0.55, 2.7, 0], [0.9, 0.6, 0.06], colour))
-        pieces.append(piece("sphere", [x, 3.15, 0], [0.4, 0.4, 0.4], colour))
+        pieces.append(piece("sphere", [x, top + 0.05, 0], [0.4, 0.4, 0.4], colour))
         pieces.append(piece("cube", [side * (HALF_WIDTH - 0.4), -0.49, 0], [0.8, 0.02, 0.5], colour))
     if banner:
-        pieces.append(piece("cube", [0, 3.2, 0], [2 * HALF_WIDTH + 1.5, 0.5, 0.3], colour))
+        pieces.append(piece("cube", [0, BANNER_BOTTOM + 0.9, 0], [2 * HALF_WIDTH + 1.5, 0.5, 0.3], colour))
         for i in range(12):
             for row in range(2):
                 c = "#111111" if (i + row) % 2 else "#ffffff"
-                pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, 2.75 - row * 0.45, 0.0], [1.0, 0.45, 0.2], c))
+                pieces.append(piece("cube", [-HALF_WIDTH + 0.5 + i, BANNER_BOTTOM + 0.45 - row * 0.45, 0.0],
+                                    [1.0, 0.45, 0.2], c))
     return pieces
 
 

@@ -4,10 +4,11 @@
 //   soundgen --list-outputs
 //
 // writes the effect clips (horse.wav ... coinPickUp.wav, click.wav, purchase.wav, unlock.wav,
-// noMoney.wav, checkpoint.wav, levelEnd.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS,
-// with short fades so nothing clicks) and the music tracks (menuTheme.ogg and one theme per region:
-// Ogg Vorbis, mono 22050 Hz at about 48 kbit/s, peak -6 dBFS, 32 bars in four sections, a minute or
-// more, that loop seamlessly) into <outdir> (created if missing).
+// noMoney.wav, checkpoint.wav, levelEnd.wav, and a finish of each region, finishCountryside.wav to
+// finishCity.wav: 16-bit PCM mono 44100 Hz, 0.05-1.2 s each, peak -3 dBFS, with short fades so
+// nothing clicks) and the music tracks (menuTheme.ogg and one theme per region: Ogg Vorbis, mono
+// 22050 Hz at about 44 kbit/s, peak -6 dBFS, 32 bars in four sections, a minute or more, that loop
+// seamlessly) into <outdir> (created if missing).
 // The noise comes from fixed seeds, so every build writes the same samples. Each file is written to a
 // temporary name and then renamed, so a reader never sees half a file. On failure: one line on stderr and
 // exit status 1. `--list-outputs` prints the name of every file it writes, one a line, and writes
@@ -567,6 +568,96 @@ Clip levelEnd() {
   return c;
 }
 
+// ---- the finish of each region: a local voice over the moment the confetti falls ------------------
+
+// A plucked string (an oud, a fiddle's pizzicato): a bright saw whose filter closes fast.
+void addPluck(Clip& c, double start, double len, double hz, double level) {
+  Osc saw, body;
+  Svf tone;
+  const size_t from = static_cast<size_t>(start * kRate);
+  const size_t n = std::min(static_cast<size_t>(len * kRate), c.size() - from);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double v = tone.low(saw.saw(hz), 600 + 6000 * hit(t, 0.04), 1.4) + 0.3 * body.sine(hz);
+    c[from + i] += level * v * hit(t, 0.22, 0.002) * envAR(t, 0.001, 0.03, len);
+  }
+}
+
+// A struck metal pan or bar: inharmonic partials that ring and fade at their own rates.
+void addPan(Clip& c, double start, double len, double hz, double level) {
+  Osc a, b, d;
+  const size_t from = static_cast<size_t>(start * kRate);
+  const size_t n = std::min(static_cast<size_t>(len * kRate), c.size() - from);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double v = a.sine(hz) * hit(t, 0.35) + 0.5 * b.sine(hz * 2.0) * hit(t, 0.2) +
+                     0.3 * d.sine(hz * 3.01) * hit(t, 0.08);
+    c[from + i] += level * v * envAR(t, 0.002, 0.04, len);
+  }
+}
+
+// The countryside: a fiddle's quick skip up the major scale and a ringing double stop.
+Clip finishCountryside() {
+  constexpr double kLen = 1.0;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  constexpr double kRun[] = {587.33, 659.26, 739.99, 880.00, 987.77};  // D5 E5 F#5 A5 B5
+  for (int i = 0; i < 5; ++i) addPluck(c, i * 0.07, 0.12, kRun[i], 0.8);
+  for (double hz : {587.33, 880.00, 1174.66}) addPluck(c, 0.38, kLen - 0.38, hz, 0.6);
+  return c;
+}
+
+// The snow: sleigh bells shaken twice and a high chime.
+Clip finishSnow() {
+  constexpr double kLen = 1.1;
+  Noise noise(41);
+  Svf jingle, jingle2;
+  Osc shake;
+  Clip c = render(kLen, [&](double t) {
+    const double shaking = 0.5 + 0.5 * shake.sine(13.0);
+    const double amp = hit(t, 0.18, 0.003) + 0.8 * hit(t - 0.42, 0.2, 0.003);
+    const double n = noise.white();
+    return amp * shaking * (jingle.band(n, 6200, 9) + 0.7 * jingle2.band(n, 8300, 11));
+  });
+  addPan(c, 0.0, kLen, 2093.0, 0.5);           // C7
+  addPan(c, 0.42, kLen - 0.42, 2637.0, 0.45);  // E7
+  return c;
+}
+
+// The desert: an oud's run down the hijaz scale to a held tonic.
+Clip finishDesert() {
+  constexpr double kLen = 1.05;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  constexpr double kRun[] = {659.26, 587.33, 554.37, 440.00, 415.30, 329.63};  // E D C# A G# E
+  for (int i = 0; i < 6; ++i) addPluck(c, i * 0.075, 0.14, kRun[i] / 2.0, 0.9);
+  addPluck(c, 0.48, kLen - 0.48, 164.81, 0.9);
+  addPluck(c, 0.48, kLen - 0.48, 329.63, 0.5);
+  return c;
+}
+
+// The tropics: a steel pan's bright arpeggio, the top note rolled.
+Clip finishTropics() {
+  constexpr double kLen = 1.0;
+  Clip c(static_cast<size_t>(kLen * kRate), 0.0);
+  constexpr double kNotes[] = {698.46, 880.00, 1046.50, 1396.91};  // F5 A5 C6 F6
+  for (int i = 0; i < 4; ++i) addPan(c, i * 0.08, kLen - i * 0.08, kNotes[i], 0.7);
+  for (int r = 0; r < 4; ++r) addPan(c, 0.4 + r * 0.06, kLen - 0.4 - r * 0.06, 1396.91, 0.35);
+  return c;
+}
+
+// The city: two taxi horn blasts and a brassy chord stab.
+Clip finishCity() {
+  constexpr double kLen = 1.0;
+  Osc h1, h2, b1, b2, b3;
+  Svf horn, brass;
+  return render(kLen, [&](double t) {
+    const double blast = envAR(t, 0.01, 0.03, 0.14) + envAR(t - 0.2, 0.01, 0.03, 0.16) * (t > 0.2);
+    const double honk = horn.low(h1.pulse(370, 0.5) + h2.pulse(466, 0.5), 2200, 1.2) * blast;
+    const double stabEnv = t > 0.45 ? hit(t - 0.45, 0.25, 0.01) : 0.0;
+    const double stab = brass.low(b1.saw(392) + b2.saw(493.88) + b3.saw(587.33), 900 + 2500 * stabEnv, 0.9);
+    return 0.7 * honk + 0.6 * stab * stabEnv;
+  });
+}
+
 // ---- the music -------------------------------------------------------------------------------------
 //
 // Each theme is eight bars of four beats over a chord progression: drums, a bass, a chord pad and a
@@ -1069,6 +1160,11 @@ constexpr Entry kClips[] = {
     {"noMoney", noMoney},
     {"checkpoint", checkpoint},
     {"levelEnd", levelEnd},
+    {"finishCountryside", finishCountryside},
+    {"finishSnow", finishSnow},
+    {"finishDesert", finishDesert},
+    {"finishTropics", finishTropics},
+    {"finishCity", finishCity},
 };
 
 }  // namespace
