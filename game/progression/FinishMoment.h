@@ -7,6 +7,7 @@
 // colours and its local sound, which plays as the confetti falls ({"snow": {"levels": ["Russia"],
 // "colors": ["#ffffff"], "sound": "finishSnow"}}). A level of no region keeps the confetti's own.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/type_registry.h"
