@@ -56,6 +56,15 @@ const BadScene kBadScenes[] = {
      "/objects/0/ui/rect/4", "an anchor"},
     {"rect too long", R"({"objects": [{"name": "A", "ui": {"type": "image", "rect": [0,0,1,1,"top",2]}}]})",
      "/objects/0/ui/rect", "with an optional anchor"},
+    {"unknown body kind", R"({"objects": [{"name": "A", "body": {"kind": "floating"}}]})",
+     "/objects/0/body/kind", "one of static, dynamic, kinematic"},
+    {"unknown body shape", R"({"objects": [{"name": "A", "body": {"shape": "cube"}}]})",
+     "/objects/0/body/shape", "one of box, sphere, capsule"},
+    {"unknown capsule axis", R"({"objects": [{"name": "A", "body": {"shape": "capsule", "axis": "w"}}]})",
+     "/objects/0/body/axis", "one of x, y, z"},
+    {"unknown alignment",
+     R"({"objects": [{"name": "A", "ui": {"type": "label", "rect": [0,0,1,1], "align": 1}}]})",
+     "/objects/0/ui/align", "one of left, centre, right"},
 };
 
 TEST_F(SceneLoaderTest, BrokenFilesNameTheFileThePathAndWhatWasExpected) {

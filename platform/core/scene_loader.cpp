@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "platform/core/engine.h"
@@ -156,6 +157,25 @@ constexpr std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube}
                                                         {"cylinder", MeshKind::Cylinder},
                                                         {"plane", MeshKind::Plane},
                                                         {"cone", MeshKind::Cone}};
+
+// The words of a body and of a label's alignment, each with the value it stands for.
+constexpr std::pair<const char*, BodyKind> kBodyKinds[] = {
+    {"static", BodyKind::Static}, {"dynamic", BodyKind::Dynamic}, {"kinematic", BodyKind::Kinematic}};
+constexpr std::pair<const char*, ShapeKind> kBodyShapes[] = {
+    {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}};
+constexpr std::pair<const char*, int> kAxes[] = {{"x", 0}, {"y", 1}, {"z", 2}};
+constexpr std::pair<const char*, TextAlign> kAligns[] = {{"left", TextAlign::Left},
+                                                         {"centre", TextAlign::Centre},
+                                                         {"center", TextAlign::Centre},
+                                                         {"right", TextAlign::Right}};
+
+// The value a word stands for in one of the tables above; none for a word it does not hold.
+template <class E, size_t N>
+std::optional<E> wordIn(const std::pair<const char*, E> (&words)[N], const std::string& text) {
+  for (const auto& [word, value] : words)
+    if (text == word) return value;
+  return std::nullopt;
+}
 
 class Loader {
  public:
@@ -544,22 +564,14 @@ class Loader {
     BodyDesc d;
     std::string kind = "static";
     f.read("kind", kind);
-    if (kind == "static")
-      d.kind = BodyKind::Static;
-    else if (kind == "dynamic")
-      d.kind = BodyKind::Dynamic;
-    else if (kind == "kinematic")
-      d.kind = BodyKind::Kinematic;
+    if (auto k = wordIn(kBodyKinds, kind))
+      d.kind = *k;
     else
       w.at("kind").fail("one of static, dynamic, kinematic");
     std::string shape = "box";
     f.read("shape", shape);
-    if (shape == "box")
-      d.shape = ShapeKind::Box;
-    else if (shape == "sphere")
-      d.shape = ShapeKind::Sphere;
-    else if (shape == "capsule")
-      d.shape = ShapeKind::Capsule;
+    if (auto s = wordIn(kBodyShapes, shape))
+      d.shape = *s;
     else
       w.at("shape").fail("one of box, sphere, capsule");
     glm::vec3 size = o.transform.scale;
@@ -573,12 +585,8 @@ class Loader {
       // A capsule's length defaults to the object's size along its axis.
       std::string axis = "y";
       f.read("axis", axis);
-      if (axis == "x")
-        d.axis = 0;
-      else if (axis == "y")
-        d.axis = 1;
-      else if (axis == "z")
-        d.axis = 2;
+      if (auto a = wordIn(kAxes, axis))
+        d.axis = *a;
       else
         w.at("axis").fail("one of x, y, z");
       d.height = size[d.axis];
@@ -681,9 +689,8 @@ class Loader {
   }
 
   static TextAlign readAlign(const Json& v, const Where& w) {
-    if (v == "left") return TextAlign::Left;
-    if (v == "centre" || v == "center") return TextAlign::Centre;
-    if (v == "right") return TextAlign::Right;
+    if (v.is_string())
+      if (auto align = wordIn(kAligns, v.get<std::string>())) return *align;
     w.fail("one of left, centre, right");
   }
 
