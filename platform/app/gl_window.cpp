@@ -4,7 +4,8 @@
 
 namespace kr {
 
-std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, std::string& error) {
+std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, std::string& error,
+                                         bool sizeGiven, const WindowPlace& kept, bool fullscreen) {
   std::string why;
   if (!offscreen && !displayNamed(why)) {
     error = why;
@@ -29,9 +30,11 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
     return nullptr;
   }
   uint32_t flags = prepareContext(offscreen, width, height);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!offscreen) placeWindow(x, y, width, height, sizeGiven, kept);
   std::unique_ptr<GlWindow> w(new GlWindow());
-  w->window_ =
-      sdl().CreateWindow("Kickroll", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  w->offscreen_ = offscreen;
+  w->window_ = sdl().CreateWindow("Kickroll", x, y, width, height, flags);
   if (!w->window_) {
     error = std::string("the window could not be created: ") + sdl().GetError();
     return nullptr;
@@ -43,6 +46,7 @@ std::unique_ptr<GlWindow> GlWindow::open(bool offscreen, int width, int height, 
   }
   sdl().GL_MakeCurrent(w->window_, w->context_);
   w->followDisplay(offscreen);
+  if (fullscreen && !offscreen) w->setFullscreen(true);
   return w;
 }
 
@@ -58,6 +62,36 @@ void GlWindow::swap() {
 
 void GlWindow::drawableSize(int& width, int& height) const {
   sdl().GL_GetDrawableSize(window_, &width, &height);
+}
+
+bool GlWindow::fullscreen() const {
+  return (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GlWindow::setFullscreen(bool on) {
+  if (offscreen_ || on == fullscreen()) return;
+  if (on) windowed_ = place();
+  sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+WindowPlace GlWindow::place() const {
+  if (offscreen_) return {};
+  if (fullscreen()) return windowed_;
+  WindowPlace p;
+  sdl().GetWindowPosition(window_, &p.x, &p.y);
+  sdl().GetWindowSize(window_, &p.width, &p.height);
+  return p;
+}
+
+void GlWindow::setIcon(const unsigned char* rgba, int width, int height) {
+  if (offscreen_ || !rgba) return;
+  // The pixels are borrowed for the call: SDL copies them into the window's icon.
+  SDL_Surface* icon =
+      sdl().CreateRGBSurfaceFrom(const_cast<unsigned char*>(rgba), width, height, 32, width * 4, 0x000000ffu,
+                                 0x0000ff00u, 0x00ff0000u, 0xff000000u);
+  if (!icon) return;
+  sdl().SetWindowIcon(window_, icon);
+  sdl().FreeSurface(icon);
 }
 
 }  // namespace kr

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/app/gl_window.h"
@@ -26,6 +27,39 @@ uint32_t GlWindow::prepareContext(bool offscreen, int&, int&) {
   sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   return SDL_WINDOW_OPENGL |
          (offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+}
+
+void GlWindow::placeWindow(int& x, int& y, int& width, int& height, bool sizeGiven, const WindowPlace& kept) {
+  // The class the desktop entry's StartupWMClass names, and the Wayland app id: the desktop finds
+  // the entry's name and icon for the window by it.
+  sdl().SetHint("SDL_VIDEO_X11_WMCLASS", "org.kickroll.Kickroll");
+  sdl().SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "org.kickroll.Kickroll");
+  // The last place, while a display still holds all of it (a monitor may have gone since).
+  if (kept.known() && !sizeGiven) {
+    for (int d = 0, n = sdl().GetNumVideoDisplays(); d < n; ++d) {
+      SDL_Rect usable;
+      if (sdl().GetDisplayUsableBounds(d, &usable) != 0) continue;
+      if (kept.x >= usable.x && kept.y >= usable.y && kept.x + kept.width <= usable.x + usable.w &&
+          kept.y + kept.height <= usable.y + usable.h) {
+        x = kept.x, y = kept.y, width = kept.width, height = kept.height;
+        return;
+      }
+    }
+  }
+  SDL_Rect usable;
+  if (sdl().GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  if (!sizeGiven) {
+    // A phone's shape, as tall as fits with room for the title bar: nine tenths of the usable height.
+    height = usable.h * 9 / 10;
+    width = height * 9 / 16;
+    if (width > usable.w * 9 / 10) {
+      width = usable.w * 9 / 10;
+      height = width * 16 / 9;
+    }
+  }
+  // Centred in what the panels leave, never above its top edge (the title bar would be lost).
+  x = usable.x + std::max(0, (usable.w - width) / 2);
+  y = usable.y + std::max(0, (usable.h - height) / 2);
 }
 
 void GlWindow::followDisplay(bool offscreen) {

@@ -19,6 +19,9 @@ uint32_t GlWindow::prepareContext(bool, int& width, int& height) {
   return SDL_WINDOW_OPENGL;
 }
 
+// The page's canvas fills the page's box: the page, not SDL, places it.
+void GlWindow::placeWindow(int&, int&, int&, int&, bool, const WindowPlace&) {}
+
 // The page's animation callback already follows the display.
 void GlWindow::followDisplay(bool) {}
 

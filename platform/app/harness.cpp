@@ -16,6 +16,7 @@
 #include "platform/core/load_error.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/pointer_router.h"
 
@@ -109,6 +110,8 @@ const std::vector<Harness::Command>& Harness::commands() {
       {"tap", "tap X Y", 2, 2, &Harness::pointer},
       {"drag", "drag X1 Y1 X2 Y2", 4, 4, &Harness::pointer},
       {"joystick", "joystick H", 1, 1, &Harness::joystick},
+      {"key", "key NAME [down|up]", 1, 2, &Harness::key},
+      {"pad", "pad BUTTON [down|up] | pad axis NAME V", 1, 3, &Harness::pad},
       {"invoke", "invoke Class.Handler [ARGUMENT]", 1, kAny, &Harness::invoke},
       {"until-scene", "until-scene NAME [SECONDS]", 1, 2, &Harness::untilScene},
       {"load", "load SCENE", 1, 1, &Harness::load},
@@ -221,6 +224,50 @@ std::optional<int> Harness::joystick(const Call& c) {
   if (!parseFloat(c[1], h) || h < -1 || h > 1)
     return fail(kBadCommand, "joystick takes an axis from -1 to 1, not \"" + c[1] + "\"");
   session_.engine().input().heldAxis = h;
+  return std::nullopt;
+}
+
+// Both take no second word as a press and release; the events count from the next frame.
+std::optional<int> Harness::key(const Call& c) {
+  std::string how = c.arguments() == 2 ? c[2] : "";
+  if (!how.empty() && how != "down" && how != "up")
+    return fail(kBadCommand, "key takes NAME [down|up], not \"" + how + "\"");
+  for (bool down : {true, false}) {
+    if ((how == "up" && down) || (how == "down" && !down)) continue;
+    std::optional<SDL_Event> e = keyEvent(c[1], down);
+    if (!e)
+      return fail(kBadCommand, "no key is named \"" + c[1] +
+                                   "\" (SDL's names: Escape, Return, Space, Tab, Backspace, Up, F11, P, "
+                                   "with modifiers as Alt+Return)");
+    session_.pushEvent(*e);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Harness::pad(const Call& c) {
+  if (c[1] == "axis") {
+    float v = 0;
+    if (c.arguments() != 3 || !parseFloat(c[3], v) || v < -1 || v > 1)
+      return fail(kBadCommand, "pad axis takes an axis name and a value from -1 to 1");
+    std::optional<SDL_Event> e = padAxisEvent(c[2], v);
+    if (!e)
+      return fail(kBadCommand, "no pad axis is named \"" + c[2] +
+                                   "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+    session_.pushEvent(*e);
+    return std::nullopt;
+  }
+  if (c.arguments() > 2) return fail(kBadCommand, "pad takes BUTTON [down|up] or axis NAME V");
+  std::string how = c.arguments() == 2 ? c[2] : "";
+  if (!how.empty() && how != "down" && how != "up")
+    return fail(kBadCommand, "pad takes BUTTON [down|up], not \"" + how + "\"");
+  for (bool down : {true, false}) {
+    if ((how == "up" && down) || (how == "down" && !down)) continue;
+    std::optional<SDL_Event> e = padButtonEvent(c[1], down);
+    if (!e)
+      return fail(kBadCommand, "no pad button is named \"" + c[1] +
+                                   "\" (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright, ...)");
+    session_.pushEvent(*e);
+  }
   return std::nullopt;
 }
 
@@ -452,6 +499,12 @@ Json Harness::state() {
   s["prefs"] = prefs;
   Json labels = Json::object(), widgets = Json::object();
   s["player"] = nullptr;
+  s["fullscreen"] = session_.fullscreen();
+  s["focus"] = nullptr;
+  if (Scene* scene = engine.scene())
+    if (Button* focused = FocusRouter::current(*scene, engine.screen()))
+      for (auto& o : scene->objects())
+        if (o->ui.get() == focused) s["focus"] = {{"object", o->name()}, {"handler", focused->handlerName}};
   if (Scene* scene = engine.scene()) {
     std::set<const Object*> live;
     for (auto& o : scene->objects())

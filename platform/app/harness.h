@@ -64,6 +64,8 @@ class Harness {
   std::optional<int> press(const Call& c);
   std::optional<int> pointer(const Call& c);
   std::optional<int> joystick(const Call& c);
+  std::optional<int> key(const Call& c);
+  std::optional<int> pad(const Call& c);
   std::optional<int> invoke(const Call& c);
   std::optional<int> untilScene(const Call& c);
   std::optional<int> load(const Call& c);

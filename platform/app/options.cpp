@@ -15,7 +15,8 @@ const char* const kHelp =
     "  --scene NAME       the first scene (default: Menu)\n"
     "  --settings FILE    the designer's settings (default: the game's settings.json)\n"
     "  --assets FOLDER    the game's data (default: the installed data, else the source tree's)\n"
-    "  --size WxH         the window's size in pixels (default: 540x960)\n"
+    "  --size WxH         the window's size in pixels (default: fitted to the display, or\n"
+    "                     as it was left; headless: 540x960)\n"
     "  --headless         run the automation harness: commands from standard input or --script\n"
     "  --script FILE      the harness's commands, one a line\n"
     "  --help             print this and exit\n"
@@ -61,6 +62,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

@@ -14,8 +14,9 @@ struct Options {
   std::string assetsFolder;  // empty: assets beside the binary, else the source tree's
   int width = 540;           // window (or screenshot) size in pixels
   int height = 960;
-  bool help = false;     // --help: print kHelp and stop
-  bool version = false;  // --version: print the version and stop
+  bool sizeGiven = false;  // --size: the window keeps it rather than fitting the display
+  bool help = false;       // --help: print kHelp and stop
+  bool version = false;    // --version: print the version and stop
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line.

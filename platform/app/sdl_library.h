@@ -12,7 +12,15 @@ namespace kr {
 
 // Every SDL2 function the app calls, by its name without "SDL_".
 #define KR_SDL_FUNCTIONS(X)    \
+  X(CreateRGBSurfaceFrom)      \
   X(CreateWindow)              \
+  X(FreeSurface)               \
+  X(GetDisplayUsableBounds)    \
+  X(GetNumVideoDisplays)       \
+  X(GetWindowFlags)            \
+  X(GetWindowPosition)         \
+  X(SetWindowFullscreen)       \
+  X(SetWindowIcon)             \
   X(DestroyWindow)             \
   X(GL_CreateContext)          \
   X(GL_DeleteContext)          \
@@ -22,13 +30,11 @@ namespace kr {
   X(GL_SetSwapInterval)        \
   X(GL_SwapWindow)             \
   X(GameControllerClose)       \
-  X(GameControllerGetAxis)     \
   X(GameControllerGetJoystick) \
   X(GameControllerOpen)        \
   X(GetBasePath)               \
   X(GetCurrentVideoDriver)     \
   X(GetError)                  \
-  X(GetKeyboardState)          \
   X(GetPerformanceCounter)     \
   X(GetPerformanceFrequency)   \
   X(GetPrefPath)               \

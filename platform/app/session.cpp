@@ -32,6 +32,13 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The window's keys in the save, beside the game's options.
+constexpr const char* kFullscreenKey = "optionsFullscreen";
+constexpr const char* kWindowXKey = "windowX";
+constexpr const char* kWindowYKey = "windowY";
+constexpr const char* kWindowWidthKey = "windowWidth";
+constexpr const char* kWindowHeightKey = "windowHeight";
+
 std::string findAssets() {
   // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
   // copy may keep it beside the binary; a developer build reads the source tree.
@@ -58,6 +65,7 @@ class HeadlessHost : public FrameHost {
   void pollEvents(Engine& engine) override {
     for (auto& e : session_.queuedPointers_) engine.input().pointers.push_back(e);
     session_.queuedPointers_.clear();
+    session_.applyKeys(engine.input());
   }
   void render(Engine&) override {}
 
@@ -78,6 +86,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
   // Warnings about the player's own files reach standard error in every mode, headless too.
   for (const std::string& w : warnings) s->log_.warn(w);
 
+  s->generatedFolder_ = findGenerated(assets);
   s->prefsFile_ = options.prefsFile;
   if (s->prefsFile_.empty()) {
     std::string note;
@@ -85,6 +94,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
     if (!note.empty()) s->log_.warn(printable(note));
   }
   s->prefs_ = SqlitePreferenceStore::open(s->prefsFile_, s->log_);
+  s->fullscreen_ = s->prefs_->getInt(kFullscreenKey, 0) != 0;
   // The window before the sound: with no display the game stops with its one line, before the
   // sound system has anything to say about a machine with no sound card either.
   if (!options.headless && !s->ensureRenderer(false, error)) {
@@ -104,7 +114,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
                           *s->prefs_,
                           *s->audio_,
                           assets,
-                          findGenerated(assets),
+                          s->generatedFolder_,
                           std::make_shared<const nlohmann::ordered_json>(std::move(settings))};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
   s->engine_->setScreenSize(options.width, options.height);
@@ -113,6 +123,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
       *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));
   s->engine_->setAdverts(s->adverts_.get());
   s->engine_->setOverlay(s->adverts_.get());
+  s->engine_->setDisplay(s.get());
   try {
     s->engine_->loadNow(options.firstScene);
   } catch (const LoadError& e) {
@@ -131,6 +142,28 @@ Session::~Session() {
   window_.reset();
 }
 
+void Session::setFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  prefs_->setInt(kFullscreenKey, on ? 1 : 0);
+  if (window_ && !options_.headless) window_->setFullscreen(on);
+}
+
+void Session::applyKeys(Input& in) {
+  keys_.apply(in);
+  if (keys_.takeFullscreenToggle()) setFullscreen(!fullscreen_);
+}
+
+void Session::rememberWindowPlace() {
+  if (!window_ || options_.headless) return;
+  WindowPlace p = window_->place();
+  if (!p.known()) return;
+  prefs_->setInt(kWindowXKey, p.x);
+  prefs_->setInt(kWindowYKey, p.y);
+  prefs_->setInt(kWindowWidthKey, p.width);
+  prefs_->setInt(kWindowHeightKey, p.height);
+}
+
 void Session::flush() {
   prefs_->commit();
   prefs_->checkpoint();
@@ -145,8 +178,13 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
   if (renderer_) return true;
   // Offscreen, every picture goes to the renderer's own target at the session's size: the hidden
   // window only carries the context, so it is the smallest there is (its buffers cost memory).
-  window_ = GlWindow::open(offscreen, offscreen ? 1 : options_.width, offscreen ? 1 : options_.height, error);
+  WindowPlace kept{prefs_->getInt(kWindowXKey, 0), prefs_->getInt(kWindowYKey, 0),
+                   std::clamp(prefs_->getInt(kWindowWidthKey, 0), 0, 16384),
+                   std::clamp(prefs_->getInt(kWindowHeightKey, 0), 0, 16384)};
+  window_ = GlWindow::open(offscreen, offscreen ? 1 : options_.width, offscreen ? 1 : options_.height, error,
+                           options_.sizeGiven, kept, !offscreen && fullscreen_);
   if (!window_) return false;
+  if (!offscreen) setWindowIcon();
   renderer_ = makeGlRenderer(log_);
   if (!renderer_) {
     error = "the renderer could not start (see the log)";
@@ -168,6 +206,16 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
       renderer_->draw(warm, 64, 64);
   }
   return true;
+}
+
+void Session::setWindowIcon() {
+  // The painted icon among the generated textures; a window without it keeps SDL's own.
+  DecodedTexture icon = DecodedTexture::named("icon", generatedFolder_);
+  icon.decode();
+  if (icon.pixels) {
+    window_->setIcon(icon.pixels, icon.width, icon.height);
+    stbi_image_free(icon.pixels);
+  }
 }
 
 TextureId Session::texture(const std::string& name) {

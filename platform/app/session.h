@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/keys_and_pads.h"
 #include "platform/app/options.h"
+#include "platform/core/display_mode.h"
 #include "platform/core/engine.h"
 #include "platform/draw/frame.h"
 
@@ -21,7 +23,7 @@ class Renderer;
 // types and variables and gives the engine the game's state.
 using GameInstaller = std::function<void(Engine&)>;
 
-class Session {
+class Session : public DisplayMode {
  public:
   // Opens the store, audio and engine, installs the game and loads the first scene. On failure
   // returns null with one line in `error` (a broken scene file, settings file or build list, or,
@@ -29,6 +31,8 @@ class Session {
   static std::unique_ptr<Session> open(const Options& options, const GameInstaller& game, std::string& error,
                                        bool echoLog = true, bool* windowFailed = nullptr);
   ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   Engine& engine() { return *engine_; }
   DebugLog& log() { return log_; }
@@ -43,6 +47,14 @@ class Session {
   void runFrame();
   float frameDelta = 1.0f / 60.0f;
   void queuePointer(const PointerEvent& e) { queuedPointers_.push_back(e); }
+  // A key or gamepad event, taken as the window takes its own (the harness's `key` and `pad`); it
+  // counts from the next frame.
+  void pushEvent(const SDL_Event& e) { keys_.handle(e); }
+
+  // Fullscreen: the window's (F11, Alt+Enter, the options), kept in the save. Headless, the
+  // setting is kept with no window to change.
+  bool fullscreen() const override { return fullscreen_; }
+  void setFullscreen(bool on) override;
 
   // Draws the current scene offscreen and writes a PNG (opens a hidden GL context on first use).
   bool screenshot(const std::string& file, std::string& error);
@@ -67,8 +79,13 @@ class Session {
   friend class WindowHost;
   Session() = default;
   bool ensureRenderer(bool offscreen, std::string& error);
+  void setWindowIcon();
   // The window's frames until the game quits: the desktop's loop, or the page's callback.
   int runFrames();
+  // Keeps the window's place and size in the save for the next start (when it quits).
+  void rememberWindowPlace();
+  // This frame's keys and pads into the engine's input, and a fullscreen asked for by a key.
+  void applyKeys(Input& in);
   // The renderer is up and a scene is loaded, for the offscreen pictures.
   bool readyToDrawOffscreen(std::string& error);
   // What the current scene (and the overlay over it) hands to the renderer this frame.
@@ -81,6 +98,7 @@ class Session {
 
   Options options_;
   std::string prefsFile_;
+  std::string generatedFolder_;
   DebugLog log_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AudioDevice> audio_;
@@ -89,6 +107,8 @@ class Session {
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<PointerEvent> queuedPointers_;
+  KeysAndPads keys_;
+  bool fullscreen_ = false;
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
   const Scene* preloadedScene_ = nullptr;      // the scene and version preloadTextures last saw
   uint64_t preloadedVersion_ = 0;

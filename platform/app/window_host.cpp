@@ -18,16 +18,7 @@ void WindowHost::pollEvents(Engine& engine) {
   engine.setScreenSize(w, h);
   SDL_Event e;
   while (sdl().PollEvent(&e)) handle(engine, in, e);
-  const Uint8* keys = sdl().GetKeyboardState(nullptr);
-  float left = (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) ? 1.0f : 0.0f;
-  float right = (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ? 1.0f : 0.0f;
-  in.keyAxis = right - left;
-  in.padAxis = 0;
-  for (SDL_GameController* pad : pads_) {
-    float x = sdl().GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-    if (std::fabs(x) < 0.2f) x = 0;  // sticks rest a little off centre
-    if (x != 0) in.padAxis = std::clamp(x, -1.0f, 1.0f);
-  }
+  session_.applyKeys(in);
 }
 
 void WindowHost::render(Engine& engine) {

@@ -28,6 +28,7 @@ int Session::runFrames() {
     }
   }
   for (SDL_GameController* pad : host.pads_) sdl().GameControllerClose(pad);
+  rememberWindowPlace();
   flush();
   return status;
 }

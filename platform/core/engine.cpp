@@ -24,6 +24,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/variables.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/pointer_router.h"
 
 namespace kr {
@@ -49,6 +50,9 @@ Engine::~Engine() {
 void Engine::frame(FrameHost& host, float frameDelta) {
   ++frameCount_;
   input_.pointers.clear();
+  input_.focus = {};
+  input_.pauseRequested = false;
+  input_.padLost = false;
   host.pollEvents(*this);  // 1
   // Before game time moves: an overlay that closes and restores the time scale lets this frame run.
   if (overlay_ && overlay_->step(frameDelta, input_)) letGoOfPointers();
@@ -191,11 +195,16 @@ void Engine::growTrails() {
 
 void Engine::routePointers() {
   PointerRouter::route(*scene_, screen_, input_.pointers);
+  for (const PointerEvent& e : input_.pointers)
+    if (e.type == PointerEvent::Type::Down) input_.focus.pointerUsed = true;
+  if (input_.focus.any()) FocusRouter::apply(*scene_, screen_, input_.focus);
 }
 
 void Engine::letGoOfPointers() {
   input_.pointers.clear();
   input_.backRequested = false;
+  input_.pauseRequested = false;
+  input_.focus = {};
   if (!scene_) return;
   // A finger that went down before the overlay opened must not click or steer once it closes.
   for (auto& [id, button] : scene_->pointerPresses) button->pressed = false;

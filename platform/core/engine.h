@@ -23,6 +23,7 @@
 namespace kr {
 
 class AdvertService;
+class DisplayMode;
 class TypeRegistry;
 class VariableRegistry;
 
@@ -114,6 +115,9 @@ class Engine {
   // Shown over the scene and given input first (see overlay.h); null for none. Not owned.
   Overlay* overlay() const { return overlay_; }
   void setOverlay(Overlay* overlay) { overlay_ = overlay; }
+  // The window's mode (fullscreen or not); null in an engine with no host to ask.
+  DisplayMode* display() const { return display_; }
+  void setDisplay(DisplayMode* display) { display_ = display; }
 
   // The behaviour types the scene files may name, the game's named variables and its state: each
   // engine has its own, so two engines in one process share nothing.
@@ -184,6 +188,7 @@ class Engine {
   bool musicHeld_ = false;
   AdvertService* adverts_ = nullptr;
   Overlay* overlay_ = nullptr;
+  DisplayMode* display_ = nullptr;
   Screen screen_;
   FrameProbe* probe_ = nullptr;
   double accumulator_ = 0;

@@ -23,6 +23,7 @@ size_t Scene::removeMarked() {
     if (o->markedForDestroy() && o->parent() && !o->parent()->markedForDestroy())
       o->parent()->removeChild(o.get());
   std::erase_if(pointerPresses, [](auto& p) { return p.second->object->markedForDestroy(); });
+  if (focused && focused->object->markedForDestroy()) focused = nullptr;
   // The loops' lists, when they are up to date, drop what goes in place: a rebuild would visit every
   // object of the level, and the step after a coin is taken would pay for it.
   const bool listsCurrent = activeVersion_ == version_;

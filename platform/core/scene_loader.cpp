@@ -634,7 +634,7 @@ class Loader {
     } else if (type == "button") {
       allowOnly(u, w,
                 {"type", "rect", "color", "text", "fontSize", "textColor", "cornerRadius", "interactable",
-                 "onClick"});
+                 "onClick", "main"});
       auto e = std::make_unique<Button>();
       f.read("color", e->color);
       f.read("text", e->text);
@@ -642,6 +642,7 @@ class Loader {
       f.read("textColor", e->textColor);
       f.read("cornerRadius", e->cornerRadius, kCornerRadius);
       f.read("interactable", e->interactable);
+      f.read("main", e->main);
       element = std::move(e);
     } else if (type == "joystick") {
       allowOnly(u, w, {"type", "rect", "color", "deadZone", "snapX"});

@@ -16,7 +16,12 @@ TextureId textureOf(const std::string& name, TextureId& cached, const TextureLoo
   return cached;
 }
 
-void addUi(Frame& frame, UiElement& e, const Screen& screen, const TextureLookup& textures) {
+// The ring round the button that keys and pads press: shown once they are used, until a pointer is.
+bool showsFocus(const Scene& scene, const UiElement& e) {
+  return scene.focusShown && scene.focused == &e;
+}
+
+void addUi(Frame& frame, UiElement& e, const Screen& screen, const TextureLookup& textures, bool focused) {
   const UiRect rect = e.kind == UiElement::Kind::Image ? drawnRect(e, screen) : laidOut(e, screen);
   switch (e.kind) {
     case UiElement::Kind::Image: {
@@ -44,6 +49,16 @@ void addUi(Frame& frame, UiElement& e, const Screen& screen, const TextureLookup
     }
     case UiElement::Kind::Button: {
       auto& b = static_cast<Button&>(e);
+      if (focused) {
+        // A bright halo a little larger than the button, drawn under it: a ring on any background.
+        constexpr float kRing = 12;
+        UiDraw halo;
+        halo.rect = {rect.x - kRing, rect.y - kRing, rect.w + 2 * kRing, rect.h + 2 * kRing};
+        halo.color = {1.0f, 0.85f, 0.2f, 1.0f};
+        halo.cornerRadius = b.cornerRadius + kRing;
+        halo.shadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
+        frame.ui.push_back(halo);
+      }
       UiDraw d;
       d.rect = rect;
       d.color = b.color;
@@ -281,7 +296,7 @@ void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o
     for (auto& p : o->trail->points) d.points.push_back(p.position);
     frame.trails.push_back(std::move(d));
   }
-  if (o->ui) addUi(frame, *o->ui, screen, textures);
+  if (o->ui) addUi(frame, *o->ui, screen, textures, showsFocus(scene, *o->ui));
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ void moveThumb(Joystick& j, const Screen& screen, float x, float y) {
   j.thumb = len > 1.0f ? d / len : d;
 }
 
-void click(UiLayer& layer, Button& b) {
+}  // namespace
+
+void PointerRouter::click(UiLayer& layer, Button& b) {
   if (layer.buttonClicked) layer.buttonClicked();
   b.onClick();
 }
-
-}  // namespace
 
 void PointerRouter::route(UiLayer& layer, const Screen& screen, const std::vector<PointerEvent>& events) {
   auto& presses = layer.pointerPresses;

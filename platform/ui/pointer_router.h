@@ -27,6 +27,10 @@ class UiLayer {
   std::vector<std::pair<int, Button*>> pointerPresses;
   // Called on every click of a button, just before its handler (a behaviour plays the click).
   std::function<void()> buttonClicked;
+  // The button that keys and pads press (focus.h), and whether its ring shows: after a key or a
+  // pad moved or pressed, until the next pointer press.
+  Button* focused = nullptr;
+  bool focusShown = false;
 
  protected:
   ~UiLayer() = default;
@@ -40,6 +44,8 @@ class PointerRouter {
   // when no button is bound to it; a hidden or non-interactable one swallows the click, and so does
   // any button while something `covered` the scene (an advert).
   static bool press(UiLayer& layer, const std::string& handler, bool covered = false);
+  // Clicks a button as a finger would (the click sound first, then its handler).
+  static void click(UiLayer& layer, Button& button);
 };
 
 }  // namespace kr

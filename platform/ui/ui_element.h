@@ -77,6 +77,7 @@ struct Button : UiElement {
   std::string handlerName;        // "MainMenu.PlayGame", for the harness and error lines
   std::function<void()> onClick;  // bound by the scene loader
   bool pressed = false;           // a pointer went down on it and has not been released
+  bool main = false;              // where keys and pads find the focus when the screen opens
 };
 
 // A ring with a thumb: dragging inside it gives a horizontal axis from -1 to +1.
