@@ -1,5 +1,7 @@
-// The phone's back key (Escape on a desktop) presses the screen's back button, as a finger would:
-// a hidden or disabled button ignores it.
+// The back key (the phone's, Escape or Backspace on a desktop, a gamepad's B) presses the screen's
+// back button, as a finger would: a hidden or disabled button, or one under a panel that opened
+// over it, ignores it. With `pauseKey` the pause key (P, the pad's Start) presses it too: a
+// level's pause button and its pause panel's Resume.
 #pragma once
 #include "platform/core/type_registry.h"
 
@@ -12,6 +14,7 @@ class BackKey : public Behaviour {
   void update() override;
 
   Button* button = nullptr;
+  bool pauseKey = false;
 };
 
 }  // namespace kr::game

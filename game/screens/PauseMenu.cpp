@@ -24,9 +24,10 @@ void PauseMenu::describe(TypeBuilder<PauseMenu>& t) {
 }
 
 void PauseMenu::update() {
-  // A phone call or a switch to another app pauses the run rather than losing it.
+  // A phone call, a switch to another app or an unplugged gamepad pauses the run rather than losing it.
   NextRun run(engine());
-  if (engine().input().focusLost) run.pause();
+  const Input& in = engine().input();
+  if (in.focusLost || in.padLost) run.pause();
   if (run.paused()) Pause();
 }
 

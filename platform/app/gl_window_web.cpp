@@ -10,7 +10,7 @@ bool GlWindow::displayNamed(std::string&) {
 
 uint32_t GlWindow::prepareContext(bool, int& width, int& height) {
   // A browser's canvas: WebGL 2 is GLES 3.0. The page sizes the canvas to its CSS box times the
-  // device-pixel ratio (web_page.cpp), so SDL is told neither to resize it nor to scale it.
+  // device-pixel ratio (web_page_web.cpp), so SDL is told neither to resize it nor to scale it.
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

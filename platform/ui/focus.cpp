@@ -89,6 +89,19 @@ const Candidate* toward(const std::vector<Candidate>& all, const Candidate& from
 
 }  // namespace
 
+bool FocusRouter::reachable(UiLayer& layer, const Button& button) {
+  if (!live(button) || !button.interactable || !button.onClick) return false;
+  bool seen = false;
+  for (size_t i = 0, n = layer.uiSlots(); i < n; ++i) {
+    UiElement* e = layer.uiAt(i);
+    if (e == &button) seen = true;
+    if (seen && e && e != &button && live(*e) && e->kind == UiElement::Kind::Image &&
+        static_cast<Image*>(e)->blocksPointer)
+      return false;
+  }
+  return seen;
+}
+
 Button* FocusRouter::current(UiLayer& layer, const Screen& screen) {
   std::vector<Candidate> all = focusable(layer, screen);
   for (const Candidate& c : all)

@@ -28,6 +28,9 @@ class FocusRouter {
   // The focused button: the one kept, while it can still be pressed, else the screen's starting
   // one (which becomes the kept one). Null when nothing can be focused.
   static Button* current(UiLayer& layer, const Screen& screen);
+  // Whether a finger could press `button` now: shown, interactable, bound, and not under a shown
+  // panel that blocks the pointer. A back key presses only such a button.
+  static bool reachable(UiLayer& layer, const Button& button);
   // Moves the focus and presses the focused button, as this frame's keys and pads asked.
   static void apply(UiLayer& layer, const Screen& screen, const FocusInput& input);
 };
