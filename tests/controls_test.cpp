@@ -70,11 +70,9 @@ TEST_F(Controls, DraggingTheThumbSteersAndLettingGoStops) {
 }
 
 TEST_F(Controls, KeysSteerWhenNoFingerHoldsTheJoystick) {
-  engine().input().keyAxis = -1;
-  run("frames 2");
+  run("key Left down\nframes 2");
   EXPECT_LT(sideways(), -10.0f);
-  engine().input().keyAxis = 0;
-  run("frames 3");
+  run("key Left up\nframes 3");
   EXPECT_NEAR(sideways(), 0.0f, 0.5f);
 }
 

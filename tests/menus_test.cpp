@@ -224,7 +224,8 @@ TEST_F(MenusTest, TheBackKeyPressesTheScreensBackButtonUnlessItIsDisabled) {
     object(c.button).uiAs<Button>()->interactable = !c.disabled;
     engine_->input().backRequested = true;
     frames(1);
-    EXPECT_FALSE(engine_->input().backRequested);
+    // A press consumes the key; a button that cannot be pressed leaves it to another back button.
+    EXPECT_EQ(engine_->input().backRequested, c.disabled);
     EXPECT_EQ(vars().RewardedAdsScript.buttonCounter, c.disabled ? 0 : 1);
     EXPECT_EQ(sceneAfterFade(), c.target);
     TearDown();
