@@ -934,5 +934,62 @@ TEST(PhysicsWorldTest, AMeshWithFaultsIsNamedAndItsGoodTrianglesStillHold) {
   }
 }
 
+// What stands in a walker's way: a car 3.8 long driving along x, between walls at x = +-6.25 of
+// the game's length (so long that a swept cast loses them), short ones, a turned one, one of
+// triangles; the ground under it, a coin and a wall it starts in are not in its way.
+TEST(PhysicsWorldTest, AMoverIsStoppedByTheFirstWallInItsWayAndNotByGroundOrCoins) {
+  PhysicsWorld world;
+  Tag tag{"body"};
+  BodyDesc ground = groundDesc(&tag);
+  ground.halfExtents.z = 1000.0f;
+  world.add(ground);
+  world.add(boxDesc({-6.25f, 0.5f, 934.0f}, {0.25f, 0.5f, 954.0f}, &tag));  // the long walls
+  world.add(boxDesc({6.25f, 0.5f, 514.0f}, {0.25f, 0.5f, 534.0f}, &tag));
+  world.add(boxDesc({0.0f, 0.5f, 100.0f}, {0.4f, 0.4f, 0.4f}, &tag, true));  // a coin on the road
+  world.add(boxDesc({2.0f, 0.5f, 300.0f}, {0.25f, 0.5f, 2.0f}, &tag));       // a short wall
+  BodyDesc turned = boxDesc({-2.0f, 0.5f, 400.0f}, {0.25f, 0.5f, 3.0f}, &tag);
+  turned.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+  world.add(turned);
+  auto across = std::make_shared<TriangleMesh>();
+  across->corners = {{-1, 0, 0}, {1, 0, 0}, {-1, 2, 0}, {1, 2, 0}};
+  across->triangles = {0, 1, 2, 1, 3, 2};
+  BodyDesc sheet = meshDesc(across, &tag);
+  sheet.position = {0.0f, 0.0f, 500.0f};
+  sheet.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // facing along x
+  world.add(sheet);
+  BodyDesc car = boxDesc({0.0f, 0.7f, 100.0f}, {1.0f, 0.7f, 1.9f}, &tag);
+  car.kind = BodyKind::Kinematic;
+  const BodyId carId = world.add(car);
+  const glm::quat alongX = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // its length along x
+  const struct {
+    const char* what;
+    glm::vec3 from, to;
+    float stopsAtX;  // where its centre is when it meets the first wall; NAN: nothing in the way
+  } cases[] = {
+      {"from inside, to the right wall", {0, 0.7f, 100}, {20, 0.7f, 100}, 6.0f - 1.9f},
+      {"from inside, to the left wall", {0, 0.7f, 100}, {-20, 0.7f, 100}, -6.0f + 1.9f},
+      {"from outside, to the left wall's outer face", {-22, 0.7f, 100}, {22, 0.7f, 100}, -6.5f - 1.9f},
+      {"past the right wall's end", {0, 0.7f, 1100}, {20, 0.7f, 1100}, NAN},
+      {"a short wall", {-4, 0.7f, 300}, {4, 0.7f, 300}, 1.75f - 1.9f},
+      // Its front corner nearer the wall's low end meets the wall's face first.
+      {"a turned wall", {-5, 0.7f, 400}, {1, 0.7f, 400}, -3.9f - 0.75f / 0.8660254f},
+      {"a wall of triangles", {-4, 0.7f, 500}, {4, 0.7f, 500}, -1.9f},
+      {"starting in the short wall, it drives out to the right one",
+       {2, 0.7f, 300},
+       {8, 0.7f, 300},
+       6.0f - 1.9f},
+      {"starting in the short wall, it drives out", {2, 0.7f, 300}, {3.5f, 0.7f, 300}, NAN},
+      {"along the road, over the coin", {0, 0.7f, 90}, {0, 0.7f, 110}, NAN},
+  };
+  for (const auto& c : cases) {
+    const float share = world.clearShare(carId, c.from, c.to, alongX);
+    if (std::isnan(c.stopsAtX)) {
+      EXPECT_EQ(share, 1.0f) << c.what;
+    } else {
+      EXPECT_NEAR(c.from.x + (c.to.x - c.from.x) * share, c.stopsAtX, 0.12f) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kr

@@ -4,12 +4,53 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/routine.h"
 
 namespace kr::game {
 
 namespace {
 // Half the span of path, as a share of its length, over which the heading is taken across a corner.
 constexpr double kHeadingSpan = 1e-3;
+// How far short of a wall a walker turns back.
+constexpr float kWallGap = 0.05f;
+
+// A walker that was run into staggers back from the blow and steadies again: its drawn mesh is
+// knocked away from what hit it and springs back, squashed a little, while its body stands still.
+class Stagger final : public Routine {
+ public:
+  Stagger(Object& walker, glm::vec3 away) : walker_(walker), away_(away) {
+    if (walker.mesh) {
+      offset_ = walker.mesh->offset;
+      squash_ = walker.mesh->squash;
+    }
+  }
+  bool step() override {
+    if (!walker_.mesh) return false;
+    MeshPart& m = *walker_.mesh;
+    time_ += walker_.engine().time().delta();
+    if (time_ >= kLength) {
+      m.offset = offset_;
+      m.squash = squash_;
+      return false;
+    }
+    const float t = time_;
+    const float knock = kReach * (1.0f - std::exp(-t / 0.03f)) * std::exp(-t / 0.12f);
+    const float spring = std::exp(-t / 0.08f) * std::cos(t * 30.0f);
+    // The offset turns with the walker: undo its turn so the knock points away from the blow.
+    m.offset = offset_ + glm::inverse(walker_.transform.rotation) * (away_ * knock);
+    m.squash = squash_ * glm::vec3(1.0f + 0.12f * spring, 1.0f - 0.15f * spring, 1.0f + 0.12f * spring);
+    return true;
+  }
+
+ private:
+  // Short: the run's crash fades out to the death screen in a quarter of a second.
+  static constexpr float kLength = 0.4f, kReach = 0.5f;
+  Object& walker_;
+  glm::vec3 away_;
+  glm::vec3 offset_{0.0f}, squash_{1.0f};
+  float time_ = 0;
+};
+
 }  // namespace
 
 void PathMovement::measure() const {
@@ -35,6 +76,7 @@ void PathMovement::onActivate() {
   origin_ = object().position();
   startRotation_ = object().transform.rotation;  // before measuring: a leg it cannot face along keeps it
   measure();
+  stopShortOfWalls();
   object().transform.rotation = rotationAt(0);
   if (object().body) {
     engine().physics().setPose(object().body->id(), positionAt(0), object().transform.rotation);
@@ -45,8 +87,43 @@ void PathMovement::onActivate() {
   object().transform.position = positionAt(0);
 }
 
+void PathMovement::stopShortOfWalls() {
+  if (!object().body || total_ <= 0) return;
+  const PhysicsWorld& world = engine().physics();
+  const BodyId id = object().body->id();
+  for (size_t i = 0; i < legs_.size(); ++i) {
+    const Leg leg = legs_[i];
+    if (!(leg.length > 0)) continue;
+    // Along a leg the walker faces one way (there, or back the same way: its collider is the same).
+    const glm::quat heading = turn ? leg.there : startRotation_;
+    const float share = world.clearShare(id, origin_ + leg.from, origin_ + leg.to, heading);
+    if (share >= 1.0f) continue;
+    // It keeps its speed: once along the path a period when it wrapped round, there and back now.
+    const double speed = period > 0 ? (wrap ? 1.0 : 2.0) * total_ / period : 0.0;
+    const float keep = std::max(0.0f, share * leg.length - kWallGap);
+    points.resize(i + 1);
+    points[i] = leg.from + (leg.to - leg.from) * (keep / leg.length);
+    wrap = false;
+    measure();
+    if (speed > 0 && total_ > 0) period = static_cast<float>(2.0 * total_ / speed);
+    return;
+  }
+}
+
 bool PathMovement::running() const {
-  return enabled() && !object().markedForDestroy() && object().activeInHierarchy();
+  return !knocked_ && enabled() && !object().markedForDestroy() && object().activeInHierarchy();
+}
+
+void PathMovement::onContactBegin(Object& other) {
+  // Walkers meet only what moves on its own: the other walkers and the road are not in their way.
+  if (knocked_ || !other.body || other.body->kind() != BodyKind::Dynamic) return;
+  knocked_ = true;
+  engine().noteSwitched();  // the world stops moving it from the next step
+  glm::vec3 away = object().position() - other.position();
+  away.y = 0;
+  const float length = glm::length(away);
+  away = length > 1e-4f ? away / length : glm::vec3(0, 0, 1);
+  engine().startRoutine(*this, std::make_unique<Stagger>(object(), away));
 }
 
 void PathMovement::poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const {

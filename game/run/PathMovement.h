@@ -3,6 +3,8 @@
 // has run, so the motion replays exactly whatever the frame rate and stands still while paused.
 // The path is the body's course in the physics world, which moves the body along it each step the
 // walker is switched on: far from the ball the world works the pose out only when something reads it.
+// A walker never passes through a wall: where its path meets one, it turns back there. One that the
+// ball runs into stops where it is and staggers back from the blow.
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -22,6 +24,8 @@ class PathMovement : public Behaviour, public Course {
     t.field("turn", &PathMovement::turn);
   }
   void onActivate() override;
+  // Met by the ball (or anything else that moves on its own): the walker stops for good.
+  void onContactBegin(Object& other) override;
   void poseAfter(long steps, glm::vec3& position, glm::quat& rotation, bool& jump) const override;
   // As a per-step hook would be called: while the walker is switched on and in the scene.
   bool running() const override;
@@ -30,6 +34,8 @@ class PathMovement : public Behaviour, public Course {
   // The points are read when the walker activates.
   glm::vec3 positionAt(double seconds) const;
   glm::quat rotationAt(double seconds) const;
+  // Whether something ran into the walker, which stopped it.
+  bool knocked() const { return knocked_; }
   // Game time the walker has been moving (its physics steps so far).
   double elapsed() const {
     return static_cast<double>(stepsMade()) * static_cast<double>(Time::kPhysicsStep);
@@ -59,6 +65,8 @@ class PathMovement : public Behaviour, public Course {
   glm::quat headingOf(glm::vec3 ahead, bool back) const;
   void measure() const;
   CourseBounds bounds() const;
+  // Cuts the path where the walker's collider would first meet a wall, so that it turns back there.
+  void stopShortOfWalls();
 
   glm::vec3 origin_{0.0f};
   glm::quat startRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -73,6 +81,7 @@ class PathMovement : public Behaviour, public Course {
   };
   mutable std::vector<Leg> legs_;
   mutable double total_ = 0;  // the legs' lengths summed
+  bool knocked_ = false;
 };
 
 }  // namespace kr::game

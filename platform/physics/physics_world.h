@@ -120,6 +120,12 @@ class PhysicsWorld {
   // What the bodies that move (dynamic and kinematic) were added with as `user`, in the order of
   // adding: drawing places each between its two poses every frame.
   const std::vector<void*>& movingUsers() const;
+  // How far the body could go on a straight move from `from` to `to`, turned by `rotation` all the
+  // way, before it meets a wall: the share of the move, 1 when nothing stands in the way. A wall is
+  // any static body that is not a trigger, met on a face that is more upright than not; the ground
+  // under the body (and a slope) is not in the way, nor anything it overlaps at `from`. Bullet need
+  // not see the walls (the window has no say). An unknown id, or a mesh, is never stopped.
+  float clearShare(BodyId id, glm::vec3 from, glm::vec3 to, glm::quat rotation) const;
   // The world-space box around the body's collider.
   void bounds(BodyId id, glm::vec3& min, glm::vec3& max) const;
   void setGravity(glm::vec3 gravity);
