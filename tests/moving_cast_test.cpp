@@ -12,7 +12,7 @@ namespace {
 
 class MovingCast : public GameTest {
  protected:
-  // The first car of Nevada's traffic: crossing the road, coming round again off it.
+  // The first car of Nevada's traffic: crossing the road from wall to wall and back.
   Object& car() {
     for (auto& o : engine().scene()->objects())
       if (o->tag() == "Car" && o->find<game::PathMovement>()) return *o;
@@ -39,7 +39,7 @@ TEST_F(MovingCast, AWalkersPathIsTheSameAtAnyFrameRateAndAPauseHoldsIt) {
   run("press PauseMenu.Resume\nframes 60");
   EXPECT_EQ(car().body->position(), at60);
   start("Nevada");
-  EXPECT_GT(glm::distance(carAfter("frames 1"), at60), 5.0f) << "the car drives";
+  EXPECT_GT(glm::distance(carAfter("frames 1"), at60), 1.0f) << "the car drives";
 }
 
 TEST_F(MovingCast, AWalkerFacesAlongEachLegOfItsPath) {
@@ -95,6 +95,89 @@ TEST_F(MovingCast, TheBallRollsOnTheRoadPastTheFinishUntilTheLevelEndScreen) {
     EXPECT_EQ(sceneName(), "EndLevelMenu") << level;
     EXPECT_GT(lowest, 0.45f) << level << ": the ball left the road before the level-end screen";
   }
+}
+
+// Nothing that walks or drives passes through a wall: over five seconds of a level with traffic and
+// a herd, no walker's collider is ever in a wall, and each car that meets one turns back there.
+TEST_F(MovingCast, ACrossingCarThatMeetsAWallTurnsBack) {
+  start("Nevada");
+  run("frames 1");
+  PhysicsWorld& world = engine().physics();
+  std::vector<Object*> walkers, walls;
+  for (auto& o : engine().scene()->objects()) {
+    if (o->find<game::PathMovement>() && o->body) walkers.push_back(o.get());
+    if (o->tag() == "Border" && o->body) walls.push_back(o.get());
+  }
+  ASSERT_GT(walkers.size(), 10u);
+  ASSERT_GT(walls.size(), 1u);
+  std::vector<glm::vec3> lastMove(walkers.size(), glm::vec3(0.0f));
+  std::vector<int> turns(walkers.size(), 0);
+  for (int frame = 0; frame < 300; ++frame) {
+    run("place Player 0 0.5 5\nframes 1");  // the ball held at the start, clear of everything
+    ASSERT_EQ(sceneName(), "Nevada");
+    for (size_t i = 0; i < walkers.size(); ++i) {
+      glm::vec3 lo, hi;
+      walkers[i]->body->bounds(lo, hi);
+      for (const Object* w : walls) {
+        glm::vec3 wlo, whi;
+        w->body->bounds(wlo, whi);
+        // Bullet's boxes have a margin round them; a walker turns a hair short of the wall.
+        const glm::vec3 in = glm::min(hi, whi) - glm::max(lo, wlo);
+        ASSERT_FALSE(in.x > 0.1f && in.y > 0.1f && in.z > 0.1f)
+            << walkers[i]->name() << " is in " << w->name() << " at frame " << frame;
+      }
+      const glm::vec3 move =
+          world.position(walkers[i]->body->id()) - world.previousPosition(walkers[i]->body->id());
+      if (glm::dot(move, lastMove[i]) < 0) ++turns[i];
+      if (glm::length(move) > 1e-4f) lastMove[i] = move;
+    }
+  }
+  int cars = 0;
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    if (walkers[i]->tag() != "Car") continue;
+    ++cars;
+    EXPECT_GE(turns[i], 2) << walkers[i]->name() << " turns back at the walls";
+  }
+  EXPECT_GT(cars, 4);
+}
+
+// A walker the ball runs into stops where it is and staggers back from the blow (its drawn mesh is
+// knocked away from the ball), and does not drive on through the ball, while the crash fades out
+// to the death screen; the rest of the cast walks on.
+TEST_F(MovingCast, AWalkerTheBallRunsIntoStopsAndStaggers) {
+  start("Nevada");
+  run("frames 2");
+  Object& hit = car();
+  Object* other = nullptr;
+  for (auto& o : engine().scene()->objects())
+    if (o.get() != &hit && o->body && o->find<game::PathMovement>()) other = o.get();
+  ASSERT_NE(other, nullptr);
+  // Head on: the ball a little ahead of the car, rolled back at it.
+  const glm::vec3 at = hit.body->position();
+  const glm::vec3 ahead = hit.body->rotation() * glm::vec3(0, 0, -1);
+  const glm::vec3 ball = at + ahead * 3.2f;
+  const glm::vec3 push = -ahead * 20.0f;
+  const glm::vec3 rest = hit.mesh->offset;
+  run("place Player " + std::to_string(ball.x) + " " + std::to_string(at.y) + " " + std::to_string(ball.z) +
+      "\npush Player " + std::to_string(push.x) + " 0 " + std::to_string(push.z) + "\nframes 4");
+  const auto* walker = hit.find<game::PathMovement>();
+  ASSERT_TRUE(walker->knocked()) << "the ball met the car";
+  run("frames 1");
+  const glm::vec3 stoppedAt = hit.body->position();
+  const glm::vec3 otherBefore = other->body->position();
+  const glm::vec3 knocked = hit.transform.rotation * (hit.mesh->offset - rest);
+  EXPECT_GT(glm::dot(knocked, -ahead), 0.1f) << "knocked away from the ball, which came from ahead";
+  int frames = 0;
+  for (; frames < 60 && sceneName() == "Nevada"; ++frames) {
+    ASSERT_EQ(hit.body->position(), stoppedAt) << "it stays stopped, frame " << frames;
+    ASSERT_LT(glm::distance(hit.transform.position, stoppedAt), 1e-5f) << "drawn there too, frame " << frames;
+    if (frames == 8) {
+      EXPECT_GT(glm::distance(other->body->position(), otherBefore), 0.1f) << "the rest walk on";
+    }
+    run("frames 1");
+  }
+  EXPECT_GT(frames, 8) << "the crash fades out over several frames";
+  EXPECT_EQ(sceneName(), "DeathMenu");
 }
 
 }  // namespace

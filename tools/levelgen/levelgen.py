@@ -17,6 +17,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 HALF_WIDTH = 6.0        # the road runs along +z between x = -6 and +6
+WALL_GAP = 0.15         # how far short of a wall the crossing cast turns back
 BALL = 0.5              # the ball's radius
 BANNER_BOTTOM = 7.2     # the centre of the finish banner's lowest row, above the ball's centre
 SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
@@ -589,15 +590,16 @@ class Course:
         return kinds or [k for k in wanted if k in KINDS][:1]
 
     def herd(self, z, previous):
-        """Animals (or people) walking across the road and back."""
+        """Animals (or people) walking across the road and back, turning short of the walls."""
         kinds = self.movers_of(["Sheep", "Horse", "Elephant", "Penguin", "Lion", "Man"])
         n = 5 + round(5 * self.hard)
         zz = z + 16
         for i in range(n):
             kind = self.rng.choice(kinds)
             speed = self.rng.uniform(2.5, 3.5 + 2 * self.hard)
-            span = 2 * HALF_WIDTH + 4
-            start = -span / 2 if self.rng.random() < 0.5 else span / 2
+            # From beside one wall to beside the other and back: it turns short of the walls.
+            span = 2 * (HALF_WIDTH - KINDS[kind]["size"][2] / 2 - WALL_GAP)
+            start = r2(-span / 2 if self.rng.random() < 0.5 else span / 2)
             self.put(kind, start, zz, path={"points": [[r2(-2 * start), 0, 0]], "period": r2(2 * span / speed),
                                             "phase": r2(self.rng.random())})
             zz += self.rng.uniform(9 - 2 * self.hard, 13 - 3 * self.hard)
@@ -608,18 +610,18 @@ class Course:
         return zz + 4, previous
 
     def traffic(self, z, previous):
-        """Cars crossing the road, one way per lane, coming back round off the road."""
+        """Cars crossing the road from wall to wall and back, one lane after another, each setting off
+        from alternate sides."""
         lanes = 3 + round(2 * self.hard)
         zz = z + 18
+        # A car's length lies across the road: it turns back that far, and a little, short of a wall.
+        span = 2 * (HALF_WIDTH - KINDS["Car"]["size"][2] / 2 - WALL_GAP)
         for i in range(lanes):
             direction = 1 if i % 2 == 0 else -1
             speed = self.rng.uniform(6 + 3 * self.hard, 8 + 4 * self.hard)
-            span = 44.0
-            cars = 1
-            for k in range(cars):
-                self.put("Car", -direction * span / 2, zz,
-                         path={"points": [[direction * span, 0, 0]], "period": r2(span / speed),
-                               "phase": r2((self.rng.random() + k / cars) % 1), "wrap": True})
+            self.put("Car", r2(-direction * span / 2), zz,
+                     path={"points": [[r2(direction * span), 0, 0]], "period": r2(2 * span / speed),
+                           "phase": r2(self.rng.random())})
             if self.c["coins"] == "risk":
                 self.coin(self.rng.uniform(-4, 4), zz)
             zz += self.rng.uniform(24 - 3 * self.hard, 30 - 4 * self.hard)
