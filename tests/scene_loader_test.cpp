@@ -59,7 +59,27 @@ const BadScene kBadScenes[] = {
     {"unknown body kind", R"({"objects": [{"name": "A", "body": {"kind": "floating"}}]})",
      "/objects/0/body/kind", "one of static, dynamic, kinematic"},
     {"unknown body shape", R"({"objects": [{"name": "A", "body": {"shape": "cube"}}]})",
-     "/objects/0/body/shape", "one of box, sphere, capsule"},
+     "/objects/0/body/shape", "one of box, sphere, capsule, mesh"},
+    {"a mesh that moves", R"({"objects": [{"name": "A", "body": {"shape": "mesh", "kind": "kinematic"}}]})",
+     "/objects/0/body/kind", "static for a mesh body"},
+    {"a mesh without corners",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "triangles": [0, 1, 2]}}]})",
+     "/objects/0/body/corners", "a list of numbers"},
+    {"a corner short of a number",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "corners": [0, 0, 0, 1, 0], "triangles": []}}]})",
+     "/objects/0/body/corners", "three numbers a corner"},
+    {"a corner out of the world",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "corners": [0, 0, 0, 1, 0, 2e9], "triangles": []}}]})",
+     "/objects/0/body/corners/5", "a coordinate within a million units"},
+    {"a negative corner index",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "corners": [0,0,0, 1,0,0, 0,0,1], "triangles": [0, -1, 2]}}]})",
+     "/objects/0/body/triangles/1", "a corner index"},
+    {"a triangle past the corners",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "corners": [0,0,0, 1,0,0, 0,0,1], "triangles": [0, 1, 3]}}]})",
+     "/objects/0/body/triangles", "triangle 0 names corner 3 of 3"},
+    {"a flat triangle",
+     R"({"objects": [{"name": "A", "body": {"shape": "mesh", "corners": [0,0,0, 1,0,0, 2,0,0], "triangles": [0, 1, 2]}}]})",
+     "/objects/0/body/triangles", "triangle 0 has no area"},
     {"unknown capsule axis", R"({"objects": [{"name": "A", "body": {"shape": "capsule", "axis": "w"}}]})",
      "/objects/0/body/axis", "one of x, y, z"},
     {"unknown alignment",
@@ -227,6 +247,27 @@ TEST_F(SceneLoaderTest, PrefabOverridesMergeByObjectName) {
   ASSERT_NE(scene->find("SceneFader"), nullptr);
   EXPECT_FALSE(scene->find("SceneFader")->activeSelf());
   EXPECT_NE(scene->find("SceneFader")->find<Behaviour>(), nullptr);
+}
+
+// A body of triangles stands where its object stands, turned with it: a ball dropped on a ramp of
+// two triangles, laid in a scene file a little above the ground and turned a quarter round, comes to
+// rest on its surface and rolls down it the way the ramp falls in the world, not in its own frame.
+TEST_F(SceneLoaderTest, AMeshBodyStandsWhereItsObjectStandsTurnedWithIt) {
+  auto scene = loadSceneText(engine(), R"({"objects": [
+      {"name": "Ramp", "position": [0, 2, 0], "rotation": [0, 90, 0],
+       "body": {"shape": "mesh", "corners": [-5, 0, -5,  5, 0, -5,  -5, 1, 5,  5, 1, 5],
+                "triangles": [0, 2, 1,  1, 2, 3]}},
+      {"name": "Ball", "position": [0, 3.2, 0], "body": {"kind": "dynamic", "shape": "sphere", "radius": 0.5}}]})",
+                             "ramp.json", "Ramp", 0);
+  Object* ball = scene->find("Ball");
+  ASSERT_NE(ball, nullptr);
+  for (int i = 0; i < 25; ++i) engine().physics().step(0.02f);
+  const glm::vec3 at = ball->body->position();
+  // In its own frame the ramp rises 1 in 10 along z; turned a quarter round about y it rises along x.
+  // Its surface lies at y = 2.5 + 0.1 x there, and the ball's centre half a unit (and a hair) above.
+  EXPECT_NEAR(at.y, 2.5f + 0.1f * at.x + 0.5025f, 0.01f) << "on the surface";
+  EXPECT_LT(ball->body->velocity().x, -0.1f) << "rolling down the way the ramp falls in the world";
+  EXPECT_NEAR(ball->body->velocity().z, 0.0f, 0.05f);
 }
 
 // The binary itself, for its exit statuses.

@@ -1,6 +1,8 @@
 #include "platform/core/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <optional>
@@ -161,8 +163,10 @@ constexpr std::pair<const char*, MeshKind> kShapes[] = {{"cube", MeshKind::Cube}
 // The words of a body and of a label's alignment, each with the value it stands for.
 constexpr std::pair<const char*, BodyKind> kBodyKinds[] = {
     {"static", BodyKind::Static}, {"dynamic", BodyKind::Dynamic}, {"kinematic", BodyKind::Kinematic}};
-constexpr std::pair<const char*, ShapeKind> kBodyShapes[] = {
-    {"box", ShapeKind::Box}, {"sphere", ShapeKind::Sphere}, {"capsule", ShapeKind::Capsule}};
+constexpr std::pair<const char*, ShapeKind> kBodyShapes[] = {{"box", ShapeKind::Box},
+                                                             {"sphere", ShapeKind::Sphere},
+                                                             {"capsule", ShapeKind::Capsule},
+                                                             {"mesh", ShapeKind::Mesh}};
 constexpr std::pair<const char*, int> kAxes[] = {{"x", 0}, {"y", 1}, {"z", 2}};
 constexpr std::pair<const char*, TextAlign> kAligns[] = {{"left", TextAlign::Left},
                                                          {"centre", TextAlign::Centre},
@@ -557,9 +561,10 @@ class Loader {
   }
 
   void readBody(Object& o, const Json& b, const Where& w) {
-    allowOnly(b, w,
-              {"kind", "shape", "size", "radius", "height", "axis", "mass", "friction", "restitution",
-               "trigger", "lockRotation", "continuous", "linearDamping", "angularDamping"});
+    allowOnly(
+        b, w,
+        {"kind", "shape", "size", "radius", "height", "axis", "mass", "friction", "restitution", "trigger",
+         "lockRotation", "continuous", "linearDamping", "angularDamping", "corners", "triangles"});
     Fields f = fields(b, w);
     BodyDesc d;
     std::string kind = "static";
@@ -573,7 +578,7 @@ class Loader {
     if (auto s = wordIn(kBodyShapes, shape))
       d.shape = *s;
     else
-      w.at("shape").fail("one of box, sphere, capsule");
+      w.at("shape").fail("one of box, sphere, capsule, mesh");
     glm::vec3 size = o.transform.scale;
     f.read("size", size, kWorldCoordinate);
     if (size.x <= 0 || size.y <= 0 || size.z <= 0) w.at("size").fail("a size above 0 on every axis");
@@ -593,6 +598,7 @@ class Loader {
       f.read("height", d.height, kWorldCoordinate);
       if (!(d.height >= 2 * d.radius)) w.at("height").fail("a height of at least twice the radius");
     }
+    if (d.shape == ShapeKind::Mesh) d.mesh = readTriangles(b, w, d.kind);
     f.read("mass", d.mass, kFactor);
     f.read("friction", d.friction, kFactor);
     f.read("restitution", d.restitution, kFactor);
@@ -607,6 +613,42 @@ class Loader {
     d.user = &o;
     BodyId id = engine_.physics().add(d);
     o.body = std::make_unique<RigidBody>(engine_.physics(), id, d.kind);
+  }
+
+  // A mesh body's triangles: "corners" x, y, z after one another in the object's frame (its position
+  // and rotation; its scale is the drawn mesh's), "triangles" three corner indices each.
+  static std::shared_ptr<TriangleMesh> readTriangles(const Json& b, const Where& w, BodyKind kind) {
+    if (kind != BodyKind::Static)
+      w.at("kind").fail("static for a mesh body (a mesh of triangles stands still)");
+    auto mesh = std::make_shared<TriangleMesh>();
+    const auto list = [&](const char* key) -> const Json& {
+      if (!b.contains(key) || !b[key].is_array()) w.at(key).fail("a list of numbers");
+      return b[key];
+    };
+    const Json& corners = list("corners");
+    if (corners.size() % 3 != 0) w.at("corners").fail("x, y and z of each corner, three numbers a corner");
+    mesh->corners.reserve(corners.size() / 3);
+    for (size_t i = 0; i < corners.size(); i += 3) {
+      glm::vec3 c;
+      for (size_t k = 0; k < 3; ++k) {
+        const Json& v = corners[i + k];
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= kWorldCoordinate.max))
+          w.at("corners").at(i + k).fail(kWorldCoordinate.what);
+        c[static_cast<int>(k)] = v.get<float>();
+      }
+      mesh->corners.push_back(c);
+    }
+    const Json& triangles = list("triangles");
+    mesh->triangles.reserve(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+      const Json& v = triangles[i];
+      if (!v.is_number_unsigned() || v.get<uint64_t>() > UINT32_MAX)
+        w.at("triangles").at(i).fail("a corner index");
+      mesh->triangles.push_back(static_cast<uint32_t>(v.get<uint64_t>()));
+    }
+    if (const std::string problem = meshProblem(*mesh); !problem.empty())
+      w.at("triangles").fail("a mesh of triangles; this one has " + problem);
+    return mesh;
   }
 
   void readUi(Object& o, const Json& u, const Where& w, Object* parent) {
