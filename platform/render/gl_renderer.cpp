@@ -77,12 +77,10 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
   }
-#ifndef __EMSCRIPTEN__
   // Every program is linked and nothing compiles after this: the GLSL compiler may let go of what
   // it holds for further compiles (Mesa's library of built-in functions is megabytes of it). A
   // later compile, should one come, only builds it again.
   if (glShaderCompilerReleasable()) glReleaseShaderCompiler();
-#endif
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
   for (int i = 0; i < 3; ++i) {
     SkyUniforms& k = u_.sky[i];
@@ -244,6 +242,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxView);
   maxTargetSize_ = std::max(1, std::min({maxRb, maxView[0], maxView[1], GLint(16384)}));
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     error = "GL error " + std::to_string(e) + " while setting up";
     return false;
@@ -261,11 +260,7 @@ void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth
   glDepthMask(GL_TRUE);
   const glm::vec3& h = frame.environment.skyHorizon;
   glClearColor(h.x, h.y, h.z, 1.0f);
-#ifdef __EMSCRIPTEN__
-  glClearDepthf(1.0f);  // GLES has only the float form
-#else
-  glClearDepth(1.0);
-#endif
+  glClearDepthToFar();
   // Every pixel of the target gets the sky or an opaque mesh (the sky fills what the opaque
   // meshes leave at the cleared depth, or all of it with no depth buffer), so the old colours
   // never show. A tiled GPU still wants the colour cleared (it then need not load the old
@@ -299,18 +294,25 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (windowDepthBits_ < 0) windowDepthBits_ = askWindowDepthBits();
+  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), windowDepthBits_ > 0,
+         width > maxTargetSize_ || height > maxTargetSize_);
+}
+
+int GlRenderer::askWindowDepthBits() {
+  // Asked once: the window's buffers keep their format for the context's life, and every query
+  // (and glGetError after it) is a wait for the GPU, in a browser a round trip to its GPU process
+  // of milliseconds.
   GLint depthBits = 0;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                         &depthBits);
   if (glGetError() != GL_NO_ERROR) depthBits = 24;  // could not ask: assume the usual
-  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), depthBits > 0,
-         width > maxTargetSize_ || height > maxTargetSize_);
+  return depthBits;
 }
 
-bool GlRenderer::renderToTarget(const Frame& frame, int width, int height, GLint& previous) {
+bool GlRenderer::renderToTarget(const Frame& frame, int width, int height) {
   drawCalls_ = 0;
   if (width <= 0 || height <= 0 || width > maxTargetSize_ || height > maxTargetSize_) return false;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   if (!fbo_ || width != fboWidth_ || height != fboHeight_) {
     if (!fbo_) {
       glGenFramebuffers(1, &fbo_);
@@ -325,35 +327,36 @@ bool GlRenderer::renderToTarget(const Frame& frame, int width, int height, GLint
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth_);
-    fboWidth_ = width;
-    fboHeight_ = height;
+    // Asked only when the target is made: a complete target stays complete.
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    fboWidth_ = complete ? width : 0;  // an incomplete one is made again next time
+    fboHeight_ = complete ? height : 0;
+    if (!complete) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    fboWidth_ = fboHeight_ = 0;  // try to rebuild next time
-    return false;
-  }
   render(frame, width, height);
   return true;
 }
 
 bool GlRenderer::drawOffscreen(const Frame& frame, int width, int height) {
-  GLint previous = 0;
-  if (!renderToTarget(frame, width, height, previous)) return false;
+  if (!renderToTarget(frame, width, height)) return false;
+  // Headless measuring only (no frame of the game comes here): the frame's cost is known once the
+  // GPU has done it.
   glFinish();
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
 }
 
 std::vector<uint8_t> GlRenderer::capture(const Frame& frame, int width, int height) {
-  GLint previous = 0;
-  if (!renderToTarget(frame, width, height, previous)) return {};
+  if (!renderToTarget(frame, width, height)) return {};
 
   std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
   for (int row = 0; row < height; ++row) {
@@ -382,9 +385,7 @@ TextureId GlRenderer::createTexture(int width, int height, const uint8_t* rgba, 
 
 bool GlRenderer::textureSizeUsable(int width, int height) const {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  return width <= maxSize && height <= maxSize;
+  return width <= maxTextureSize_ && height <= maxTextureSize_;
 }
 
 TextureId GlRenderer::upload(int width, int height, const uint8_t* rgba, bool repeat,

@@ -61,9 +61,11 @@ class GlRenderer final : public Renderer {
   // (0, 0) to (width, height) unless `partial`. Without a depth buffer the sky cannot go behind
   // the opaque meshes, so it is drawn first instead.
   void render(const Frame& frame, int width, int height, bool hasDepth = true, bool partial = false);
-  // Binds the offscreen target at that size (made or resized as needed) and draws into it; the
-  // previous framebuffer is returned in `previous`. False when the target is not usable.
-  bool renderToTarget(const Frame& frame, int width, int height, GLint& previous);
+  // Binds the offscreen target at that size (made or resized as needed) and draws into it. False
+  // when the target is not usable. The caller binds the window's framebuffer (0) again after.
+  bool renderToTarget(const Frame& frame, int width, int height);
+  // The window's depth bits, asked of GL (the first window frame only).
+  static int askWindowDepthBits();
   // gl_scene.cpp
   void drawSky(const Frame& frame, const CameraMatrices* camera);
   void prepareMeshes(const Frame& frame, const CameraMatrices& camera);  // cull, batch, upload
@@ -106,6 +108,8 @@ class GlRenderer final : public Renderer {
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   GLint maxTargetSize_ = 4096;
+  GLint maxTextureSize_ = 2048;  // asked at init
+  int windowDepthBits_ = -1;     // asked at the first frame into the window
 
   int drawCalls_ = 0;
   int viewportHeight_ = 1;

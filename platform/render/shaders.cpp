@@ -5,13 +5,6 @@
 namespace kr::render {
 namespace {
 
-// The first line is the only desktop-specific part: "#version 300 es" for GLES 3.0 / WebGL 2.
-#ifdef __EMSCRIPTEN__
-constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\n";
-#else
-constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
-#endif
-
 // Sky: a full-screen triangle at the far plane, drawn after the opaque meshes so early depth
 // testing shades only the pixels left uncovered. The view ray is interpolated from the corners;
 // its elevation picks the gradient, with a soft glow around the sun and dithering against
@@ -341,7 +334,7 @@ void main() {
 
 GLuint compile(GLenum type, const char* defines, const char* body, std::string& error) {
   GLuint shader = glCreateShader(type);
-  const char* parts[3] = {kPrelude, defines, body};
+  const char* parts[3] = {glslPrelude(), defines, body};  // the version line differs by platform
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

@@ -139,6 +139,50 @@ async function distinctColours(page, png) {
   }, png.toString('base64'));
 }
 
+// WebGL calls that make the page wait for the browser's GPU process (errors, state queries, reading
+// pixels back, finishing): counted on the context's prototype, from before the game starts.
+const SYNC_GL_CALLS = ['getError', 'getParameter', 'getFramebufferAttachmentParameter', 'checkFramebufferStatus',
+  'getRenderbufferParameter', 'getBufferParameter', 'getTexParameter', 'getShaderParameter', 'getProgramParameter',
+  'readPixels', 'finish'];
+function countSyncGlCalls(names) {
+  window.kickrollSyncCalls = {phase: 'start-up', calls: {'start-up': {}, steady: {}}};
+  for (const name of names) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) {
+      const c = window.kickrollSyncCalls, phase = c.calls[c.phase];
+      if (phase) phase[name] = (phase[name] || 0) + 1;
+      return original.apply(this, args);
+    };
+  }
+}
+
+// A rolling level's steady frames make no call that waits for the GPU.
+async function checkNoSyncGlCalls(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(countSyncGlCalls, SYNC_GL_CALLS);
+  await page.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  await page.goto(url, {waitUntil: 'load', timeout: 120000});
+  await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+  await run(page, 'load Romania\nframes 1');
+  await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+  const counted = await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    kickrollSyncCalls.phase = 'steady';
+    (function next() {
+      if (++frames > 120) {
+        kickrollSyncCalls.phase = 'done';
+        resolve(kickrollSyncCalls.calls);
+      } else {
+        requestAnimationFrame(next);
+      }
+    })();
+  }));
+  await page.close();
+  // Building the shaders asks whether they compiled: the count sees the game's context.
+  assert.ok(counted['start-up'].getShaderParameter > 0, `start-up: ${JSON.stringify(counted['start-up'])}`);
+  assert.deepEqual(counted.steady, {}, `synchronous WebGL calls in 120 steady frames: ${JSON.stringify(counted.steady)}`);
+}
+
 (async () => {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -380,6 +424,8 @@ async function distinctColours(page, png) {
         await context.close();
       }
     });
+
+    await check('no WebGL call waits for the GPU in a steady frame', () => checkNoSyncGlCalls(browser, url));
 
     await check('the download stays under 10 MB compressed', async () => {
       let total = 0;

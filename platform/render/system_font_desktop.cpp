@@ -1,9 +1,7 @@
-// findSystemFont(): a bold sans-serif through fontconfig, falling back to DejaVu's usual path. A
-// browser has no fontconfig and no system fonts: the web build packs DejaVu into its data.
-#ifndef __EMSCRIPTEN__
+// findSystemFont() on the desktop: a bold sans-serif through fontconfig, falling back to DejaVu's
+// usual path (the browser's is system_font_web.cpp).
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-#endif
 
 #include <unistd.h>
 
@@ -23,7 +21,6 @@ bool readable(const std::string& path) {
   return true;
 }
 
-#ifndef __EMSCRIPTEN__
 bool isTrueType(const std::string& path) {
   auto ends = [&](const char* ext) {
     std::string e(ext);
@@ -102,16 +99,8 @@ std::string match(const Fontconfig& fc, const char* name) {
   return result;
 }
 
-#endif
-
 }  // namespace
 
-#ifdef __EMSCRIPTEN__
-std::string findSystemFont() {
-  static const char* kPacked = "/fonts/DejaVuSans-Bold.ttf";
-  return readable(kPacked) ? kPacked : std::string();
-}
-#else
 std::string findSystemFont() {
   static const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   const Fontconfig fc;
@@ -124,7 +113,5 @@ std::string findSystemFont() {
   }
   return readable(kFallback) ? kFallback : std::string();
 }
-
-#endif
 
 }  // namespace kr

@@ -1,8 +1,8 @@
-// Binds the renderer's GL entry points to libepoxy, opened on first use (see gl_api.h).
-#include "platform/render/gl_api.h"
-
-#ifndef __EMSCRIPTEN__
+// The desktop's GL: the renderer's entry points bound to libepoxy, opened on first use (see
+// gl_api.h), and what a GL 3.3 core context differs in from WebGL.
 #include <dlfcn.h>
+
+#include "platform/render/gl_api.h"
 
 namespace kr::render {
 namespace {
@@ -59,5 +59,12 @@ bool glShaderCompilerReleasable() {
                             : gQueries.version() >= 20;
 }
 
+const char* glslPrelude() {
+  return "#version 330 core\nprecision highp float;\n";
+}
+
+void glClearDepthToFar() {
+  glClearDepth(1.0);  // glClearDepthf is GL 4.1
+}
+
 }  // namespace kr::render
-#endif
