@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/render/gl_renderer.h"
 #include "platform/render/instance_batches.h"
 #include "platform/render/meshes.h"
+#include "platform/render/resolution_controller.h"
 #include "platform/render/text_layout.h"
 #include "platform/render/trail_geometry.h"
 #include "platform/render/ui_geometry.h"
@@ -121,6 +123,111 @@ class RendererTest : public ::testing::Test {
 };
 
 // --- the CPU side: meshes, culling, batching, geometry -------------------------------------
+
+// Dynamic resolution on a made-up machine: a frame costs `fixed` ms plus `perArea` ms times the
+// view's area (scale squared), with a little deterministic jitter. Runs `seconds` of frames at 60 a
+// second and says where the scale went.
+struct ScaleRun {
+  std::vector<float> scales;  // after each frame
+  std::vector<double> frames;
+  int changes = 0;
+  float lowest = 1, last = 1;
+  // The 90th percentile of frame times from frame `from` on.
+  double p90From(size_t from) const {
+    std::vector<double> v(frames.begin() + long(std::min(from, frames.size())), frames.end());
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() * 9 / 10];
+  }
+};
+ScaleRun runScale(render::ResolutionController& c, double fixed, double perArea, double seconds,
+                  double spikeEvery = 0, ScaleRun run = {}) {
+  uint32_t noise = 12345;
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    double jitter = 1.0 + 0.06 * (double(noise >> 8) / double(1u << 24) - 0.5);
+    float s = c.scale();
+    double ms = (fixed + perArea * double(s) * double(s)) * jitter;
+    if (spikeEvery > 0 && i % int(spikeEvery) == 0) ms = 50;
+    float next = c.frameTook(ms);
+    run.frames.push_back(ms);
+    run.scales.push_back(next);
+    if (next != s) ++run.changes;
+    run.lowest = std::min(run.lowest, next);
+    run.last = next;
+  }
+  return run;
+}
+
+TEST(DynamicResolution, LowersUnderLoadSettlesWithoutFlippingAndRaisesBackWhenTheLoadGoes) {
+  render::ResolutionController::Settings budget;  // 16.7 ms
+  struct Case {
+    const char* what;
+    double fixed, perArea;
+    float lowestAtLeast, lowestAtMost, settledAtLeast, settledAtMost;
+    int mostChanges;  // in a minute
+  } cases[] = {
+      {"a light load keeps the full view", 3, 9, 1.0f, 1.0f, 1.0f, 1.0f, 0},
+      {"just over the budget at full view comes down a little", 4, 13.7, 0.85f, 0.95f, 0.85f, 0.95f, 10},
+      {"a heavy load comes well down and stays there", 4, 24, 0.7f, 0.8f, 0.7f, 0.8f, 12},
+      {"more than the view can shed stops at the least scale", 20, 40, 0.5f, 0.5f, 0.5f, 0.5f, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    render::ResolutionController c(budget);
+    ScaleRun run = runScale(c, k.fixed, k.perArea, 60);
+    EXPECT_GE(run.lowest, k.lowestAtLeast - 1e-4f);
+    EXPECT_LE(run.lowest, k.lowestAtMost + 1e-4f);
+    EXPECT_GE(run.last, k.settledAtLeast - 1e-4f);
+    EXPECT_LE(run.last, k.settledAtMost + 1e-4f);
+    // Tries upward are rare and get rarer: no flicker between two scales.
+    EXPECT_LE(run.changes, k.mostChanges);
+    // Once it has come down (within two seconds), the frames keep to the budget where the view can.
+    if (k.fixed < budget.budgetMs) {
+      EXPECT_LE(run.p90From(120), budget.budgetMs);
+    }
+    // Every scale is a whole step in range.
+    for (float s : run.scales) {
+      EXPECT_GE(s, 0.5f - 1e-4f);
+      EXPECT_LE(s, 1.0f + 1e-4f);
+      EXPECT_NEAR(std::round(s / 0.05f) * 0.05f, s, 1e-4f);
+    }
+  }
+
+  // Under a heavy load, then a light one: back to the full view within two seconds.
+  render::ResolutionController c(budget);
+  ScaleRun heavy = runScale(c, 4, 24, 10);
+  ASSERT_LT(heavy.last, 0.85f);
+  ScaleRun light = runScale(c, 2, 6, 2);
+  EXPECT_EQ(light.last, 1.0f);
+  // It came down no faster than three steps a window of frames: slowly enough never to jump.
+  float previous = 1.0f;
+  for (float s : heavy.scales) {
+    EXPECT_LE(previous - s, 0.15f + 1e-4f);
+    previous = s;
+  }
+}
+
+TEST(DynamicResolution, OneSlowFrameInAWhileChangesNothing) {
+  // A hitch a third of a second (a load, a garbage collection) is not a heavy view.
+  render::ResolutionController c;
+  ScaleRun run = runScale(c, 3, 9, 30, 20);
+  EXPECT_EQ(run.changes, 0);
+  EXPECT_EQ(run.last, 1.0f);
+}
+
+TEST(DynamicResolution, StartsWhereItIsToldOnWholeSteps) {
+  // A phone's page starts from a capped pixel density; a light load then raises it to the full view.
+  render::ResolutionController c({}, 2.0f / 2.625f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.75f);
+  ScaleRun run = runScale(c, 2, 6, 3);
+  EXPECT_EQ(run.last, 1.0f);
+  c.restart(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(c.scale(), 1.0f);
+  c.restart(0.1f);
+  EXPECT_FLOAT_EQ(c.scale(), 0.5f);
+  EXPECT_FLOAT_EQ(c.frameTook(std::numeric_limits<double>::infinity()), 0.5f);
+}
 
 TEST(Meshes, EveryKindAndDetailWindsCounterClockwiseFromOutside) {
   for (MeshKind kind :
@@ -997,6 +1104,82 @@ TEST_F(RendererTest, TopRowOfTheCaptureIsTheTopOfTheScreen) {
   Image img = shot(f, 108, 192);
   EXPECT_TRUE(looksLike(img.at(50, 0), {0, 0, 0}, 1));
   EXPECT_TRUE(looksLike(img.at(50, 191), kSky));
+}
+
+TEST_F(RendererTest, AScaledViewIsStretchedOverTheScreenAndTheUiStaysAtFullSize) {
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Cube, box({0, 0, 0}, {2, 2, 2}), {0.9f, 0.1f, 0.1f, 1}});
+  UiDraw band;
+  band.rect = {0, 0, 1080, 300};  // the top of the canvas, down to a pixel edge of a 108x192 shot
+  band.color = {0, 0, 0, 1};
+  f.ui.push_back(band);
+  Image full = shot(f, 108, 192);
+  const int fullCalls = renderer_->lastDrawCalls();
+
+  renderer_->setViewScale(0.3f);  // below the least: drawn at half size
+  EXPECT_FLOAT_EQ(renderer_->viewScale(), 0.5f);
+  Image half = shot(f, 108, 192);
+  EXPECT_EQ(renderer_->lastDrawCalls(), fullCalls + 1);  // the stretched view
+  renderer_->setViewScale(1.0f);
+  Image again = shot(f, 108, 192);
+  EXPECT_EQ(renderer_->lastDrawCalls(), fullCalls);
+
+  // The view: the cube in the middle, the sky in the corners, as at full size.
+  Rgb c = half.at(54, 110);
+  EXPECT_GT(c.r, 120);
+  EXPECT_LT(c.g, 80);
+  EXPECT_TRUE(looksLike(half.at(0, 191), kSky, 2));
+  EXPECT_TRUE(looksLike(half.at(107, 191), kSky, 2));
+  // The UI's edge lands on the same row, as hard as at full size: it was not scaled (the flat sky
+  // under it differs by its dithering at most).
+  for (int x : {10, 54, 100}) {
+    EXPECT_TRUE(looksLike(half.at(x, 29), {0, 0, 0}, 1)) << x;
+    EXPECT_TRUE(looksLike(half.at(x, 31), kSky, 2)) << x;
+    for (int y = 26; y < 34; ++y) {
+      Rgb a = half.at(x, y), b = full.at(x, y);
+      EXPECT_LE(std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}), 2)
+          << x << "," << y;
+    }
+  }
+  // The cube's edges are softer at half size (stretched), and back as they were at full size.
+  int differing = 0;
+  for (size_t i = 0; i < full.rgb.size(); ++i) differing += full.rgb[i] != half.rgb[i];
+  EXPECT_GT(differing, 0);
+  EXPECT_EQ(full.rgb, again.rgb);
+}
+
+TEST_F(RendererTest, AfterALostContextEverythingIsMadeAgainAndOldTexturesDrawPlain) {
+  const uint8_t red[4] = {255, 0, 0, 255};
+  TextureId old = renderer_->createTexture(1, 1, red, false);
+  Frame f = flatSkyFrame();
+  f.meshes.push_back({MeshKind::Sphere, box({0, 0, 0}, {2, 2, 2}), {0.2f, 0.8f, 0.2f, 1}});
+  UiDraw label;
+  label.kind = UiDraw::Kind::Text;
+  label.rect = {0, 1400, 1080, 300};
+  label.text = "Level 7";
+  label.fontSize = 160;
+  f.ui.push_back(label);
+  UiDraw image;
+  image.rect = {0, 0, 1080, 300};
+  image.texture = old;
+  image.color = {0, 0, 1, 1};
+  f.ui.push_back(image);
+  renderer_->setViewScale(0.75f);
+  Image before = shot(f, 108, 192);
+  EXPECT_TRUE(looksLike(before.at(54, 10), {0, 0, 0}, 2));  // blue times red
+
+  // The test's context stays, so the old names merely leak in it; a browser's restored context
+  // has none of them.
+  std::string error;
+  ASSERT_TRUE(renderer_->rebuildAfterContextLoss(error)) << error;
+  EXPECT_FLOAT_EQ(renderer_->viewScale(), 0.75f);
+  Image after = shot(f, 108, 192);
+  renderer_->setViewScale(1.0f);
+  EXPECT_TRUE(looksLike(after.at(54, 10), {0, 0, 1}, 2));  // unknown now: plain blue
+  // Below the image the frame is drawn as before: the view, the sphere and the label's glyphs.
+  for (int y = 40; y < 192; ++y)
+    for (int x = 0; x < 108; ++x) ASSERT_EQ(after.at(x, y).g, before.at(x, y).g) << x << "," << y;
+  EXPECT_NE(renderer_->createTexture(1, 1, red, false), old);
 }
 
 TEST_F(RendererTest, DrawRendersToTheWindowFramebuffer) {

@@ -2,6 +2,7 @@
 #include "platform/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/base/log.h"
@@ -27,7 +28,7 @@ bool contextUsable() {
 GlRenderer::~GlRenderer() {
   // Deleting names that are 0 is a no-op, so a half-finished init() is fine here.
   GLuint programs[] = {skyPrograms_[0], skyPrograms_[1], skyPrograms_[2], trailProgram_,
-                       uiPrograms_[0],  uiPrograms_[1],  uiPrograms_[2]};
+                       uiPrograms_[0],  uiPrograms_[1],  uiPrograms_[2],  viewImageProgram_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   for (auto& byTexture : meshPrograms_)
@@ -49,6 +50,33 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &fbo_);
   GLuint rbs[] = {fboColor_, fboDepth_};
   glDeleteRenderbuffers(2, rbs);
+  dropViewTarget();
+}
+
+void GlRenderer::forgetGlObjects() {
+  for (GLuint& p : skyPrograms_) p = 0;
+  for (GLuint& p : uiPrograms_) p = 0;
+  for (auto& byTexture : meshPrograms_)
+    for (GLuint& p : byTexture) p = 0;
+  trailProgram_ = viewImageProgram_ = 0;
+  meshes_ = {};
+  emptyVao_ = instanceVbo_ = trailVao_ = trailVbo_ = uiVao_ = uiVbo_ = uiIbo_ = 0;
+  instanceCapacity_ = trailCapacity_ = uiCapacity_ = uiIndexQuads_ = 0;
+  whiteTexture_ = atlasTexture_ = 0;
+  textures_.clear();  // ids are not handed out again: nextTexture_ goes on
+  fbo_ = fboColor_ = fboDepth_ = 0;
+  fboWidth_ = fboHeight_ = 0;
+  viewFbo_ = viewColor_ = viewDepth_ = 0;
+  viewWidth_ = viewHeight_ = 0;
+  viewTargetBroken_ = false;
+  windowDepthBits_ = -1;
+  u_ = {};
+}
+
+bool GlRenderer::rebuildAfterContextLoss(std::string& error) {
+  forgetGlObjects();
+  // The font is read again too: its atlas is uploaded band by band as glyphs are first drawn.
+  return init(fontPath_, error);
 }
 
 bool GlRenderer::init(const std::string& fontPath, std::string& error) {
@@ -56,6 +84,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     error = "cannot read font '" + fontPath + "'";
     return false;
   }
+  fontPath_ = fontPath;
   struct {
     ShaderProgram which;
     GLuint* out;
@@ -72,7 +101,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
                   {ShaderProgram::Trail, &trailProgram_, true},
                   {ShaderProgram::Ui, &uiPrograms_[0], true},
                   {ShaderProgram::UiImage, &uiPrograms_[1], true},
-                  {ShaderProgram::UiText, &uiPrograms_[2], true}};
+                  {ShaderProgram::UiText, &uiPrograms_[2], true},
+                  {ShaderProgram::ViewImage, &viewImageProgram_, true}};
   for (auto& p : programs) {
     *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
@@ -124,6 +154,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     if (GLint atlas = loc(uiPrograms_[i], "uAtlas"); atlas >= 0) glUniform1i(atlas, 0);
     if (GLint image = loc(uiPrograms_[i], "uImage"); image >= 0) glUniform1i(image, 1);
   }
+  glUseProgram(viewImageProgram_);
+  glUniform1i(loc(viewImageProgram_, "uImage"), 0);
   glUseProgram(0);
 
   // Unit meshes with the shared instance buffer attached (divisor 1).
@@ -250,8 +282,27 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   return true;
 }
 
-void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth, bool partial) {
+void GlRenderer::render(const Frame& frame, int width, int height, GLuint target, bool hasDepth,
+                        bool partial) {
   drawCalls_ = 0;
+  // A scaled view only where there is a 3D view: a screen of UI over the sky gradient is as cheap
+  // at full size.
+  if (frame.draw3d && viewScale_ < 1.0f && viewTargetFor(width, height)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    renderView(frame, viewWidth_, viewHeight_, true, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    drawViewImage(partial || !softwareRasteriser_);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    renderView(frame, width, height, hasDepth, partial);
+  }
+  drawUi(frame, width, height);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::renderView(const Frame& frame, int width, int height, bool hasDepth, bool partial) {
   viewportHeight_ = height;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -283,9 +334,72 @@ void GlRenderer::render(const Frame& frame, int width, int height, bool hasDepth
     drawMeshes(frame, camera, true);
     drawTrails(frame, camera);
   }
-  drawUi(frame, width, height);
-  glBindVertexArray(0);
-  glUseProgram(0);
+}
+
+void GlRenderer::setViewScale(float scale) {
+  scale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
+  if (scale == viewScale_) return;
+  viewScale_ = scale;
+  // At full size the view goes straight to the screen: the smaller target's memory goes back.
+  if (viewScale_ >= 1.0f) dropViewTarget();
+}
+
+bool GlRenderer::viewTargetFor(int width, int height) {
+  if (viewTargetBroken_) return false;
+  const int w = std::max(1, int(std::lround(float(width) * viewScale_)));
+  const int h = std::max(1, int(std::lround(float(height) * viewScale_)));
+  if (viewFbo_ && w == viewWidth_ && h == viewHeight_) return true;
+  if (!viewFbo_) {
+    glGenFramebuffers(1, &viewFbo_);
+    glGenTextures(1, &viewColor_);
+    glGenRenderbuffers(1, &viewDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, viewColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
+  // Asked only when the target is made or resized (a scale change, a few times a minute at most).
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    dropViewTarget();
+    viewTargetBroken_ = true;
+    return false;
+  }
+  viewWidth_ = w;
+  viewHeight_ = h;
+  return true;
+}
+
+void GlRenderer::dropViewTarget() {
+  if (viewFbo_) glDeleteFramebuffers(1, &viewFbo_);
+  if (viewColor_) glDeleteTextures(1, &viewColor_);
+  if (viewDepth_) glDeleteRenderbuffers(1, &viewDepth_);
+  viewFbo_ = viewColor_ = viewDepth_ = 0;
+  viewWidth_ = viewHeight_ = 0;
+}
+
+void GlRenderer::drawViewImage(bool clearFirst) {
+  // Every pixel gets the view image, so only a GPU that keeps tiles wants the old picture cleared.
+  if (clearFirst) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(viewImageProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, viewColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw();
+  glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::draw(const Frame& frame, int width, int height) {
@@ -293,9 +407,11 @@ void GlRenderer::draw(const Frame& frame, int width, int height) {
     drawCalls_ = 0;
     return;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (windowDepthBits_ < 0) windowDepthBits_ = askWindowDepthBits();
-  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), windowDepthBits_ > 0,
+  if (windowDepthBits_ < 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    windowDepthBits_ = askWindowDepthBits();
+  }
+  render(frame, std::min(width, maxTargetSize_), std::min(height, maxTargetSize_), 0, windowDepthBits_ > 0,
          width > maxTargetSize_ || height > maxTargetSize_);
 }
 
@@ -336,8 +452,7 @@ bool GlRenderer::renderToTarget(const Frame& frame, int width, int height) {
       return false;
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  render(frame, width, height);
+  render(frame, width, height, fbo_);
   return true;
 }
 

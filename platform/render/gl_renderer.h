@@ -35,6 +35,9 @@ class GlRenderer final : public Renderer {
   TextureId createTexture(int width, int height, const uint8_t* rgba, bool repeat,
                           const std::vector<MipLevel>& below) override;
   int lastDrawCalls() const override { return drawCalls_; }
+  void setViewScale(float scale) override;
+  float viewScale() const override { return viewScale_; }
+  bool rebuildAfterContextLoss(std::string& error) override;
 
  private:
   struct MeshBuffers {
@@ -57,10 +60,21 @@ class GlRenderer final : public Renderer {
     GLint uiViewport[3];  // by UI program: shapes, images, glyphs
   };
 
-  // Everything for one frame into the currently bound framebuffer, which the frame covers from
-  // (0, 0) to (width, height) unless `partial`. Without a depth buffer the sky cannot go behind
-  // the opaque meshes, so it is drawn first instead.
-  void render(const Frame& frame, int width, int height, bool hasDepth = true, bool partial = false);
+  // Everything for one frame into `target` (0: the window), which the frame covers from (0, 0) to
+  // (width, height) unless `partial`: the 3D view (scaled, when the view scale asks), then the UI.
+  void render(const Frame& frame, int width, int height, GLuint target, bool hasDepth = true,
+              bool partial = false);
+  // The 3D view (sky, meshes, trails) into the bound framebuffer. Without a depth buffer the sky
+  // cannot go behind the opaque meshes, so it is drawn first instead.
+  void renderView(const Frame& frame, int width, int height, bool hasDepth, bool partial);
+  // The smaller target the scaled view is drawn into, made or resized for a screen of that size;
+  // false (and the view drawn at full size) when it cannot be made.
+  bool viewTargetFor(int width, int height);
+  void dropViewTarget();
+  // The scaled view stretched over the bound framebuffer.
+  void drawViewImage(bool clearFirst);
+  // Forgets every GL name without deleting it: a lost context took them all.
+  void forgetGlObjects();
   // Binds the offscreen target at that size (made or resized as needed) and draws into it. False
   // when the target is not usable. The caller binds the window's framebuffer (0) again after.
   bool renderToTarget(const Frame& frame, int width, int height);
@@ -83,7 +97,9 @@ class GlRenderer final : public Renderer {
   bool textureKnown(TextureId id) const { return textures_.count(id) != 0; }
   void countDraw() { ++drawCalls_; }
 
+  std::string fontPath_;
   GLuint skyPrograms_[3] = {};  // as Uniforms::sky
+  GLuint viewImageProgram_ = 0;
   GLuint trailProgram_ = 0;
   GLuint uiPrograms_[3] = {};       // shapes, images, glyphs
   GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh
@@ -108,8 +124,13 @@ class GlRenderer final : public Renderer {
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   GLint maxTargetSize_ = 4096;
-  GLint maxTextureSize_ = 2048;  // asked at init
-  int windowDepthBits_ = -1;     // asked at the first frame into the window
+  // The scaled 3D view's target: a colour texture the view image samples, and depth.
+  float viewScale_ = 1.0f;
+  GLuint viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
+  int viewWidth_ = 0, viewHeight_ = 0;
+  bool viewTargetBroken_ = false;  // could not be made here: the view stays at full size
+  GLint maxTextureSize_ = 2048;    // asked at init
+  int windowDepthBits_ = -1;       // asked at the first frame into the window
 
   int drawCalls_ = 0;
   int viewportHeight_ = 1;

@@ -36,6 +36,15 @@ class Renderer {
                                   const std::vector<MipLevel>& below) = 0;
   // Draw calls issued by the last draw() or capture().
   virtual int lastDrawCalls() const = 0;
+  // The 3D view's share of the target's width and height, 0.5 to 1 (dynamic resolution). Below 1
+  // the view is drawn into a smaller target and stretched over the screen, and the UI goes on at
+  // the target's full size, as sharp as ever; 1 draws the view straight into the target.
+  virtual void setViewScale(float scale) = 0;
+  virtual float viewScale() const = 0;
+  // The GL context was lost (a browser may take it from a page) and is back: every GL object is
+  // made again in it. Textures made before come back unknown (their surfaces draw plain) until they
+  // are made anew. False, with one line in `error`, when the context cannot be used.
+  virtual bool rebuildAfterContextLoss(std::string& error) = 0;
 };
 
 // Needs a current OpenGL 3.3 core context. Finds a system font with fontconfig; returns null and

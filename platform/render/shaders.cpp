@@ -332,6 +332,26 @@ void main() {
 }
 )";
 
+// The 3D view drawn at a lower resolution (dynamic resolution), stretched over the screen with
+// bilinear filtering before the UI goes on at full size. A full-screen triangle, as the sky's.
+constexpr const char* kViewImageVs = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kViewImageFs = R"(
+uniform sampler2D uImage;
+in vec2 vUv;
+out vec4 outColor;
+void main() {
+  outColor = vec4(texture(uImage, vUv).rgb, 1.0);
+}
+)";
+
 GLuint compile(GLenum type, const char* defines, const char* body, std::string& error) {
   GLuint shader = glCreateShader(type);
   const char* parts[3] = {glslPrelude(), defines, body};  // the version line differs by platform
@@ -391,6 +411,8 @@ const char* vertexSource(ShaderProgram program) {
       return kMeshVs;
     case ShaderProgram::Trail:
       return kTrailVs;
+    case ShaderProgram::ViewImage:
+      return kViewImageVs;
     case ShaderProgram::Ui:
     case ShaderProgram::UiImage:
     case ShaderProgram::UiText:
@@ -411,6 +433,8 @@ const char* fragmentSource(ShaderProgram program) {
       return kMeshFs;
     case ShaderProgram::Trail:
       return kTrailFs;
+    case ShaderProgram::ViewImage:
+      return kViewImageFs;
     case ShaderProgram::Ui:
     case ShaderProgram::UiImage:
     case ShaderProgram::UiText:

@@ -21,8 +21,21 @@ enum MeshAttrib : GLuint {
 // The three mesh programs (simple, shadow-receiving, per-pixel for round meshes), each built
 // textured or not: see shaders.cpp.
 // The UI's three: shapes (solid rects, discs, rings), images and glyphs. The sky comes as the view's
-// backdrop and as a plain screen gradient (no camera).
-enum class ShaderProgram { Sky, SkyFlat, SkyNoSun, Mesh, MeshReceive, MeshFull, Trail, Ui, UiImage, UiText };
+// backdrop and as a plain screen gradient (no camera). ViewImage stretches a 3D view drawn at a
+// lower resolution over the screen.
+enum class ShaderProgram {
+  Sky,
+  SkyFlat,
+  SkyNoSun,
+  Mesh,
+  MeshReceive,
+  MeshFull,
+  Trail,
+  Ui,
+  UiImage,
+  UiText,
+  ViewImage
+};
 
 const char* vertexSource(ShaderProgram program);
 const char* fragmentSource(ShaderProgram program);

@@ -1,0 +1,58 @@
+// Dynamic resolution: picks the share of the screen's size (on each axis) that the 3D view is drawn
+// at, from how long the last frames took, so that a frame keeps within its budget. The UI is not
+// its concern: it is always drawn at the screen's full size.
+//
+// It decides once per window of frames, on the window's 90th percentile (one slow frame in a
+// window, a hitch, changes nothing):
+//   - over the budget: lower, by about what the pixels cost (a frame's cost taken to grow with the
+//     view's area), at least one step and at most three;
+//   - well under it: raise by one step;
+//   - in between: hold. After some calm windows it tries one step up; if the window after that
+//     goes over, the try failed and the next one waits twice as long (up to about half a minute),
+//     so a view near its edge settles instead of flipping to and fro.
+// Scales are whole steps, so the view's target is made again only when the scale really changes.
+#pragma once
+#include <array>
+
+namespace kr::render {
+
+struct ResolutionSettings {
+  double budgetMs = 16.7;  // what a frame may take (its 90th percentile)
+  double headroom = 0.7;   // a window under this share of the budget raises the scale at once
+  float minScale = 0.5f, maxScale = 1.0f;
+  float step = 0.05f;
+  int calmWindowsBeforeTry = 6;  // windows of 20 frames: 2 s at 60 frames a second
+  int longestWait = 90;          // windows, after repeated failed tries
+};
+
+class ResolutionController {
+ public:
+  using Settings = ResolutionSettings;
+  static constexpr int kWindow = 20;  // frames a decision looks at
+
+  explicit ResolutionController(Settings settings = {}, float start = 1.0f);
+
+  // One frame took `ms` (from the last frame's present to this one's). Returns the scale for the
+  // next frame.
+  float frameTook(double ms);
+  float scale() const { return scale_; }
+  // Forgets the frames of the window so far (after a load, a pause, a hidden page: a frame that says
+  // nothing about drawing); the scale stays.
+  void forgetWindow() { count_ = 0; }
+  // Starts over at `start` (the scale may be anything in range) with nothing learnt.
+  void restart(float start);
+
+ private:
+  float snapped(float scale) const;
+  void decide(double p90);
+
+  Settings settings_;
+  float scale_ = 1.0f;
+  std::array<double, kWindow> window_{};
+  int count_ = 0;
+  int calm_ = 0;         // calm windows since the last change
+  int wait_ = 0;         // calm windows the next try waits for
+  bool trying_ = false;  // the last change was a try; the next window judges it
+};
+
+}  // namespace kr::render
