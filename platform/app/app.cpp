@@ -31,7 +31,9 @@ int runApp(int argc, char** argv, const GameInstaller& game) {
     std::fprintf(stderr, "kickroll: %s\n", printable(error).c_str());
     return windowFailed ? 1 : kBadCommand;
   }
-  if (!options->headless) return session->runWindow();
+  // A script without --headless runs in the game's real window: its `draw` frames are presented
+  // there (the other commands run frames as the harness always does).
+  if (!options->headless && options->scriptFile.empty()) return session->runWindow();
 
   Harness harness(*session, std::cout, std::cerr);
   if (options->scriptFile.empty()) return harness.run(std::cin);

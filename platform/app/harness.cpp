@@ -124,6 +124,7 @@ const std::vector<Harness::Command>& Harness::commands() {
       {"ads", "ads ready BOOL | ads result RESULT", 2, 2, &Harness::ads},
       {"state", "state", 0, 0, &Harness::printState},
       {"screenshot", "screenshot FILE.png", 1, 1, &Harness::screenshot},
+      {"draw", "draw N [auto]", 1, 2, &Harness::draw},
       {"quit", "quit", 0, 0, &Harness::quit},
   };
   return table;

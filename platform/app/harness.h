@@ -77,6 +77,7 @@ class Harness {
   std::optional<int> ads(const Call& c);
   std::optional<int> printState(const Call& c);
   std::optional<int> screenshot(const Call& c);
+  std::optional<int> draw(const Call& c);  // harness_draw.cpp
   std::optional<int> quit(const Call& c);
 
   Session& session_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/dynamic_resolution.h"
 #include "platform/app/keys_and_pads.h"
 #include "platform/app/options.h"
 #include "platform/core/display_mode.h"
@@ -71,6 +72,23 @@ class Session : public DisplayMode {
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();
 
+  // The harness's `draw`: `frames` real frames, each advancing the game by `frameDelta`, drawn and
+  // presented back to back with no wait for the display (through the window when there is one,
+  // else into the offscreen target, waited for), the 3D view at full size or, with `automatic`,
+  // at the scale dynamic resolution picks. Each frame's time is from the last one's present to
+  // its own, game work included.
+  struct DrawFigures {
+    long frames = 0;
+    double p50 = 0, p90 = 0, p99 = 0;  // ms
+    float scale = 1;                   // the last frame's view scale
+    static DrawFigures of(const std::vector<double>& ms, float scale);
+  };
+  bool drawFrames(long frames, bool automatic, DrawFigures& figures, std::string& error);
+
+  // A browser took the GL context and gave it back: the renderer makes its objects again and the
+  // textures are read afresh as frames ask for them. False, with one line, when it cannot.
+  bool rebuildGraphics(std::string& error);
+
   // Commits and checkpoints the store (quit, focus loss).
   void flush();
 
@@ -90,6 +108,8 @@ class Session : public DisplayMode {
   bool readyToDrawOffscreen(std::string& error);
   // What the current scene (and the overlay over it) hands to the renderer this frame.
   Frame sceneFrame();
+  // A window's or page's frame: drawn at the view scale dynamic resolution picks, and presented.
+  void presentToWindow();
   TextureId texture(const std::string& name);
   // Reads the files of the textures the scene names that are not loaded yet, side by side, when
   // the scene has changed since the last frame (a level's first frame waits for its slowest file,
@@ -112,6 +132,8 @@ class Session : public DisplayMode {
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
   const Scene* preloadedScene_ = nullptr;      // the scene and version preloadTextures last saw
   uint64_t preloadedVersion_ = 0;
+  DynamicResolution resolution_;
+  const Scene* presentedScene_ = nullptr;  // the scene of the last presented frame
 };
 
 // Where the game keeps its store when --prefs is not given: SDL's save folder, or, when that cannot be

@@ -23,10 +23,7 @@ void WindowHost::pollEvents(Engine& engine) {
 
 void WindowHost::render(Engine& engine) {
   if (!engine.scene() || !session_.renderer_) return;
-  int w = 0, h = 0;
-  session_.window_->drawableSize(w, h);
-  session_.renderer_->draw(session_.sceneFrame(), w, h);
-  session_.window_->swap();
+  session_.presentToWindow();
 }
 
 void WindowHost::resize(int w, int h) {

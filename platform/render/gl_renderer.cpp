@@ -397,7 +397,7 @@ void GlRenderer::drawViewImage(bool clearFirst) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, viewColor_);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   countDraw();
   glDepthMask(GL_TRUE);
 }

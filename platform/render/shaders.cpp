@@ -333,11 +333,12 @@ void main() {
 )";
 
 // The 3D view drawn at a lower resolution (dynamic resolution), stretched over the screen with
-// bilinear filtering before the UI goes on at full size. A full-screen triangle, as the sky's.
+// bilinear filtering before the UI goes on at full size. A screen-filling quad of two triangles,
+// with nothing but the fetch: a software rasteriser may then copy it as a rectangle.
 constexpr const char* kViewImageVs = R"(
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
   vUv = p * 0.5 + 0.5;
   gl_Position = vec4(p, 0.0, 1.0);
 }
@@ -348,7 +349,7 @@ uniform sampler2D uImage;
 in vec2 vUv;
 out vec4 outColor;
 void main() {
-  outColor = vec4(texture(uImage, vUv).rgb, 1.0);
+  outColor = texture(uImage, vUv);
 }
 )";
 

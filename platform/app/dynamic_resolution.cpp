@@ -1,0 +1,40 @@
+// DynamicResolution: the player's choice and the presented frames' intervals (see the header).
+#include "platform/app/dynamic_resolution.h"
+
+#include "platform/prefs/preference_store.h"
+#include "platform/render/renderer.h"
+
+namespace kr {
+
+render::ResolutionSettings DynamicResolution::frameIntervals() {
+  render::ResolutionSettings s;
+  s.budgetMs = 20.0;
+  return s;
+}
+
+void DynamicResolution::readChoice(const PreferenceStore& prefs, Renderer& renderer) {
+  const bool wasAutomatic = automatic_;
+  automatic_ = prefs.getInt(kViewResolutionKey, 0) != 1;  // anything but "full" is auto
+  if (automatic_ == wasAutomatic) return;
+  timing_ = false;
+  controller_.restart(automatic_ ? startingScale() : 1.0f);
+  renderer.setViewScale(controller_.scale());
+}
+
+void DynamicResolution::presented(Renderer& renderer, bool newScene) {
+  if (!automatic_) {
+    renderer.setViewScale(1.0f);
+    return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (timing_ && !newScene)
+    renderer.setViewScale(
+        controller_.frameTook(std::chrono::duration<double, std::milli>(now - last_).count()));
+  else
+    renderer.setViewScale(controller_.scale());
+  if (newScene) controller_.forgetWindow();
+  last_ = now;
+  timing_ = true;
+}
+
+}  // namespace kr
