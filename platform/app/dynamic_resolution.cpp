@@ -13,11 +13,25 @@ render::ResolutionSettings DynamicResolution::frameIntervals() {
 }
 
 void DynamicResolution::readChoice(const PreferenceStore& prefs, Renderer& renderer) {
-  const bool wasAutomatic = automatic_;
-  automatic_ = prefs.getInt(kViewResolutionKey, 0) != 1;  // anything but "full" is auto
-  if (automatic_ == wasAutomatic) return;
+  if (held_) return;
+  const bool automatic = prefs.getInt(kViewResolutionKey, 0) != 1;  // anything but "full" is auto
+  if (automatic != automatic_) begin(automatic, renderer);
+}
+
+void DynamicResolution::hold(bool automatic, Renderer& renderer) {
+  held_ = true;
+  begin(automatic, renderer);
+}
+
+void DynamicResolution::release(const PreferenceStore& prefs, Renderer& renderer) {
+  held_ = false;
+  begin(prefs.getInt(kViewResolutionKey, 0) != 1, renderer);
+}
+
+void DynamicResolution::begin(bool automatic, Renderer& renderer) {
+  automatic_ = automatic;
   timing_ = false;
-  controller_.restart(automatic_ ? startingScale() : 1.0f);
+  controller_.restart(1.0f);
   renderer.setViewScale(controller_.scale());
 }
 

@@ -16,22 +16,24 @@ inline constexpr const char* kViewResolutionKey = "optionsResolution";
 
 class DynamicResolution {
  public:
-  // The scale a window or page starts at before it has timed any frame: 1 on the desktop; in a
-  // page, the share of its pixels that a density of 2 would draw (a phone's 2.625 draws 0.75 of
-  // each side), since a view drawn finer than that is seldom seen (dynamic_resolution_*.cpp).
-  static float startingScale();
-
   // Reads the player's choice from the store (again on each new scene: the options screen is one).
   void readChoice(const PreferenceStore& prefs, Renderer& renderer);
   // A frame was presented: the scale for the next one goes to the renderer. `newScene` when the
   // scene changed this frame (its load is no measure of drawing).
   void presented(Renderer& renderer, bool newScene);
   bool automatic() const { return automatic_; }
+  // The page's `draw` span: dynamic resolution runs (`automatic`, from the full view) or the
+  // view is full, whatever the player chose, until release() goes back to the choice.
+  void hold(bool automatic, Renderer& renderer);
+  void release(const PreferenceStore& prefs, Renderer& renderer);
 
  private:
   using Clock = std::chrono::steady_clock;
-  render::ResolutionController controller_{frameIntervals(), startingScale()};
+  // Auto from the starting scale, or the full view, with nothing timed yet.
+  void begin(bool automatic, Renderer& renderer);
+  render::ResolutionController controller_{frameIntervals(), 1.0f};
   bool automatic_ = true;
+  bool held_ = false;
   bool timing_ = false;  // `last_` holds the previous present
   Clock::time_point last_;
 

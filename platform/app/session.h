@@ -89,6 +89,11 @@ class Session : public DisplayMode {
   // textures are read afresh as frames ask for them. False, with one line, when it cannot.
   bool rebuildGraphics(std::string& error);
 
+  // The page's `draw` span (page.js runs it over its own animation frames): dynamic resolution on
+  // or the full view for the span, then the player's choice again; the view scale at its end.
+  void holdViewScale(bool automatic);
+  float releaseViewScale();
+
   // Commits and checkpoints the store (quit, focus loss).
   void flush();
 

@@ -31,6 +31,17 @@ bool Session::rebuildGraphics(std::string& error) {
   return true;
 }
 
+void Session::holdViewScale(bool automatic) {
+  if (renderer_) resolution_.hold(automatic, *renderer_);
+}
+
+float Session::releaseViewScale() {
+  if (!renderer_) return 1.0f;
+  const float scale = renderer_->viewScale();
+  resolution_.release(*prefs_, *renderer_);
+  return scale;
+}
+
 namespace {
 
 double percentile(std::vector<double> v, double p) {

@@ -18,13 +18,19 @@ constexpr const char* kSaveFolder = "/save";
 
 // Binds the page's exports to this session and sets `window.kickroll.ready`.
 void attach(Session& session);
+// The session attached, or null before.
+Session* attached();
 // Applies what the page saw since the last frame (hidden, back pressed) to this frame's input.
 void beforeFrame(Input& input);
 // After a frame: asks the page to flush the save to IndexedDB when the frame wrote to the store, and
 // marks the first drawn frame.
 void afterFrame(Session& session);
-// Sizes the canvas to its CSS box times the device-pixel ratio; true when the size changed.
+// Sizes the canvas to its CSS box times pixelDensity(); true when the size changed.
 bool fitCanvas(int& width, int& height);
+// Canvas pixels per CSS pixel: the device-pixel ratio, at most 2 (page.js). A phone's 2.625 would
+// make a canvas of 1082x2402 at 412x915, whose every pixel the browser composites each frame, UI
+// or not; at 2 the UI is still crisp and the browser scales the canvas on to the screen.
+double pixelDensity();
 // The page's safe-area insets (notch, rounded corners, home bar) in drawable pixels.
 SafeInsets safeInsets();
 

@@ -58,6 +58,7 @@ EM_JS(char*, takeStorageProblem, (), {
   return p ? allocateUTF8(p) : 0;
 });
 EM_JS(void, markReady, (), { Module.kickrollMarkReady(); });
+EM_JS(double, pagePixelDensity, (), { return Module.kickrollPixelDensity(); });
 EM_JS(void, markFirstFrame, (), { Module.kickrollMarkFirstFrame(); });
 EM_JS(double, safeInset, (int side),
       { return Module.kickrollSafeInsets ? Module.kickrollSafeInsets()[side] : 0; });
@@ -68,6 +69,14 @@ void attach(Session& session) {
   kickroll_keep_sdl_helpers();
   g_session = &session;
   markReady();
+}
+
+Session* attached() {
+  return g_session;
+}
+
+double pixelDensity() {
+  return pagePixelDensity();
 }
 
 void beforeFrame(Input& input) {
@@ -102,7 +111,7 @@ SafeInsets safeInsets() {
 bool fitCanvas(int& width, int& height) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-  double ratio = emscripten_get_device_pixel_ratio();
+  double ratio = pixelDensity();
   int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   int cw = 0, ch = 0;
@@ -162,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE const char* kickroll_rect_of(const char* name) {
   kr::Object* object =
       g_session && g_session->engine().scene() && name ? g_session->engine().scene()->find(name) : nullptr;
   if (object && object->ui) {
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = kr::page::pixelDensity();
     const kr::Screen& screen = g_session->engine().screen();
     const kr::CanvasTransform& t = screen.transform();
     // Where the element is laid out on this screen, as pointers hit it.

@@ -183,6 +183,30 @@ async function checkNoSyncGlCalls(browser, url) {
   assert.deepEqual(counted.steady, {}, `synchronous WebGL calls in 120 steady frames: ${JSON.stringify(counted.steady)}`);
 }
 
+// The page at a phone's size and density (412x915 at 2.625) rolling down a level: `draw N auto`
+// spans N of the page's animation frames with dynamic resolution on, and reports their intervals.
+// The figures go to the report (budgets are the benchmarks' business); the test holds the command
+// to its word: N intervals, in order, and a view scale in range, and the full view without `auto`.
+async function phoneDraw(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2.625});
+  await page.goto(url, {waitUntil: 'load', timeout: 120000});
+  await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+  await run(page, 'load Romania\nframes 1');
+  await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+  const lines = await run(page, 'joystick 0.2\ndraw 120\njoystick -0.2\ndraw 240 auto\nstate');
+  await page.close();
+  const [full, auto] = lines.filter((l) => l.startsWith('{"draw"')).map((l) => JSON.parse(l).draw);
+  assert.equal(lines.length, 3, lines.join('\n'));
+  for (const [d, n] of [[full, 120], [auto, 240]]) {
+    assert.equal(d.frames, n);
+    assert.ok(d.p50 > 0 && d.p50 <= d.p90 && d.p90 <= d.p99, JSON.stringify(d));
+  }
+  assert.equal(full.scale, 1);
+  assert.ok(auto.scale >= 0.5 && auto.scale <= 1, JSON.stringify(auto));
+  return {full, auto};
+}
+
 (async () => {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -426,6 +450,10 @@ async function checkNoSyncGlCalls(browser, url) {
     });
 
     await check('no WebGL call waits for the GPU in a steady frame', () => checkNoSyncGlCalls(browser, url));
+
+    await check('draw spans the page\'s own frames at a phone\'s density', async () => {
+      report.phoneDraw = await phoneDraw(browser, url);
+    });
 
     await check('the download stays under 10 MB compressed', async () => {
       let total = 0;

@@ -71,15 +71,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
           reject(new Error('the game has not started yet'));
           return;
         }
-        var reply = JSON.parse(Module.ccall('kickroll_run', 'string', ['string'], [String(text)]));
-        if (reply.status === 0) {
-          resolve(reply.out);
-        } else {
-          var e = new Error(reply.err.join('\n') || 'harness status ' + reply.status);
-          e.status = reply.status;
-          e.out = reply.out;
-          reject(e);
-        }
+        runWithDrawSpans(String(text), resolve, reject);
       });
     },
     // Where the loaded scene draws a named UI element: {x, y, width, height} in CSS pixels, or null.
@@ -98,6 +90,63 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     },
   };
 
+  // Harness lines, run by the game a piece at a time: a `draw N [auto]` line splits them. A page
+  // presents only between tasks, so the game cannot draw N frames inside one call: the lines before
+  // it run, then N of the page's own animation frames (the game's frames, drawn and presented as a
+  // player sees them), whose intervals its line reports, then the rest.
+  var drawLine = /^\s*draw\s+(\d+)(\s+auto)?\s*$/;
+  function runWithDrawSpans(text, resolve, reject) {
+    var lines = text.split('\n'), out = [];
+    (function next(from) {
+      var to = from;
+      while (to < lines.length && !drawLine.test(lines[to])) ++to;
+      var reply = JSON.parse(Module.ccall('kickroll_run', 'string', ['string'], [lines.slice(from, to).join('\n')]));
+      out = out.concat(reply.out);
+      if (reply.status !== 0) {
+        var e = new Error(reply.err.join('\n') || 'harness status ' + reply.status);
+        e.status = reply.status;
+        e.out = out;
+        reject(e);
+        return;
+      }
+      if (to >= lines.length) {
+        resolve(out);
+        return;
+      }
+      var m = drawLine.exec(lines[to]), frames = Number(m[1]);
+      if (!(frames >= 1 && frames <= 10000000)) {
+        next(to);  // the harness says what is wrong with the count
+        return;
+      }
+      drawSpan(frames, !!m[2]).then(function (figures) {
+        out.push(JSON.stringify({draw: figures}));
+        next(to + 1);
+      });
+    })(0);
+  }
+
+  // N animation frames with dynamic resolution on (`automatic`) or the full view: their intervals'
+  // percentiles in ms and the view scale at the end.
+  function drawSpan(frames, automatic) {
+    return new Promise(function (resolve) {
+      Module._kickroll_draw_begin(automatic ? 1 : 0);
+      var intervals = [], last = null;
+      function frame(now) {
+        if (last !== null) intervals.push(now - last);
+        last = now;
+        if (intervals.length < frames) {
+          requestAnimationFrame(frame);
+          return;
+        }
+        var scale = Module._kickroll_draw_end();
+        intervals.sort(function (a, b) { return a - b; });
+        var at = function (p) { return intervals[Math.min(intervals.length - 1, Math.floor(p * intervals.length))]; };
+        resolve({frames: frames, p50: at(0.5), p90: at(0.9), p99: at(0.99), scale: scale});
+      }
+      requestAnimationFrame(frame);
+    });
+  }
+
   Module.kickrollMarkReady = function () {
     kickroll.ready = true;
     document.body.classList.add('running');
@@ -108,11 +157,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   if (typeof window === 'undefined') return;
 
-  // The safe-area insets in device pixels, [top, right, bottom, left], from the CSS env() values.
+  // Canvas pixels per CSS pixel: the device's ratio, at most 2 (web_page.h says why).
+  Module.kickrollPixelDensity = function () {
+    return Math.min(window.devicePixelRatio || 1, 2);
+  };
+
+  // The safe-area insets in canvas pixels, [top, right, bottom, left], from the CSS env() values.
   Module.kickrollSafeInsets = function () {
     var probe = document.getElementById('safe-area');
     if (!probe) return [0, 0, 0, 0];
-    var style = getComputedStyle(probe), ratio = window.devicePixelRatio || 1;
+    var style = getComputedStyle(probe), ratio = Module.kickrollPixelDensity();
     return ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (side) {
       return (parseFloat(style[side]) || 0) * ratio;
     });
