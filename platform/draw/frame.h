@@ -50,6 +50,9 @@ struct Environment {
   // Balls shade the boxes near them pixel by pixel. Costly on a software renderer when a large box
   // (a course's ground) is near the ball; such a scene turns it off and lays a soft blob instead.
   bool sphereShadows = true;
+  // A soft blob of the "blob" texture on the ground under each member of the cast, obstacle and
+  // coin (render/scene_frame.cpp), so what stands beside the ball is easy to place.
+  bool blobShadows = true;
 };
 
 // Colours are sRGB-ish 0..1; alpha < 1 draws the mesh blended after all opaque ones.

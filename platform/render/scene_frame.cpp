@@ -135,6 +135,16 @@ struct Entry {
 // behaviours with per-frame or per-step work, a body that is not static, a camera, a trail, UI or
 // no mesh is a mover, handed over whole every frame; so is a piece larger than a few cells. A piece of
 // still scenery that moves after all (Object::noteMoved) makes its object a mover from then on.
+// A blob shadow on the ground under each member of the cast, obstacle and coin: anything with a
+// still or moving (not a falling) body no larger across than this. The ball lays its own.
+constexpr float kLargestCaster = 6.0f;
+
+// The blob shadows' ground: the tops of the scene's large still bodies (the road, its floors),
+// which a blob under a coin or a bird lies on.
+struct GroundTop {
+  float minX, maxX, minZ, maxZ, top;
+};
+
 struct DrawIndex {
   static constexpr float kCell = 8.0f;
   static constexpr float kLargest = 24.0f;
@@ -144,11 +154,13 @@ struct DrawIndex {
   std::vector<std::vector<Entry>> cells;
   std::vector<Entry> always;   // ascending
   std::vector<Entry> visible;  // scratch for one frame
+  std::vector<GroundTop> ground;
 
   void rebuild(const Scene& scene) {
     version = scene.version();
     cells.clear();
     always.clear();
+    ground.clear();
     reach = 0;
     const auto& objects = scene.objects();
     std::vector<std::pair<Entry, float>> still;  // (entry, z)
@@ -167,6 +179,12 @@ struct DrawIndex {
     for (uint32_t i = 0; i < objects.size(); ++i) {
       Object& o = *objects[i];
       o.setInDrawIndex(false);
+      if (o.body && o.body->kind() == BodyKind::Static) {
+        glm::vec3 lo3, hi3;
+        o.body->bounds(lo3, hi3);
+        if (hi3.x - lo3.x > kLargestCaster || hi3.z - lo3.z > kLargestCaster)
+          ground.push_back({lo3.x, hi3.x, lo3.z, hi3.z, hi3.y});
+      }
       // Only meshes of still scenery are indexed: anything else is handed over every frame, so a
       // part that drawing learns later is never left out by the index.
       bool moves = o.camera || o.trail || o.ui || !o.mesh || o.movedSinceLoad() ||
@@ -213,6 +231,45 @@ struct DrawIndex {
 
 namespace {
 
+// The ground's height under (x, z): the highest top of a large still body there that is no higher
+// than `below` (a little over the caster's foot); false over open ground with none.
+bool groundUnder(const std::vector<GroundTop>& ground, float x, float z, float below, float& height) {
+  bool found = false;
+  for (const GroundTop& g : ground)
+    if (x >= g.minX && x <= g.maxX && z >= g.minZ && z <= g.maxZ && g.top <= below &&
+        (!found || g.top > height)) {
+      height = g.top;
+      found = true;
+    }
+  return found;
+}
+
+// The soft dark blob under a caster: a plane of the blob texture a little wider than the
+// caster's footprint, on the ground under it (or at its foot, where no large body lies under it:
+// the cast beside the road stands on scenery), fainter and wider the higher it floats. All of them
+// share one mesh kind and texture, so they draw in one instanced call.
+void addBlob(Frame& frame, const Object& o, const std::vector<GroundTop>& ground, TextureId shadow) {
+  glm::vec3 lo, hi;
+  o.body->bounds(lo, hi);
+  const glm::vec3 size = hi - lo;
+  if (!(size.x <= kLargestCaster && size.z <= kLargestCaster && size.x > 0 && size.z > 0)) return;
+  const float x = (lo.x + hi.x) * 0.5f, z = (lo.z + hi.z) * 0.5f;
+  float floor = lo.y;
+  groundUnder(ground, x, z, lo.y + 0.1f, floor);
+  const float lift = std::max(lo.y - floor, 0.0f);
+  constexpr float kHighest = 5.0f;  // higher than this, no shadow worth drawing
+  if (lift > kHighest) return;
+  const float spread = 1.45f + 0.15f * lift;
+  MeshDraw d;
+  d.mesh = MeshKind::Plane;
+  d.model = glm::scale(glm::translate(glm::mat4(1.0f), {x, floor + 0.015f, z}),
+                       {size.x * spread + 0.5f, 1.0f, size.z * spread + 0.5f});
+  // Below 1, so it is blended (an opaque plane would show the texture's clear corners).
+  d.color = {1.0f, 1.0f, 1.0f, 0.95f * (1.0f - 0.8f * lift / kHighest)};
+  d.texture = shadow;
+  frame.meshes.push_back(d);
+}
+
 // The z-range of what the camera can show: its view truncated where nothing is drawn any more
 // (the far plane, or the fog's end with the reach of the scenery beyond it). Angles are taken
 // twice as wide as the camera's, so a view widened for the window's shape is still inside.
@@ -242,11 +299,21 @@ bool viewRangeZ(const Object& cameraObject, const Environment& env, const Screen
   return std::isfinite(zMin) && std::isfinite(zMax);
 }
 
+// What blob shadows need: the ground's tops and the shadow texture (0: no blobs).
+struct Blobs {
+  const std::vector<GroundTop>* ground = nullptr;
+  TextureId texture = 0;
+};
+
 // Hands over all of an object, or only its main mesh or one piece.
 void addObject(Frame& frame, const Scene& scene, const Screen& screen, Object* o,
-               const TextureLookup& textures, int32_t only = Entry::kWhole) {
+               const TextureLookup& textures, const Blobs& blobs, int32_t only = Entry::kWhole) {
   if (!o->activeInHierarchy() || o->markedForDestroy()) return;
   const bool whole = only == Entry::kWhole;
+  // One blob an object: with the whole of it, or with its first entry in the index.
+  if (blobs.texture && o->mesh && o->body && o->body->kind() != BodyKind::Dynamic &&
+      (whole || only == (o->mesh->visible ? Entry::kMain : 0)))
+    addBlob(frame, *o, *blobs.ground, blobs.texture);
   if (whole && o->camera && !frame.draw3d) {
     frame.draw3d = true;
     frame.camera.position = o->transform.position + o->camera->shake;
@@ -307,13 +374,15 @@ Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& tex
   frame.environment = scene.environment;
   frame.draw3d = false;
   const auto& objects = scene.objects();
-  if (!options.cull) {
-    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures);
-    return frame;
-  }
   if (!scene.drawIndex) scene.drawIndex = std::make_shared<DrawIndex>();
   DrawIndex& index = *scene.drawIndex;
   if (index.version != scene.version()) index.rebuild(scene);
+  Blobs blobs{&index.ground, 0};
+  if (scene.environment.blobShadows && textures) blobs.texture = textures("blob");
+  if (!options.cull) {
+    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures, blobs);
+    return frame;
+  }
   // The first active camera sets the view, as in the full loop; cameras are always movers.
   const Object* camera = nullptr;
   for (const Entry& e : index.always) {
@@ -325,11 +394,11 @@ Frame frameOf(const Scene& scene, const Screen& screen, const TextureLookup& tex
   }
   float zMin = 0, zMax = 0;
   if (!camera || !viewRangeZ(*camera, scene.environment, screen, index.reach, zMin, zMax)) {
-    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures);
+    for (auto& o : objects) addObject(frame, scene, screen, o.get(), textures, blobs);
     return frame;
   }
   for (const Entry& e : index.collect(zMin, zMax))
-    addObject(frame, scene, screen, objects[e.object].get(), textures, e.piece);
+    addObject(frame, scene, screen, objects[e.object].get(), textures, blobs, e.piece);
   return frame;
 }
 

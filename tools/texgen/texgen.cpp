@@ -572,6 +572,15 @@ Image shadow() {
   });
 }
 
+// The blob under each member of the cast, obstacle and coin in a level: darker than the ball's and
+// with a firmer edge, since most of it lies under what casts it and only its rim shows.
+Image blob() {
+  return paint(64, 64, 4, 2, [](double x, double y) {
+    double e = std::hypot((x - 0.5) / 0.5, (y - 0.5) / 0.5);
+    return Sample{{0, 0, 0}, 0.78 * (1 - smoothstep(0.45, 1.0, e))};
+  });
+}
+
 // A five-pointed star for the level-complete panel: white (the image's colour tints it) with a
 // darker rim, so it reads on any panel colour.
 Image star() {
@@ -678,6 +687,7 @@ std::vector<Job> allJobs() {
   jobs.push_back({"trailStripe", trailStripe});
   jobs.push_back({"noTrail", noTrail});
   jobs.push_back({"shadow", shadow});
+  jobs.push_back({"blob", blob});
   jobs.push_back({"star", star});
   for (const IconFile& f : iconFiles()) jobs.push_back({f.name, [f] { return appIcon(f.size, f.shape); }});
   return jobs;
