@@ -6,21 +6,24 @@
 //                        is timed in its own run of the same steered play (which repeats bit for
 //                        bit), so neither span holds the other's clock readings
 //   BM_FrameHooks        hooks_us: per-frame hooks and routines, per frame
-//   BM_WholeProcess      times_real_time: a whole process from start to exit: `kickroll --headless`
-//                        replaying the steered run (kicked), or this program's child opening the
-//                        level as kickroll does and standing on it with the kick held back (idle)
+//   BM_WholeProcess      times_real_time, game_seconds: a whole `kickroll --headless` process from
+//                        start to exit, replaying the steered run (kicked), or kicked and never
+//                        steered (unsteered: the ball crashes and the death screen waits), for a
+//                        minute of game time (a quarter of one when brief)
 //   BM_FirstLoad         first_load_ms: the level's load in a fresh process, after the menu
-//   BM_DrawnFrame        p50_ms, p90_ms, draw_calls: frames at 1080x1920 drawn offscreen and
-//                        waited for, without the read-back; main_thread_ms: the calling thread's
-//                        CPU time of a frame (median), the part that more cores do not share;
-//                        all_threads_ms: the whole process's CPU time of a frame (median), the
-//                        rasteriser's threads included: the work itself, which a busy host
-//                        stretches far less than the wall time
-//   BM_DrawnMoment       the same after a crash and at the finish (the run's effects on screen)
-//   BM_FirstLevelFrame   first_frame_ms: the level's first drawn frame after the menu was drawn
-//                        (shaders warm), its textures' first use included; main_thread_ms and
-//                        all_threads_ms as above
-//   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing drawn frames
+//   BM_DrawnFrame        p50_ms, p90_ms, p99_ms: the harness's draw over the whole steered level
+//                        at 1080x1920: each frame's game work, drawing and present, back to back
+//                        with no wait for the display, in a real window when there is a display
+//                        (windowed 1) or else offscreen and waited for (windowed 0); the full view
+//                        (full) or dynamic resolution (auto: scale is the last frame's view scale);
+//                        max_draw_calls: the most any frame issued
+//   BM_DrawnMoment       p90_ms: frames after a crash and at the finish (the run's effects on
+//                        screen), drawn offscreen and waited for; main_thread_ms: the calling
+//                        thread's CPU time of a frame (median), the part more cores do not share
+//   BM_FirstLevelFrame   first_frame_ms: from the level's load to its first frame drawn, textures
+//                        read and uploaded, after the menu was drawn (shaders warm)
+//   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing the whole
+//                        level drawn at 1080x1920 (in a window when there is a display)
 // KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
 // The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
 // `bench_level --write-replay FILE [LEVEL]` writes the steered run's harness script (the one
@@ -44,7 +47,9 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "platform/app/harness.h"
 #include "platform/app/session.h"
+#include "platform/core/frame_probe.h"
 #include "tests/autopilot.h"
 
 extern char** environ;
@@ -93,14 +98,22 @@ void removeStoreFiles() {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(f + suffix, ec);
 }
 
-std::unique_ptr<kr::Session> openAt(const std::string& scene, int width = 540, int height = 960) {
+// A real window needs a display; without one the drawn figures come from the offscreen target.
+bool haveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+std::unique_ptr<kr::Session> openAt(const std::string& scene, int width = 540, int height = 960,
+                                    bool windowed = false) {
   static int count = 0;
   std::string prefs =
       "/tmp/kickroll-bench-" + std::to_string(getpid()) + "-" + std::to_string(count++) + ".db";
   fs::remove(prefs);
   storeFiles().push_back(prefs);
   kr::Options o;
-  o.headless = true;
+  o.headless = !windowed;
   o.firstScene = scene;
   o.prefsFile = prefs;
   o.width = width;
@@ -180,9 +193,9 @@ SteeredRun steeredRun(int frames, const std::string& level = largestLevel(), boo
   run.probe.timeBullet = timeBullet;
   auto s = openAt(level);
   if (!s) return run;
-  s->engine().setProbe(&run.probe);
+  kr::FrameProbeSeam::attach(s->engine(), &run.probe);
   run.frames = play(*s, frames, &run.axes, [] {});
-  s->engine().setProbe(nullptr);
+  kr::FrameProbeSeam::attach(s->engine(), nullptr);
   return run;
 }
 
@@ -250,35 +263,20 @@ std::string replayScript(const std::vector<float>& axes) {
   return file;
 }
 
-// A fresh process on the level that never kicks: the boy's animation, whose event kicks, is held.
-int childIdle(const std::string& level, int frames, const std::string& prefs) {
-  kr::Options o;
-  o.headless = true;
-  o.firstScene = level;
-  o.prefsFile = prefs;
-  std::string error;
-  auto s = kr::Session::open(o, kr::game::install, error, false);
-  if (!s) return 1;
-  for (auto& object : s->engine().scene()->objects())
-    for (auto& b : object->behaviours)
-      if (b->typeName() == "Animator") b->setEnabled(false);
-  for (int i = 0; i < frames; ++i) s->runFrame();
-  return s->engine().activeSceneName() == level ? 0 : 1;
-}
-
-void BM_WholeProcess(benchmark::State& state, bool kicked) {
+void BM_WholeProcess(benchmark::State& state, bool steered) {
   std::string script, prefs = "/tmp/kickroll-bench-process-" + std::to_string(getpid()) + ".db";
-  std::vector<std::string> command;
   double gameSeconds = runFrames() / 60.0;
-  if (kicked) {
+  if (steered) {
     SteeredRun run = steeredRun(runFrames());
     script = replayScript(run.axes);
     gameSeconds = double(run.axes.size()) / 60.0;
-    command = {KICKROLL_BINARY, "--headless", "--scene",  largestLevel(),
-               "--prefs",       prefs,        "--script", script};
   } else {
-    command = {gSelf, "--child", "idle", largestLevel(), std::to_string(runFrames()), prefs};
+    // The boy kicks the ball as ever and nobody steers: it rolls until it hits something.
+    script = "/tmp/kickroll-bench-unsteered-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(script) << "frames " << runFrames() << "\n";
   }
+  const std::vector<std::string> command = {KICKROLL_BINARY, "--headless", "--scene",  largestLevel(),
+                                            "--prefs",       prefs,        "--script", script};
   std::vector<double> ratios;
   for (auto _ : state) {
     fs::remove(prefs);
@@ -300,7 +298,7 @@ void BM_WholeProcess(benchmark::State& state, bool kicked) {
 BENCHMARK_CAPTURE(BM_WholeProcess, kicked, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(shortMode() ? 1 : 5);
-BENCHMARK_CAPTURE(BM_WholeProcess, idle, false)
+BENCHMARK_CAPTURE(BM_WholeProcess, unsteered, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(shortMode() ? 1 : 5);
 
@@ -367,30 +365,36 @@ struct FrameTimes {
   }
 };
 
-void BM_DrawnFrame(benchmark::State& state) {
-  FrameTimes times;
-  double calls = 0;
+// The harness's draw over the whole level, steered by the autopilot before each frame (its own
+// cost inside the frame's time: a few microseconds against milliseconds).
+void BM_DrawnFrame(benchmark::State& state, bool automatic) {
+  kr::Session::DrawFigures figures;
   int maxCalls = 0;
+  const bool windowed = haveDisplay();
   for (auto _ : state) {
-    auto s = openAt(largestLevel(), 1080, 1920);
+    // The steered run's length: the frames until the level ends.
+    const long frames = steeredRun(1000000).frames;
+    auto s = openAt(largestLevel(), 1080, 1920, windowed);
     std::string error;
-    int drawCalls = 0;
-    if (!s || !s->drawOffscreen(drawCalls, error)) {  // opens the context, warms the shaders
-      state.SkipWithError(error.c_str());
+    if (!s || frames == 0 || !s->drawFrames(frames, automatic, figures, error, [&] {
+          maxCalls = std::max(maxCalls, s->lastDrawCalls());
+          s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
+        })) {
+      state.SkipWithError(error.empty() ? "the level could not be drawn" : error.c_str());
       return;
     }
-    play(*s, shortMode() ? 300 : 1200, nullptr, [&] {
-      times.time([&] { s->drawOffscreen(drawCalls, error); });
-      calls += drawCalls;
-      maxCalls = std::max(maxCalls, drawCalls);
-    });
   }
-  times.report(state);
-  state.counters["draw_calls"] = times.wall.empty() ? 0 : calls / double(times.wall.size());
+  state.counters["p50_ms"] = figures.p50;
+  state.counters["p90_ms"] = figures.p90;
+  state.counters["p99_ms"] = figures.p99;
+  state.counters["frames"] = double(figures.frames);
+  state.counters["scale"] = figures.scale;
+  state.counters["windowed"] = windowed ? 1 : 0;
   state.counters["max_draw_calls"] = maxCalls;
   state.SetLabel(largestLevel());
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DrawnFrame, full, false)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DrawnFrame, auto, true) -> Unit(benchmark::kMillisecond) -> Iterations(1);
 
 // The run's moments drawn: the frames after a crash (sparks, the shaken view, the fade) and at the
 // finish (confetti over the level-complete panel), each timed as above.
@@ -442,9 +446,13 @@ void BM_FirstLevelFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    s->engine().loadNow(largestLevel());
-    s->runFrame();
-    times.time([&] { s->drawOffscreen(calls, error); });
+    // From the load to the first frame on screen: the scene, its first frame's work, and the
+    // frame drawn with its textures read and uploaded.
+    times.time([&] {
+      s->engine().loadNow(largestLevel());
+      s->runFrame();
+      s->drawOffscreen(calls, error);
+    });
   }
   state.counters["first_frame_ms"] = median(times.wall);
   state.counters["main_thread_ms"] = median(times.mainThread);
@@ -453,15 +461,17 @@ void BM_FirstLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
 
-// A fresh process plays drawn frames at 1080x1920 and reports its peak resident set.
-int childDrawnRun(const std::string& level, int frames) {
-  auto s = openAt(level, 1080, 1920);
+// A fresh process plays the whole level steered and drawn at 1080x1920 (in a window when there is a
+// display) and reports its peak resident set.
+int childDrawnRun(const std::string& level) {
+  auto s = openAt(level, 1080, 1920, haveDisplay());
   if (!s) return 1;
   std::string error;
-  int calls = 0;
-  bool ok = true;
-  play(*s, frames, nullptr, [&] { ok = ok && s->drawOffscreen(calls, error); });
-  if (!ok) {
+  kr::Session::DrawFigures figures;
+  if (!s->drawFrames(kr::Harness::kMaxFrames, false, figures, error, [&] {
+        if (s->engine().activeSceneName() != level) s->engine().quit();  // the level is over
+        s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
+      })) {
     std::fprintf(stderr, "bench_level: %s\n", error.c_str());
     return 1;
   }
@@ -475,7 +485,7 @@ int childDrawnRun(const std::string& level, int frames) {
 void BM_DrawnRunMemory(benchmark::State& state) {
   std::vector<double> mb;
   for (auto _ : state) {
-    auto out = runProcess({gSelf, "--child", "drawn-run", largestLevel(), shortMode() ? "300" : "1200"});
+    auto out = runProcess({gSelf, "--child", "drawn-run", largestLevel()});
     if (!out) {
       state.SkipWithError("the child process failed");
       return;
@@ -495,10 +505,7 @@ int main(int argc, char** argv) {
   std::atexit(removeStoreFiles);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "first-load") == 0) return childFirstLoad(argv[3]);
-    if (std::strcmp(argv[2], "drawn-run") == 0 && argc >= 5)
-      return childDrawnRun(argv[3], std::atoi(argv[4]));
-    if (std::strcmp(argv[2], "idle") == 0 && argc >= 6)
-      return childIdle(argv[3], std::atoi(argv[4]), argv[5]);
+    if (std::strcmp(argv[2], "drawn-run") == 0) return childDrawnRun(argv[3]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -14,10 +14,25 @@ cmake --build --preset release -j "${BENCH_JOBS:-$(nproc)}" --target kickroll be
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export KICKROLL_BENCH_SHORT=$short SDL_AUDIODRIVER=dummy
+# The drawn rows want a real window with present: with no display, a virtual one (Xvfb), installed
+# here when missing; without it they are drawn offscreen and the table says so.
+display=()
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v xvfb-run >/dev/null; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends xvfb xauth >&2 || true
+  fi
+  command -v xvfb-run >/dev/null && display=(xvfb-run -a -s "-screen 0 1200x2000x24")
+fi
 # A program that fails leaves its rows empty; the table says so instead of stopping here.
-build/release/bench_level --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
+"${display[@]}" build/release/bench_level --benchmark_filter=-BM_DrawnFrame/auto \
+  --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
+# Dynamic resolution's row is for a small machine: two cores.
+"${display[@]}" taskset -c 0,1 build/release/bench_level --benchmark_filter=BM_DrawnFrame/auto \
+  --benchmark_out="$out/auto.json" --benchmark_out_format=json </dev/null >&2 || true
 build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1/' \
   --benchmark_out="$out/prefs.json" --benchmark_out_format=json </dev/null >&2 || true
 table_args=()
 [ "$short" = 1 ] && table_args=(--short)
-python3 tools/bench/table.py "${table_args[@]}" "$out/level.json" "$out/prefs.json"
+python3 tools/bench/table.py "${table_args[@]}" "$out/level.json" "$out/auto.json" "$out/prefs.json"

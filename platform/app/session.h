@@ -83,7 +83,9 @@ class Session : public DisplayMode {
     float scale = 1;                   // the last frame's view scale
     static DrawFigures of(const std::vector<double>& ms, float scale);
   };
-  bool drawFrames(long frames, bool automatic, DrawFigures& figures, std::string& error);
+  // `beforeEach` runs before each frame's game work (a benchmark steers there); its time counts.
+  bool drawFrames(long frames, bool automatic, DrawFigures& figures, std::string& error,
+                  const std::function<void()>& beforeEach = {});
 
   // A browser took the GL context and gave it back: the renderer makes its objects again and the
   // textures are read afresh as frames ask for them. False, with one line, when it cannot.

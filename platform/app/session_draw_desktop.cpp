@@ -20,7 +20,8 @@ render::ResolutionSettings backToBack() {
 
 }  // namespace
 
-bool Session::drawFrames(long frames, bool automatic, DrawFigures& figures, std::string& error) {
+bool Session::drawFrames(long frames, bool automatic, DrawFigures& figures, std::string& error,
+                         const std::function<void()>& beforeEach) {
   if (!readyToDrawOffscreen(error)) return false;
   using Clock = std::chrono::steady_clock;
   // A real window when the game has one; a headless run draws into its offscreen target and
@@ -35,6 +36,7 @@ bool Session::drawFrames(long frames, bool automatic, DrawFigures& figures, std:
   bool ok = true;
   Clock::time_point last = Clock::now();
   for (long i = 0; i < frames && ok; ++i) {
+    if (beforeEach) beforeEach();
     runFrame();
     if (engine_->loadFailure() || engine_->quitRequested() || !engine_->scene()) break;
     if (windowed) {

@@ -8,7 +8,7 @@
 
 namespace kr {
 
-bool Session::drawFrames(long, bool, DrawFigures&, std::string& error) {
+bool Session::drawFrames(long, bool, DrawFigures&, std::string& error, const std::function<void()>&) {
   error = "draw runs through the page's kickroll.run, which spans the page's own animation frames";
   return false;
 }

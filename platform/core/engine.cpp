@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/frame_probe.h"
 #include "platform/core/load_error.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/type_registry.h"

@@ -34,18 +34,7 @@ class GameState {
   virtual ~GameState() = default;
 };
 
-// Where a frame's time goes, for benchmarks: a probe given to the engine adds each frame's share.
-// A timer inside a timed span adds its own reading of the clock to that span: to compare the whole
-// step with Bullet's step inside it, time one in a run and the other in a second, identical run.
-struct FrameProbe {
-  bool timeSteps = true;     // take stepSeconds
-  bool timeBullet = true;    // take bulletSeconds (its clock readings then count in stepSeconds)
-  double stepSeconds = 0;    // whole physics steps: hooks, Bullet, event delivery
-  double bulletSeconds = 0;  // Bullet's step alone, inside those
-  double hookSeconds = 0;    // per-frame hooks and routines
-  uint64_t steps = 0;
-  uint64_t frames = 0;
-};
+struct FrameProbe;  // frame_probe.h: benchmarks only
 
 // What a backend does around the engine's frame: gather input, and draw.
 class FrameHost {
@@ -156,12 +145,13 @@ class Engine {
   // The share of a physics step that has passed since the last one, for drawing between steps.
   float interpolation() const { return interpolation_; }
 
-  // Runs the physics part of a frame on its own (benchmarks): hooks, one step, event delivery.
+ private:
+  friend class FrameProbeSeam;  // frame_probe.h: benchmarks time the frame through it
+  // The physics part of a frame: hooks, one step, event delivery.
   void physicsStep();
   // Timing for benchmarks (null: none, the game's case). Not owned.
   void setProbe(FrameProbe* probe);
 
- private:
   void applyPendingLoad();
   void replaceScene(std::unique_ptr<Scene> next);
   void deliverEvents();
