@@ -2,6 +2,7 @@
 // at every scene start, survive in the store, are read back clamped; the joystick goes to the side
 // chosen, or stays where the level puts it.
 #include "game/screens/OptionsControls.h"
+#include "platform/app/dynamic_resolution.h"
 #include "tests/menu_engine.h"
 
 namespace kr::test {
@@ -76,6 +77,19 @@ TEST_F(OptionsTest, MuteTogglesTheSoundAndTheButtonSaysWhichWay) {
   EXPECT_FALSE(audio_.muted);
   EXPECT_EQ(prefs_.getInt("optionsMuted", -1), 0);
   EXPECT_EQ(mute.text, "Sound: on");
+}
+
+TEST_F(OptionsTest, TheViewIsAutoUntilThePlayerAsksForTheFullViewUnderTheKeyTheWindowReads) {
+  open("SettingsScene");
+  frames(1);
+  Button& view = *object("ViewButton").uiAs<Button>();
+  EXPECT_EQ(view.text, "View: auto");
+  press("OptionsControls.ToggleFullView");
+  EXPECT_EQ(prefs_.getInt(kViewResolutionKey, -1), 1);
+  EXPECT_EQ(view.text, "View: full");
+  press("OptionsControls.ToggleFullView");
+  EXPECT_EQ(prefs_.getInt(kViewResolutionKey, -1), 0);
+  EXPECT_EQ(view.text, "View: auto");
 }
 
 TEST_F(OptionsTest, EveryScreenAppliesTheStoredSoundWhenItStartsAndDistrustsOddValues) {

@@ -141,13 +141,13 @@ struct ScaleRun {
   }
 };
 ScaleRun runScale(render::ResolutionController& c, double fixed, double perArea, double seconds,
-                  double spikeEvery = 0, ScaleRun run = {}) {
+                  double spikeEvery = 0, double stretch = 0, ScaleRun run = {}) {
   uint32_t noise = 12345;
   for (int i = 0; i < int(seconds * 60); ++i) {
     noise = noise * 1664525u + 1013904223u;
     double jitter = 1.0 + 0.06 * (double(noise >> 8) / double(1u << 24) - 0.5);
     float s = c.scale();
-    double ms = (fixed + perArea * double(s) * double(s)) * jitter;
+    double ms = (fixed + perArea * double(s) * double(s) + (s < 1 ? stretch : 0)) * jitter;
     if (spikeEvery > 0 && i % int(spikeEvery) == 0) ms = 50;
     float next = c.frameTook(ms);
     run.frames.push_back(ms);
@@ -192,6 +192,15 @@ TEST(DynamicResolution, LowersUnderLoadSettlesWithoutFlippingAndRaisesBackWhenTh
       EXPECT_LE(s, 1.0f + 1e-4f);
       EXPECT_NEAR(std::round(s / 0.05f) * 0.05f, s, 1e-4f);
     }
+  }
+
+  // Where stretching a smaller view costs what its pixels save (a software rasteriser), one step
+  // down is tried, found useless and taken back for good.
+  {
+    render::ResolutionController slow(budget);
+    ScaleRun run = runScale(slow, 18, 6, 60, 0, 8);
+    EXPECT_EQ(run.last, 1.0f);
+    EXPECT_EQ(run.changes, 2);
   }
 
   // Under a heavy load, then a light one: back to the full view within two seconds.

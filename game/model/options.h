@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 
+#include "platform/app/dynamic_resolution.h"
+
 namespace kr {
 class AudioDevice;
 class Engine;
@@ -18,6 +20,7 @@ enum class Option {
   EffectsVolume,  // percent of the master
   Muted,          // a switch
   JoystickSide,   // where the run's joystick sits: JoystickPlace
+  FullView,       // a switch: the 3D view always at full resolution, not lowered to keep frames smooth
 };
 
 // Where the joystick sits: where each level lays it out, or at the left or right edge.
@@ -42,6 +45,7 @@ inline constexpr auto kOptions = std::to_array<OptionRow>({
   {Option::EffectsVolume,   "optionsEffectsVolume",  kFullVolume,  0,   kFullVolume},
   {Option::Muted,           "optionsMuted",          0,            0,   1,  true},
   {Option::JoystickSide,    "optionsJoystickSide",   0,            -1,  1},
+  {Option::FullView,        kViewResolutionKey,      0,            0,   1,  true},
 });
 // clang-format on
 

@@ -17,6 +17,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("joystickLeftButton", &OptionsControls::joystickLeftButton);
   t.field("joystickCentreButton", &OptionsControls::joystickCentreButton);
   t.field("joystickRightButton", &OptionsControls::joystickRightButton);
+  t.field("viewButton", &OptionsControls::viewButton);
   t.field("onColor", &OptionsControls::onColor);
   t.field("offColor", &OptionsControls::offColor);
   t.handler("VolumeUp", &OptionsControls::VolumeUp);
@@ -29,6 +30,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.handler("JoystickLeft", &OptionsControls::JoystickLeft);
   t.handler("JoystickCentre", &OptionsControls::JoystickCentre);
   t.handler("JoystickRight", &OptionsControls::JoystickRight);
+  t.handler("ToggleFullView", &OptionsControls::ToggleFullView);
 }
 
 void OptionsControls::onActivate() {
@@ -65,6 +67,10 @@ void OptionsControls::JoystickCentre() {
 }
 void OptionsControls::JoystickRight() {
   set(Option::JoystickSide, static_cast<int>(JoystickPlace::Right));
+}
+
+void OptionsControls::ToggleFullView() {
+  set(Option::FullView, Options(engine()).on(Option::FullView) ? 0 : 1);
 }
 
 void OptionsControls::step(Option option, int by) {
@@ -104,6 +110,8 @@ void OptionsControls::show(const Options& options) {
   mark(joystickLeftButton, JoystickPlace::Left);
   mark(joystickCentreButton, JoystickPlace::AsLaidOut);
   mark(joystickRightButton, JoystickPlace::Right);
+  // Auto lowers the 3D view's resolution when frames run late; full never does.
+  if (viewButton) viewButton->text = options.on(Option::FullView) ? "View: full" : "View: auto";
 }
 
 }  // namespace kr::game

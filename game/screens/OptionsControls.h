@@ -25,6 +25,7 @@ class OptionsControls : public Behaviour {
   void JoystickLeft();
   void JoystickCentre();
   void JoystickRight();
+  void ToggleFullView();
 
   Label* volumeText = nullptr;
   std::vector<Image*> volumeBar;  // segments, lit up to the volume
@@ -34,6 +35,7 @@ class OptionsControls : public Behaviour {
   Button* joystickLeftButton = nullptr;
   Button* joystickCentreButton = nullptr;
   Button* joystickRightButton = nullptr;
+  Button* viewButton = nullptr;
   glm::vec4 onColor{0.16f, 0.62f, 0.56f, 1.0f};
   glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};
 

@@ -20,6 +20,8 @@ void ResolutionController::restart(float start) {
   count_ = calm_ = 0;
   wait_ = settings_.calmWindowsBeforeTry;
   trying_ = false;
+  floor_ = 0.0f;
+  droppedFrom_ = 0.0f;
 }
 
 float ResolutionController::snapped(float scale) const {
@@ -43,12 +45,25 @@ void ResolutionController::decide(double p90) {
   const double budget = settings_.budgetMs;
   const bool judgingTry = trying_;
   trying_ = false;
+  if (droppedFrom_ > 0) {
+    const float from = droppedFrom_;
+    droppedFrom_ = 0;
+    if (p90 > droppedAt_ * 0.95) {  // no faster for fewer pixels: back, and no lower again
+      scale_ = from;
+      floor_ = from;
+      calm_ = 0;
+      return;
+    }
+  }
   if (p90 > budget) {
+    if (scale_ <= floor_ || scale_ <= settings_.minScale) return;  // lower would not help
     // The frame's cost taken as growing with the view's area: the scale that would bring it to a
     // little under the budget, one to three steps down.
     double wanted = scale_ * std::sqrt(budget * 0.9 / p90);
     long steps = std::clamp(std::lround((double(scale_) - wanted) / settings_.step), 1L, 3L);
-    scale_ = snapped(scale_ - float(steps) * settings_.step);
+    droppedFrom_ = scale_;
+    droppedAt_ = p90;
+    scale_ = std::max(snapped(scale_ - float(steps) * settings_.step), floor_);
     if (judgingTry) wait_ = std::min(wait_ * 2, settings_.longestWait);
     calm_ = 0;
     return;

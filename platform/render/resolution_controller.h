@@ -9,7 +9,10 @@
 //   - well under it: raise by one step;
 //   - in between: hold. After some calm windows it tries one step up; if the window after that
 //     goes over, the try failed and the next one waits twice as long (up to about half a minute),
-//     so a view near its edge settles instead of flipping to and fro.
+//     so a view near its edge settles instead of flipping to and fro;
+//   - a step down that bought nothing (the window after it as slow: the time goes elsewhere than
+//     the view's pixels, or stretching the view costs what it saves, as on a software rasteriser)
+//     is taken back, and the scale goes no lower than that until a restart.
 // Scales are whole steps, so the view's target is made again only when the scale really changes.
 #pragma once
 #include <array>
@@ -50,9 +53,12 @@ class ResolutionController {
   float scale_ = 1.0f;
   std::array<double, kWindow> window_{};
   int count_ = 0;
-  int calm_ = 0;         // calm windows since the last change
-  int wait_ = 0;         // calm windows the next try waits for
-  bool trying_ = false;  // the last change was a try; the next window judges it
+  int calm_ = 0;              // calm windows since the last change
+  int wait_ = 0;              // calm windows the next try waits for
+  bool trying_ = false;       // the last change was a try; the next window judges it
+  float floor_ = 0.0f;        // no lower than this: a step down from it bought nothing
+  float droppedFrom_ = 0.0f;  // the scale before the last step down, while the next window judges it
+  double droppedAt_ = 0;      // the 90th percentile that made it step down
 };
 
 }  // namespace kr::render
