@@ -2,7 +2,6 @@
 // usual path (the browser's is system_font_web.cpp).
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-
 #include <unistd.h>
 
 #include "platform/base/regular_file.h"
