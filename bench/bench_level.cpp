@@ -30,6 +30,7 @@
 // BM_WholeProcess replays; of the largest level unless named), for profiling the real process:
 //   perf record -g build/release/kickroll --headless --scene Florida --script FILE
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +230,91 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["bullet_us"] = median(bulletUs);
   state.SetLabel(largestLevel());
 }
+// Bullet on its own stepping every body of the level, none left out: each body as a box of its
+// bounds where the level starts (still ones fixed, moving ones swaying about their place, so Bullet
+// must move them each step) and the ball, a sphere driven forward at the level's speed as the game
+// drives it. The game's step leaves out what is far from the ball: this is what it saves.
+void BM_BulletAllBodies(benchmark::State& state) {
+  auto s = openAt(largestLevel());
+  if (!s) {
+    state.SkipWithError("the level did not open");
+    return;
+  }
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -80, 0));
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  struct Mover {
+    btRigidBody* body;
+    btVector3 at;
+  };
+  std::vector<Mover> movers;
+  btRigidBody* ball = nullptr;
+  float speed = 28;
+  for (auto& o : s->engine().scene()->objects()) {
+    if (!o->body) continue;
+    glm::vec3 lo, hi;
+    o->body->bounds(lo, hi);
+    const glm::vec3 half = glm::max((hi - lo) * 0.5f, glm::vec3(0.01f)), mid = (lo + hi) * 0.5f;
+    const bool isBall = o->body->kind() == kr::BodyKind::Dynamic;
+    shapes.push_back(
+        isBall ? std::unique_ptr<btCollisionShape>(new btSphereShape(half.x))
+               : std::unique_ptr<btCollisionShape>(new btBoxShape(btVector3(half.x, half.y, half.z))));
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(btVector3(mid.x, mid.y, mid.z));
+    motions.push_back(std::make_unique<btDefaultMotionState>(t));
+    btVector3 inertia(0, 0, 0);
+    const float mass = isBall ? 1.0f : 0.0f;
+    if (isBall) shapes.back()->calculateLocalInertia(mass, inertia);
+    bodies.push_back(std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass, motions.back().get(), shapes.back().get(), inertia)));
+    btRigidBody* b = bodies.back().get();
+    if (isBall) {
+      ball = b;
+      b->setActivationState(DISABLE_DEACTIVATION);
+      b->setCcdMotionThreshold(half.x);
+      b->setCcdSweptSphereRadius(half.x * 0.9f);
+    } else if (o->body->kind() == kr::BodyKind::Kinematic) {
+      b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b->setActivationState(DISABLE_DEACTIVATION);
+      movers.push_back({b, t.getOrigin()});
+    }
+    world.addRigidBody(b);
+  }
+  if (!ball) {
+    state.SkipWithError("the level has no ball");
+    return;
+  }
+  const long steps = long(runFrames() * 5 / 6);  // a run's steps: 50 a second against 60 frames
+  double seconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (long n = 0; n < steps; ++n) {
+      for (size_t i = 0; i < movers.size(); ++i) {
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(movers[i].at + btVector3(2.0f * std::sin(0.05f * float(n) + float(i)), 0, 0));
+        movers[i].body->getMotionState()->setWorldTransform(t);
+      }
+      btVector3 v = ball->getLinearVelocity();
+      ball->setLinearVelocity(btVector3(v.x(), v.y(), speed));
+      world.stepSimulation(0.02f, 0);
+    }
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  state.counters["all_bodies_us"] = seconds * 1e6 / double(steps * std::max<int64_t>(1, state.iterations()));
+  state.counters["bodies"] = double(bodies.size());
+  state.SetLabel(largestLevel());
+}
+BENCHMARK(BM_BulletAllBodies)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 3);
+
 // Eleven pairs of runs: a ratio of two runs carries the noise of both, about 0.01 between pairs on
 // a quiet machine (two runs that both time Bullet's step read 1.000 +-0.004), and its median
 // settles only over more of them than a figure of one run.

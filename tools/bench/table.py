@@ -23,6 +23,10 @@ ROWS = [
      "<= 1.15x", lambda v: v <= 1.15, "x"),
     ("BM_PhysicsStep", "step_us", "physics step of the steered run, time", "(the ratio is the budget)", None, " us"),
     ("BM_PhysicsStep", "bullet_us", "Bullet's own step inside it, time", "(the ratio is the budget)", None, " us"),
+    ("BM_BulletAllBodies", "all_bodies_us", "Bullet alone stepping every body of the level (nothing left out)",
+     "(beside the step above)", None, " us"),
+    (("BM_PhysicsStep", "step_us", "BM_BulletAllBodies", "all_bodies_us"), None,
+     "physics step vs Bullet stepping every body of the level", "(no budget: what the window saves)", None, "x"),
     ("BM_FrameHooks", "hooks_us", "per-frame hooks and routines", "< 5 us/frame", lambda v: v < 5, " us"),
     ("BM_WholeProcess/kicked", "times_real_time", "whole kickroll process replaying a steered run, start-up included",
      ">= 1000x real time", lambda v: v >= 1000, "x"),
@@ -42,7 +46,7 @@ ROWS = [
      lambda v: v <= 6.5, " ms"),
     ("BM_DrawnFrame/full", "p99_ms", "draw over the whole level at 1080x1920, full view, p99", "", None, " ms"),
     ("BM_DrawnFrame/auto", "p90_ms", "draw over the whole level at 1080x1920, dynamic resolution, p90",
-     "<= 16.7 ms on 2 cores", None, " ms"),
+     "<= 16.7 ms on 2 cores", lambda v: v <= 16.7, " ms"),
     ("BM_DrawnFrame/auto", "scale", "  the view scale it ended at", "0.5 to 1", None, ""),
     ("BM_DrawnFrame/full", "max_draw_calls", "draw calls per frame (most)", "< 100", lambda v: v < 100, ""),
     ("BM_DrawnMoment/crash", "p90_ms", "frame p90 after a crash (offscreen)", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
@@ -77,6 +81,12 @@ def main():
     runs, level = load([a for a in args if a != "--short"])
     rows = []
     for bench, counter, figure, budget, test, unit, *scale in ROWS:
+        if isinstance(bench, tuple):  # a ratio of two benchmarks' counters
+            top, bottom = runs.get(bench[0]), runs.get(bench[2])
+            a = top and not top.get("error_occurred") and top.get(bench[1])
+            c = bottom and not bottom.get("error_occurred") and bottom.get(bench[3])
+            rows.append((figure, budget, f"{a / c:.3f}{unit}" if a and c else "not measured", "-"))
+            continue
         b = runs.get(bench)
         if b is None and bench.startswith("BM_FrameCommit"):
             b = next((r for n, r in runs.items() if n.startswith("BM_FrameCommitPercentiles/1/")), None)
