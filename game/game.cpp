@@ -25,6 +25,7 @@
 #include "game/run/PlayerCollision.h"
 #include "game/run/PlayerMovement.h"
 #include "game/run/PlayingCoins.h"
+#include "game/run/RunRecord.h"
 #include "game/run/Score.h"
 #include "game/run/Spin.h"
 #include "game/screens/AudioSettings.h"
@@ -62,6 +63,7 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<GameManager>("GameManager");
   types.add<Leg>("Leg");
   types.add<PlayerCheckPoint>("PlayerCheckPoint");
+  types.add<RunRecord>("RunRecord");
   types.add<PlayerCollision>("PlayerCollision");
   types.add<PlayerMovement>("PlayerMovement");
   types.add<PlayingCoins>("PlayingCoins");

@@ -21,6 +21,7 @@ enum class Option {
   Muted,          // a switch
   JoystickSide,   // where the run's joystick sits: JoystickPlace
   FullView,       // a switch: the 3D view always at full resolution, not lowered to keep frames smooth
+  Ghost,          // a switch: the country's best run rolls beside the ball as a ghost
 };
 
 // Where the joystick sits: where each level lays it out, or at the left or right edge.
@@ -46,6 +47,7 @@ inline constexpr auto kOptions = std::to_array<OptionRow>({
   {Option::Muted,           "optionsMuted",          0,            0,   1,  true},
   {Option::JoystickSide,    "optionsJoystickSide",   0,            -1,  1},
   {Option::FullView,        kViewResolutionKey,      0,            0,   1,  true},
+  {Option::Ghost,           "optionsGhost",          1,            0,   1,  true},
 });
 // clang-format on
 

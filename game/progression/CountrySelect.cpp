@@ -7,6 +7,8 @@
 #include "game/model/advert_request.h"
 #include "game/model/decimal_text.h"
 #include "game/model/progress.h"
+#include "game/model/records.h"
+#include "game/run/RunRecord.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -15,6 +17,7 @@ void CountrySelect::describe(TypeBuilder<CountrySelect>& t) {
   t.field("sceneFader", &CountrySelect::sceneFader);
   t.field("levelButtons", &CountrySelect::levelButtons);
   t.field("costToUnlock", &CountrySelect::costToUnlock);
+  t.field("bestRuns", &CountrySelect::bestRuns);
   t.field("lockBadges", &CountrySelect::lockBadges);
   for (int i = 0; i < kCountryCount; ++i)
     t.handler(std::string(kCountries[static_cast<size_t>(i)]), [i](CountrySelect& c) { c.choose(i); });
@@ -42,6 +45,18 @@ void CountrySelect::onActivate() {
 
   for (size_t i = 0; i < lockBadges.size() && i < levelButtons.size(); ++i)
     if (lockBadges[i] && levelButtons[i]) lockBadges[i]->setActive(!levelButtons[i]->interactable);
+
+  const Records records(engine());
+  for (size_t i = 0; i < bestRuns.size() && i < kCountries.size(); ++i) {
+    if (!bestRuns[i]) continue;
+    const std::optional<BestRun> best = records.best(kCountries[i]);
+    std::string text;
+    if (best && finishedRun(*best))
+      text = decimalText(best->stars) + "/3 stars, " + decimalText(best->coins) + " coins";
+    else if (best)
+      text = decimalText(best->score) + " m, " + decimalText(best->coins) + " coins";
+    bestRuns[i]->text = text;
+  }
 }
 
 void CountrySelect::choose(int orderIndex) {

@@ -21,6 +21,9 @@ class CountrySelect : public Behaviour {
   SceneFader* sceneFader = nullptr;
   std::vector<Button*> levelButtons;  // by order index
   std::vector<Label*> costToUnlock;   // by order index; only the next country's is shown
+  // By order index: the country's best run ("3/3 stars, 120 coins"; "412 m, 40 coins" for a run
+  // that did not finish), empty before the first.
+  std::vector<Label*> bestRuns;
   // Optional, by order index: a padlock drawn over each button that cannot be pressed.
   std::vector<Object*> lockBadges;
 };

@@ -8,6 +8,7 @@
 #include "game/model/next_run.h"
 #include "game/run/Burst.h"
 #include "game/run/CoinPickup.h"
+#include "game/run/RunRecord.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -37,6 +38,8 @@ void FinishMoment::describe(TypeBuilder<FinishMoment>& t) {
   t.field("starsStart", &FinishMoment::starsStart);
   t.field("starGap", &FinishMoment::starGap);
   t.field("regions", &FinishMoment::regions);
+  t.field("record", &FinishMoment::record);
+  t.field("newBest", &FinishMoment::newBest);
 }
 
 void FinishMoment::resolve(const BindContext& c) {
@@ -111,6 +114,7 @@ void FinishMoment::begin() {
     confetti->Emit();
   }
   if (hasRegionSound_ && audioSource) audioSource->playOneShot(regionSound_);
+  if (record && record->finish(earned_) && newBest) newBest->setActive(true);
   showStars(0);
 }
 

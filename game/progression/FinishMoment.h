@@ -6,6 +6,7 @@
 // Each region finishes in its own way: `regions` names, for a region, its levels, its confetti's
 // colours and its local sound, which plays as the confetti falls ({"snow": {"levels": ["Russia"],
 // "colors": ["#ffffff"], "sound": "finishSnow"}}). A level of no region keeps the confetti's own.
+// When the panel opens the run is offered to the country's records; a new best shows "New best".
 #pragma once
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace kr::game {
 
 class Burst;
+class RunRecord;
 
 class FinishMoment : public Behaviour {
  public:
@@ -38,6 +40,8 @@ class FinishMoment : public Behaviour {
   float starsStart = 0.45f;  // seconds after the panel opens
   float starGap = 0.18f;
   Json regions = Json::object();
+  RunRecord* record = nullptr;  // offered the finished run; a new best shows `newBest`
+  Object* newBest = nullptr;
 
   // This level's region, or empty.
   const std::string& region() const { return region_; }

@@ -14,6 +14,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("musicText", &OptionsControls::musicText);
   t.field("effectsText", &OptionsControls::effectsText);
   t.field("muteButton", &OptionsControls::muteButton);
+  t.field("ghostButton", &OptionsControls::ghostButton);
   t.field("joystickLeftButton", &OptionsControls::joystickLeftButton);
   t.field("joystickCentreButton", &OptionsControls::joystickCentreButton);
   t.field("joystickRightButton", &OptionsControls::joystickRightButton);
@@ -27,6 +28,7 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.handler("EffectsUp", &OptionsControls::EffectsUp);
   t.handler("EffectsDown", &OptionsControls::EffectsDown);
   t.handler("ToggleMute", &OptionsControls::ToggleMute);
+  t.handler("ToggleGhost", &OptionsControls::ToggleGhost);
   t.handler("JoystickLeft", &OptionsControls::JoystickLeft);
   t.handler("JoystickCentre", &OptionsControls::JoystickCentre);
   t.handler("JoystickRight", &OptionsControls::JoystickRight);
@@ -58,6 +60,9 @@ void OptionsControls::EffectsDown() {
 void OptionsControls::ToggleMute() {
   Options options(engine());
   set(Option::Muted, options.on(Option::Muted) ? 0 : 1);
+}
+void OptionsControls::ToggleGhost() {
+  set(Option::Ghost, Options(engine()).on(Option::Ghost) ? 0 : 1);
 }
 void OptionsControls::JoystickLeft() {
   set(Option::JoystickSide, static_cast<int>(JoystickPlace::Left));
@@ -103,6 +108,11 @@ void OptionsControls::show(const Options& options) {
   if (muteButton) {
     muteButton->text = muted ? "Sound: off" : "Sound: on";
     muteButton->color = muted ? offColor : onColor;
+  }
+  if (ghostButton) {
+    const bool ghost = options.on(Option::Ghost);
+    ghostButton->text = ghost ? "Ghost: on" : "Ghost: off";
+    ghostButton->color = ghost ? onColor : offColor;
   }
   auto mark = [&](Button* b, JoystickPlace place) {
     if (b) b->color = joystick == place ? onColor : offColor;

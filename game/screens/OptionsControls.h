@@ -1,5 +1,6 @@
 // The controls of the options screen: master, music and effects volumes in steps of ten, mute, and
-// where the joystick sits. Each press is stored at once and the sound changes at once.
+// where the joystick sits, and the best run's ghost. Each press is stored at once and the sound changes at
+// once.
 #pragma once
 #include <vector>
 
@@ -26,6 +27,7 @@ class OptionsControls : public Behaviour {
   void JoystickCentre();
   void JoystickRight();
   void ToggleFullView();
+  void ToggleGhost();
 
   Label* volumeText = nullptr;
   std::vector<Image*> volumeBar;  // segments, lit up to the volume
@@ -36,6 +38,7 @@ class OptionsControls : public Behaviour {
   Button* joystickCentreButton = nullptr;
   Button* joystickRightButton = nullptr;
   Button* viewButton = nullptr;
+  Button* ghostButton = nullptr;  // the best run's ghost in the next run of a country
   glm::vec4 onColor{0.16f, 0.62f, 0.56f, 1.0f};
   glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};
 
