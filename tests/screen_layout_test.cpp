@@ -66,7 +66,7 @@ TEST_F(ScreenLayout, ALevelsHudHugsTheEdgesAndItsPauseButtonAnswersWhereItIsDraw
     UiRect icon = rectOf("CoinIcon");
     expectNear(pixelAt(shot, icon.x + icon.w / 2, icon.y + icon.h / 2), hex(0xffd23f), "the coin icon");
     glm::ivec3 sky = pixelAt(shot, screen.width() / 2, 3),
-               ground = pixelAt(shot, screen.width() / 2, stick.y - 20);
+               ground = pixelAt(shot, stick.x + stick.w - 30, stick.y - 20);  // beside the ball and the boy
     EXPECT_GT(sky.b, sky.r) << "sky right up to the top edge";
     EXPECT_GT(ground.g, ground.b) << "the course reaches down behind the joystick";
 
