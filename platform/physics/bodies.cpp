@@ -198,7 +198,7 @@ void PhysicsWorld::remove(BodyId id) {
   Body* body = impl_->find(id);
   if (body == nullptr) return;
   if (body->course) {
-    impl_->catchUp(*body);
+    if (!body->inBullet) impl_->catchUp(*body);  // its count settles as of the last step
     impl_->settle(*body);
     body->course->runs_ = false;
     body->course->worldSteps_ = nullptr;
