@@ -12,6 +12,7 @@
 #include "game/progression/UnlockingLevels.h"
 #include "game/progression/WalletCoins.h"
 #include "game/run/Burst.h"
+#include "game/run/CastGaits.h"
 #include "game/run/CheckPoint.h"
 #include "game/run/CoinPickup.h"
 #include "game/run/CrashMoment.h"
@@ -64,6 +65,7 @@ void registerBehaviours(TypeRegistry& types) {
   types.add<Leg>("Leg");
   types.add<PlayerCheckPoint>("PlayerCheckPoint");
   types.add<RunRecord>("RunRecord");
+  types.add<CastGaits>("CastGaits");
   types.add<PlayerCollision>("PlayerCollision");
   types.add<PlayerMovement>("PlayerMovement");
   types.add<PlayingCoins>("PlayingCoins");

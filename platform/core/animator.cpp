@@ -169,3 +169,148 @@ void registerAnimator(TypeRegistry& registry) {
 }
 
 }  // namespace kr
+
+namespace kr {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The parts the gaits know, by name: how each moves and in which phase of the stride. A person's
+// arms swing against the leg on their side; a four-legged animal trots, diagonal pairs together.
+struct PartRule {
+  const char* name;
+  int motion;  // 0 swing, 1 spin, 2 flap
+  float degrees;
+  float phase;  // in half cycles
+};
+constexpr PartRule kRules[] = {
+    {"legLeft", 0, 32, 0},       {"legRight", 0, 32, 1},       {"armLeft", 0, 28, 1},
+    {"armRight", 0, 28, 0},      {"legFrontLeft", 0, 28, 0},   {"legBackRight", 0, 28, 0},
+    {"legFrontRight", 0, 28, 1}, {"legBackLeft", 0, 28, 1},    {"neck", 0, 6, 0.5f},
+    {"trunk", 0, 10, 0.5f},      {"earLeft", 0, 12, 0},        {"earRight", 0, 12, 1},
+    {"wheelFrontLeft", 1, 0, 0}, {"wheelFrontRight", 1, 0, 0}, {"wheelBackLeft", 1, 0, 0},
+    {"wheelBackRight", 1, 0, 0}, {"wingLeft", 2, 40, 0},       {"wingRight", 2, 40, 0},
+};
+
+// Metres per stride at a walk: a person's step pair, a longer one for a big animal.
+float strideOf(const MeshPart& m) {
+  if (m.partIndex("wingLeft") >= 0) return 2.5f;
+  if (m.partIndex("legFrontLeft") >= 0) return 2.2f;
+  return 1.6f;
+}
+
+}  // namespace
+
+void GaitAnimator::collect(Scene& scene) {
+  cast_.clear();
+  for (auto& owned : scene.objects()) {
+    Object& o = *owned;
+    if (!o.mesh || !o.mesh->partNames || o.mesh->pieces.empty()) continue;
+    const MeshPart& m = *o.mesh;
+    Member member{&o, o.transform.position.z, strideOf(m), {}, {}, {}};
+    for (const PartRule& rule : kRules) {
+      const int part = m.partIndex(rule.name);
+      if (part < 0) continue;
+      Limb limb{static_cast<Motion>(rule.motion),
+                {},
+                glm::vec3(0),
+                glm::vec3(1, 0, 0),
+                glm::radians(rule.degrees),
+                rule.phase * kPi,
+                0.5f};
+      float top = -1e9f;
+      for (size_t i = 0; i < m.pieces.size(); ++i) {
+        const SubMesh& p = m.pieces[i];
+        if (p.part != part) continue;
+        limb.pieces.push_back(i);
+        if (limb.pieces.size() == 1) limb.hinge = p.offset;
+        top = std::max(top, p.offset.y + p.size.y / 2);
+        limb.radius = std::max(0.05f, std::max(p.size.x, p.size.z) / 2);
+      }
+      if (limb.motion == Motion::Swing) {
+        limb.hinge.y = top;  // a leg or an arm hangs from its top
+      } else if (limb.motion == Motion::Flap) {
+        // A wing hinges at its root beside the body and flaps about the body's long axis.
+        const SubMesh& p = m.pieces[limb.pieces.front()];
+        limb.hinge.x = p.offset.x - std::copysign(p.size.x / 2, p.offset.x);
+        limb.axis = glm::vec3(0, 0, p.offset.x < 0 ? 1.0f : -1.0f);
+      }
+      member.limbs.push_back(std::move(limb));
+    }
+    // A penguin (feet, no legs) waddles: the whole figure rocks from foot to foot.
+    if (m.partIndex("feet") >= 0 && m.partIndex("legLeft") < 0) {
+      Limb rock{Motion::Waddle, {}, glm::vec3(0), glm::vec3(0, 0, 1), glm::radians(9.0f), 0, 0};
+      float bottom = 1e9f;
+      for (size_t i = 0; i < m.pieces.size(); ++i) {
+        rock.pieces.push_back(i);
+        bottom = std::min(bottom, m.pieces[i].offset.y - m.pieces[i].size.y / 2);
+      }
+      rock.hinge.y = bottom;
+      member.limbs.push_back(std::move(rock));
+      member.stride = 0.8f;
+    }
+    if (member.limbs.empty()) continue;
+    for (const SubMesh& p : m.pieces) {
+      member.restOffset.push_back(p.offset);
+      member.restRotation.push_back(p.rotation);
+    }
+    cast_.push_back(std::move(member));
+  }
+  std::sort(cast_.begin(), cast_.end(), [](const Member& a, const Member& b) { return a.z < b.z; });
+}
+
+void GaitAnimator::step(glm::vec3 focus, float dt) {
+  posed_ = 0;
+  if (dt <= 0) return;
+  auto first = std::lower_bound(cast_.begin(), cast_.end(), focus.z - behind,
+                                [](const Member& m, float z) { return m.z < z; });
+  for (auto it = first; it != cast_.end() && it->z <= focus.z + ahead; ++it) {
+    Member& m = *it;
+    Object& o = *m.object;
+    if (!o.activeInHierarchy() || o.markedForDestroy() || !o.mesh) continue;
+    const glm::vec3 now = o.transform.position;
+    const float speed = m.seen ? glm::length(now - m.last) / dt : 0.0f;
+    m.last = now;
+    m.seen = true;
+    // Eased toward the stride the speed asks for (a walk at 1.5 m/s and up is a full one).
+    const float target = std::clamp(speed / 1.5f, 0.0f, 1.0f);
+    m.amount += (target - m.amount) * std::min(1.0f, dt * 6.0f);
+    if (m.amount < 1e-3f && target == 0) {
+      if (m.amount != 0) {  // at rest: back to the pose the model has
+        m.amount = 0;
+        for (size_t i = 0; i < o.mesh->pieces.size() && i < m.restOffset.size(); ++i) {
+          o.mesh->pieces[i].offset = m.restOffset[i];
+          o.mesh->pieces[i].rotation = m.restRotation[i];
+        }
+      }
+      continue;
+    }
+    m.cycle = std::fmod(m.cycle + 2 * kPi * speed * dt / m.stride, 2 * kPi);
+    bool spun = false;
+    std::vector<SubMesh>& pieces = o.mesh->pieces;
+    for (const Limb& limb : m.limbs) {
+      glm::quat turn;
+      if (limb.motion == Motion::Spin) {
+        if (!spun) m.spin = std::fmod(m.spin + speed * dt / limb.radius, 2 * kPi);  // rolled, not slid
+        spun = true;
+        turn = glm::angleAxis(-m.spin, glm::vec3(1, 0, 0));
+      } else {
+        const float wave =
+            limb.motion == Motion::Flap ? std::sin(2 * m.cycle + limb.phase) : std::sin(m.cycle + limb.phase);
+        turn = glm::angleAxis(limb.amplitude * m.amount * wave, limb.axis);
+      }
+      for (size_t i : limb.pieces) {
+        if (i >= pieces.size() || i >= m.restOffset.size()) continue;
+        if (limb.motion == Motion::Spin) {
+          pieces[i].rotation = turn * m.restRotation[i];  // about its own axle: the centre stays
+        } else {
+          pieces[i].offset = limb.hinge + turn * (m.restOffset[i] - limb.hinge);
+          pieces[i].rotation = turn * m.restRotation[i];
+        }
+      }
+    }
+    ++posed_;
+  }
+}
+
+}  // namespace kr

@@ -6,6 +6,8 @@
 //   "events": [{"time": 1.0, "handler": "Leg.EnablePlayerMovement"}]}
 // Properties: position, rotation (degrees), scale (3 numbers), rect (UI, 4 numbers), alpha (UI, 1).
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -49,6 +51,60 @@ class Animator : public Behaviour {
   std::vector<Event> events_;
   float time_ = 0;
   bool playing_ = false;
+};
+
+}  // namespace kr
+
+namespace kr {
+
+class Scene;
+class Object;
+
+// The moving cast's small motions, driven by how fast each one goes: people's legs and arms swing,
+// four-legged animals trot, a penguin waddles, wheels turn, wings flap. The pieces keep their
+// shapes; each named part (MeshPart::partNames) turns about its hinge (a leg at its top, a wing at
+// its root, a wheel about its axle) by an angle of the object's stride. Only objects near the
+// focus (the ball) are posed, found through a list sorted along the course, so a frame costs
+// nothing for the cast far from it. A walker that stops eases back to its rest pose.
+class GaitAnimator {
+ public:
+  // Everything in the scene with named parts whose motion the table knows. Call when a scene starts.
+  void collect(Scene& scene);
+  // Poses the cast within [focus.z - behind, focus.z + ahead] for a frame of `dt` seconds.
+  void step(glm::vec3 focus, float dt);
+
+  float behind = 20.0f, ahead = 110.0f;
+  // Diagnostics and tests: how many are known, and how many the last step posed.
+  size_t known() const { return cast_.size(); }
+  size_t posedLastStep() const { return posed_; }
+
+ private:
+  enum class Motion { Swing, Spin, Flap, Waddle };
+  // One moving part: the pieces it turns, about which point and axis (in the object's frame), how
+  // far at full stride, and in which phase of the stride.
+  struct Limb {
+    Motion motion;
+    std::vector<size_t> pieces;
+    glm::vec3 hinge, axis;
+    float amplitude;  // radians at full stride (Spin: unused)
+    float phase;      // radians
+    float radius;     // Spin: the wheel's
+  };
+  struct Member {
+    Object* object;
+    float z;
+    float stride;  // metres per stride cycle
+    std::vector<Limb> limbs;
+    std::vector<glm::vec3> restOffset;
+    std::vector<glm::quat> restRotation;
+    glm::vec3 last{0.0f};
+    bool seen = false;
+    float cycle = 0;   // radians along the stride
+    float spin = 0;    // radians a wheel has turned
+    float amount = 0;  // 0 standing .. 1 full stride, eased
+  };
+  std::vector<Member> cast_;  // sorted by z where each started
+  size_t posed_ = 0;
 };
 
 }  // namespace kr
