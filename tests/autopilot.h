@@ -35,6 +35,7 @@ class Bot {
     if (scene != scene_) {  // a new level: nothing seen yet
       scene_ = scene;
       history_.clear();
+      road_ = roadOf(*scene);
     }
     const double now = engine.time().gameTime();
     const glm::vec3 p = player->body->position();
@@ -55,7 +56,49 @@ class Bot {
     std::vector<Seen> seen;
   };
 
-  static constexpr float kHalfWidth = 6.0f, kMargin = 0.5f + 0.2f, kCell = 0.125f, kStep = 1.0f;
+  // The lanes the bot weighs span this far either side of the ball.
+  static constexpr float kHalfWidth = 14.0f, kMargin = 0.5f + 0.2f, kCell = 0.125f, kStep = 1.0f;
+
+  // A stretch of the drawn road: the box under it, seen from above.
+  struct Stretch {
+    float z0, z1;       // along the course
+    float x, z, slope;  // the centre line: x at z, and its drift per unit of z
+    float half;         // half its width across x
+  };
+
+  // The road as it is drawn: the pieces of the level's ground.
+  static std::vector<Stretch> roadOf(Scene& scene) {
+    std::vector<Stretch> out;
+    Object* ground = scene.find("Ground");
+    if (!ground || !ground->mesh) return out;
+    for (const SubMesh& p : ground->mesh->pieces) {
+      const glm::vec3 along = p.rotation * glm::vec3(0, 0, 1);
+      const float slope = along.x / along.z, yaw = std::atan(slope);
+      const float reach = 0.5f * p.size.z * std::abs(along.z);
+      const glm::vec3 c = ground->transform.position + p.offset;
+      out.push_back({c.z - reach, c.z + reach, c.x, c.z, slope, 0.5f * p.size.x / std::cos(yaw)});
+    }
+    std::sort(out.begin(), out.end(), [](const Stretch& a, const Stretch& b) { return a.z0 < b.z0; });
+    return out;
+  }
+
+  // Where across the road the ball's centre may be at z, with room to spare: [from, to] spans.
+  void roadAt(float z, std::vector<std::pair<float, float>>& spans) const {
+    spans.clear();
+    if (road_.empty()) {
+      spans.push_back({-6.0f + kMargin, 6.0f - kMargin});
+      return;
+    }
+    // The stretches meet end to end: only the last few to start before z can hold it.
+    auto end =
+        std::upper_bound(road_.begin(), road_.end(), z, [](float v, const Stretch& s) { return v < s.z0; });
+    for (auto it = end; it != road_.begin() && end - it < 4;) {
+      --it;
+      if (z > it->z1) continue;
+      const float centre = it->x + (z - it->z) * it->slope, room = it->half - kMargin + 0.05f;
+      if (room > 0) spans.push_back({centre - room, centre + room});
+    }
+  }
 
   Snapshot look(Scene& scene, double now, float ballZ) const {
     Snapshot s{now, {}};
@@ -66,8 +109,6 @@ class Bot {
       Seen seen;
       o->body->bounds(seen.min, seen.max);
       if (seen.max.z < ballZ - 4.0f || seen.min.z > ballZ + view_) continue;
-      // The walls at the road's sides only keep the ball on; dividers and narrowing walls steer it.
-      if (!crash && (seen.min.x >= kHalfWidth - 0.1f || seen.max.x <= -kHalfWidth + 0.1f)) continue;
       seen.path = o->find<game::PathMovement>();
       seen.pathTime = seen.path ? seen.path->elapsed() : 0.0;
       s.seen.push_back(seen);
@@ -85,10 +126,20 @@ class Bot {
       shifts[static_cast<size_t>(k)] =
           std::max(1, static_cast<int>(std::floor(perStep * (k + 1)) - std::floor(perStep * k)));
     auto shiftAt = [&](int k) { return shifts[static_cast<size_t>(k)]; };
-    auto xOf = [&](int i) { return -kHalfWidth + kMargin + i * kCell; };
-    // free[k][i]: the ball's centre at lane i, k steps ahead, touches nothing.
+    const float left = std::round((p.x - kHalfWidth + kMargin) / kCell) * kCell;
+    auto xOf = [&](int i) { return left + i * kCell; };
+    // free[k][i]: the ball's centre at lane i, k steps ahead, is on the road and touches nothing.
     std::vector<std::vector<char>> free(static_cast<size_t>(steps) + 1,
                                         std::vector<char>(static_cast<size_t>(cells), 1));
+    std::vector<std::pair<float, float>> spans;
+    for (int k = 0; k <= steps; ++k) {
+      roadAt(p.z + k * kStep, spans);
+      for (int i = 0; i < cells; ++i) {
+        bool on = false;
+        for (auto& [from, to] : spans) on = on || (xOf(i) >= from && xOf(i) <= to);
+        if (!on) free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
+      }
+    }
     for (const Seen& o : seen.seen) {
       // How far along the road a walker's path can take it: steps it cannot reach are skipped
       // before its pose is worked out.
@@ -109,7 +160,7 @@ class Bot {
           lo += glm::min(a, b) - 0.1f;
           hi += glm::max(a, b) + 0.1f;
         }
-        if (lo.y > 1.02f || hi.y < 0.0f) continue;  // passes over the ball
+        if (lo.y > p.y + 0.52f || hi.y < p.y - 0.5f) continue;  // passes over the ball
         if (z + 0.5f + kStep * 0.5f < lo.z || z - 0.5f - kStep * 0.5f > hi.z) continue;
         // Only the lanes near the obstacle need the exact test.
         auto cellOf = [&](float x) { return std::clamp(x / kCell, -1.0f, static_cast<float>(cells)); };
@@ -158,6 +209,7 @@ class Bot {
 
   float delay_, view_;
   Scene* scene_ = nullptr;
+  std::vector<Stretch> road_;
   std::deque<Snapshot> history_;
 };
 

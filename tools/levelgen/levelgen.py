@@ -24,6 +24,7 @@ SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
 START_CLEAR = 60.0      # nothing stands this close to the start
 REST = 30.0             # clear road between sections; checkpoints stand in the middle of one
 SLIDER = 2.4           # the width of the block sliding to and fro in a timed gap
+GRADE = 0.04           # the steepest rise or fall: at 36 u/s the ball sinks 1.6 u/s, enough for 4.4%
 RUN_OUT = 150.0         # road and walls past the finish: the ball rolls on until the level-end screen
 # Enough grip for the ball to spin up and roll, little enough that under the strong pull below it
 # cannot turn its spin into sideways speed once the stick is let go.
@@ -186,61 +187,61 @@ PROPS = {
 COUNTRIES = [
     {"name": "Romania", "speed": 28, "cast": ["Sheep", "Horse", "Man", "Car", "Obstacle"], "obstacle": "barrier",
      "ground": "#7cc25b", "wall": "#fafafa", "sky": ("#3a7bd5", "#cfe8ff"), "terrain": "#5f9c45", "scenery": "trees",
-     "coins": "gap", "sections": ["rows", "slalom", "herd", "rows", "lanes", "rows"]},
+     "coins": "gap", "sections": ["rows", "hill", "slalom", "herd", "rows", "bend", "lanes", "rows"]},
     {"name": "Russia", "speed": 28.2, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "snow",
      "ground": "#e4ebf0", "wall": "#c0392b", "sky": ("#4d6fa8", "#e3ecf5"), "terrain": "#cfd9e2", "scenery": "birches",
-     "coins": "gap", "sections": ["rows", "herd", "slalom", "narrows", "rows", "traffic"]},
+     "coins": "gap", "sections": ["rows", "bend", "herd", "slalom", "narrows", "bend", "rows", "traffic"]},
     {"name": "Germany", "speed": 28.4, "cast": ["Car", "Man", "Sheep", "Obstacle"], "obstacle": "crates",
      "ground": "#8a9a5b", "wall": "#2b2d42", "sky": ("#5b7db8", "#dfe7f2"), "terrain": "#6f7d48", "scenery": "trees",
-     "coins": "gap", "sections": ["slalom", "traffic", "rows", "lanes", "herd", "rows"]},
+     "coins": "gap", "sections": ["slalom", "chicane", "traffic", "rows", "lanes", "chicane", "herd", "rows"]},
     {"name": "Colorado", "speed": 28.6, "cast": ["Horse", "Man", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#b5a88a", "wall": "#6d4c41", "sky": ("#1f5fbf", "#cde2ff"), "terrain": "#8f8468", "scenery": "firs",
-     "coins": "gap", "sections": ["rows", "narrows", "herd", "birds", "slalom", "rows", "lanes"]},
+     "coins": "gap", "sections": ["rows", "hill", "narrows", "herd", "bend", "birds", "slalom", "rows", "lanes"]},
     {"name": "Norway", "speed": 28.8, "cast": ["Penguin", "Sheep", "Man", "Obstacle"], "obstacle": "snow",
      "ground": "#dfe9f2", "wall": "#1d3557", "sky": ("#23395d", "#b8cde0"), "terrain": "#c5d4e0", "scenery": "snowfirs",
-     "coins": "risk", "sections": ["herd", "rows", "edge", "slalom", "herd", "gaps", "rows"]},
+     "coins": "risk", "sections": ["herd", "rows", "bridge", "edge", "slalom", "herd", "gaps", "rows"]},
     {"name": "Thailand", "speed": 28.5, "cast": ["Elephant", "Man", "Car", "Bird"], "obstacle": "lanterns",
      "ground": "#4fbf5a", "wall": "#ffd166", "sky": ("#2a9df4", "#d2f0ff"), "terrain": "#3f9a4a", "scenery": "palms",
-     "coins": "gap", "sections": ["herd", "traffic", "lanes", "birds", "rows", "herd", "slalom"]},
+     "coins": "gap", "sections": ["herd", "fork", "traffic", "lanes", "birds", "rows", "herd", "slalom"]},
     {"name": "Utah", "speed": 29, "cast": ["Horse", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#c8643c", "wall": "#f2cc8f", "sky": ("#3b7ddd", "#ffe2c4"), "terrain": "#a24f2d", "scenery": "mesas",
-     "coins": "risk", "sections": ["edge", "rows", "birds", "narrows", "traffic", "rows", "gaps"]},
+     "coins": "risk", "sections": ["edge", "rows", "bridge", "birds", "narrows", "bend", "traffic", "rows", "gaps"]},
     {"name": "Peru", "speed": 29.5, "cast": ["Sheep", "Man", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#b9a36b", "wall": "#7b2cbf", "sky": ("#3d7be0", "#e9eefc"), "terrain": "#95834f", "scenery": "rocks",
-     "coins": "risk", "sections": ["slalom", "herd", "birds", "edge", "lanes", "herd", "rows"]},
+     "coins": "risk", "sections": ["slalom", "hill", "herd", "birds", "edge", "bridge", "lanes", "herd", "rows"]},
     {"name": "Morocco", "speed": 30, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "crates",
      "ground": "#e3c07e", "wall": "#c1440e", "sky": ("#3f8ee8", "#fff0cf"), "terrain": "#caa564", "scenery": "palms",
-     "coins": "risk", "sections": ["rows", "traffic", "narrows", "herd", "gaps", "slalom", "traffic"]},
+     "coins": "risk", "sections": ["rows", "traffic", "hill", "narrows", "herd", "bend", "gaps", "slalom", "traffic"]},
     {"name": "Indonesia", "speed": 30.5, "cast": ["Elephant", "Bird", "Man", "Obstacle"], "obstacle": "lanterns",
      "ground": "#2f7d3a", "wall": "#e76f51", "sky": ("#1f86d4", "#c9f0e8"), "terrain": "#245f2d", "scenery": "jungle",
-     "coins": "risk", "sections": ["birds", "herd", "lanes", "rows", "birds", "gaps", "herd", "slalom"]},
+     "coins": "risk", "sections": ["birds", "herd", "fork", "lanes", "rows", "bridge", "birds", "gaps", "herd", "slalom"]},
     {"name": "Canada", "speed": 31, "cast": ["Horse", "Man", "Car", "Bird"], "obstacle": "hay",
      "ground": "#a8743a", "wall": "#d62828", "sky": ("#4079cf", "#f2e3c9"), "terrain": "#8a5d2c", "scenery": "maples",
-     "coins": "risk", "sections": ["traffic", "slalom", "herd", "edge", "birds", "lanes", "rows", "gaps"]},
+     "coins": "risk", "sections": ["traffic", "bend", "slalom", "herd", "edge", "birds", "bend", "lanes", "rows", "gaps"]},
     {"name": "Madagascar", "speed": 31.5, "cast": ["Lion", "Bird", "Elephant", "Man"], "obstacle": "rocks",
      "ground": "#b5542d", "wall": "#f4e285", "sky": ("#2f8be0", "#ffe8c2"), "terrain": "#8f4224", "scenery": "baobabs",
-     "coins": "risk", "sections": ["herd", "birds", "rows", "narrows", "herd", "gaps", "slalom", "herd"]},
+     "coins": "risk", "sections": ["herd", "birds", "fork", "rows", "narrows", "hill", "herd", "gaps", "slalom", "herd"]},
     {"name": "Hawaii", "speed": 32, "cast": ["Bird", "Man", "Car", "Obstacle"], "obstacle": "lanterns",
      "ground": "#4a4a4f", "wall": "#06d6a0", "sky": ("#1f9bf0", "#c9f1ff"), "terrain": "#333336", "scenery": "lavas",
-     "coins": "risk", "sections": ["birds", "edge", "traffic", "slalom", "birds", "gaps", "lanes", "rows"]},
+     "coins": "risk", "sections": ["birds", "edge", "bridge", "traffic", "slalom", "birds", "bridge", "gaps", "lanes", "rows"]},
     {"name": "Japan", "speed": 32.5, "cast": ["Car", "Man", "Bird", "Obstacle"], "obstacle": "lanterns",
      "ground": "#cfc6b8", "wall": "#bc002d", "sky": ("#5a8fe0", "#ffe4ef"), "terrain": "#a9a091", "scenery": "blossoms",
-     "coins": "risk", "sections": ["lanes", "traffic", "gaps", "herd", "narrows", "birds", "traffic", "slalom"]},
+     "coins": "risk", "sections": ["lanes", "chicane", "traffic", "gaps", "bend", "herd", "narrows", "birds", "traffic", "slalom"]},
     {"name": "Philippines", "speed": 33, "cast": ["Bird", "Man", "Car", "Elephant"], "obstacle": "crates",
      "ground": "#7ecf9a", "wall": "#0038a8", "sky": ("#1e90ff", "#d6f3ff"), "terrain": "#5eae7a", "scenery": "jungle",
-     "coins": "risk", "sections": ["birds", "traffic", "herd", "edge", "gaps", "birds", "lanes", "traffic", "rows"]},
+     "coins": "risk", "sections": ["birds", "traffic", "bridge", "herd", "edge", "fork", "gaps", "birds", "lanes", "traffic", "rows"]},
     {"name": "NewYork", "speed": 34, "cast": ["Car", "Man", "Obstacle"], "obstacle": "cones",
      "ground": "#55595e", "wall": "#ffbe0b", "sky": ("#557fc0", "#dde6ef"), "terrain": "#3b3f44", "scenery": "towers",
-     "coins": "risk", "sections": ["traffic", "lanes", "traffic", "gaps", "narrows", "traffic", "slalom", "gaps", "rows"]},
+     "coins": "risk", "sections": ["traffic", "chicane", "lanes", "traffic", "gaps", "bend", "narrows", "traffic", "slalom", "gaps", "rows"]},
     {"name": "Florida", "speed": 34.5, "cast": ["Bird", "Man", "Car", "Lion"], "obstacle": "hay",
      "ground": "#6a8f4e", "wall": "#ff8fab", "sky": ("#1f94f0", "#fff1d6"), "terrain": "#4f6e3a", "scenery": "reeds",
-     "coins": "risk", "sections": ["birds", "herd", "edge", "traffic", "birds", "gaps", "slalom", "herd", "lanes"]},
+     "coins": "risk", "sections": ["birds", "herd", "bridge", "edge", "traffic", "fork", "birds", "gaps", "slalom", "herd", "lanes"]},
     {"name": "California", "speed": 35, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
      "ground": "#d8b45a", "wall": "#3a86ff", "sky": ("#2d86e8", "#ffe9c9"), "terrain": "#b8953f", "scenery": "palms",
-     "coins": "risk", "sections": ["traffic", "gaps", "herd", "lanes", "traffic", "edge", "gaps", "slalom", "traffic"]},
-    {"name": "Nevada", "speed": 36, "cast": ["Car", "Obstacle", "Horse", "Bird"], "obstacle": "barrier",
+     "coins": "risk", "sections": ["traffic", "bend", "gaps", "herd", "hill", "lanes", "traffic", "edge", "bend", "gaps", "slalom", "traffic"]},
+    {"name": "Nevada", "speed": 36, "cast": ["Car", "Obstacle", "Horse", "Man", "Bird"], "obstacle": "barrier",
      "ground": "#b07a4f", "wall": "#ff006e", "sky": ("#2b2d6e", "#ff9e6d"), "terrain": "#8a5d3a", "scenery": "cacti",
-     "coins": "risk", "sections": ["gaps", "traffic", "birds", "narrows", "gaps", "traffic", "edge", "lanes", "gaps", "rows"]},
+     "coins": "risk", "sections": ["gaps", "traffic", "bridge", "birds", "narrows", "bend", "gaps", "traffic", "fork", "edge", "lanes", "chicane", "gaps", "rows"]},
 ]
 BY_NAME = {c["name"]: c for c in COUNTRIES}
 
@@ -351,6 +352,8 @@ class Course:
         self.counts = {}
         self.coins = 0
         self.walls = []  # (side, z0, z1): stretches where a side has no wall
+        # The road's shape: (z, centre x, height, half width) at each knot, straight between knots.
+        self.knots = [(-20.0, 0.0, 0.0, HALF_WIDTH)]
         self.dividers = []
 
     # -- pieces of the road ------------------------------------------------------------------------
@@ -408,14 +411,21 @@ class Course:
             t = i / max(1, n - 1)
             self.coin(x0 + (x1 - x0) * t, z0 + (z1 - z0) * t)
 
-    def wall(self, name, x, z0, z1, width=0.5, yaw=0, height=1.0):
-        length = z1 - z0
+    def wall(self, name, x, z0, z1, width=0.5, yaw=0, height=1.0, length=None):
+        length = z1 - z0 if length is None else length
         o = {"name": name, "tag": "Border", "position": [r2(x), height / 2, r2((z0 + z1) / 2)],
              "scale": [width, height, r2(length)], "mesh": {"shape": "cube", "color": self.c["wall"]},
              "body": {"kind": "static"}}
         if yaw:
             o["rotation"] = [0, r2(yaw), 0]
         self.objects.append(o)
+
+    def road_mark(self, name, x, z):
+        """A red cross painted on the road, with a red bar ahead of it: what lies beyond is closed."""
+        pieces = [piece("plane", [0, 0, 0], [0.45, 1, 3.0], "#d62828", [0, 40, 0]),
+                  piece("plane", [0, 0, 0], [0.45, 1, 3.0], "#d62828", [0, -40, 0]),
+                  piece("plane", [0, 0, 2.4], [2.6, 1, 0.45], "#d62828")]
+        return {"name": name, "position": [r2(x), 0.02, r2(z)], "mesh": {"visible": False, "pieces": pieces}}
 
     def parked(self, kinds=None):
         kinds = [k for k in (kinds or self.c["cast"]) if k != "Bird"]
@@ -424,6 +434,219 @@ class Course:
     def reach(self, dz):
         """How far sideways the ball can get in dz of road, with room to spare."""
         return SIDE_SPEED * dz / self.speed * 0.55
+
+    # -- the road's shape ---------------------------------------------------------------------------
+    def at(self, z):
+        """The road's centre x, height and half width at z."""
+        k = self.knots
+        if z <= k[0][0]:
+            return k[0][1:]
+        for (z0, x0, y0, w0), (z1, x1, y1, w1) in zip(k, k[1:]):
+            if z <= z1:
+                t = (z - z0) / (z1 - z0) if z1 > z0 else 1.0
+                return x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, w0 + (w1 - w0) * t
+        return k[-1][1:]
+
+    def knot(self, z, x=None, y=None, w=None):
+        """The road reaches z with this centre, height and half width (unchanged where not given)."""
+        _, x0, y0, w0 = self.knots[-1]
+        z0 = self.knots[-1][0]
+        if z <= z0 + 1e-6:
+            return
+        if x is None and y is None and w is None and len(self.knots) > 1:
+            # Plain road: the last knot holds on to z.
+            self.knots.append((z, x0, y0, w0))
+            return
+        self.knots.append((r2(z), r2(x0 if x is None else x), r2(y0 if y is None else y), r2(w0 if w is None else w)))
+
+    def shift(self, objects, x, y):
+        """Moves objects laid out on a straight road at the origin to where the road is."""
+        for o in objects:
+            if "position" in o:
+                o["position"][0] = r2(o["position"][0] + x)
+                o["position"][1] = r2(o["position"][1] + y)
+
+    def max_slope(self):
+        """The steepest sideways drift of the road that a player follows at a third of full stick."""
+        return SIDE_SPEED / self.speed / 3
+
+    def bend(self, z, previous):
+        """The road swings left or right: its centre moves sideways while the ball runs on along +z,
+        so the player steers to follow it. An S-curve that ends straight at the new centre."""
+        x0, y0, w0 = self.at(z)
+        self.knot(z)
+        shift = (4 + 4 * self.hard) * (-1 if x0 > 0 else 1 if x0 < 0 else self.rng.choice((-1, 1)))
+        if self.hard > 0.5 and self.rng.random() < 0.5:
+            shift *= 1.5
+        length = round(abs(shift) * math.pi / 2 / self.max_slope(), 0)
+        steps = max(6, int(length // 4))
+        z0 = z + 8
+        self.knot(z0)
+        for i in range(1, steps + 1):
+            t = i / steps
+            self.knot(z0 + length * t, x=x0 + shift * (1 - math.cos(math.pi * t)) / 2)
+        # Coins on the racing line through the curve (or hugging its inside, for the risk takers).
+        for i in range(1, 8):
+            t = i / 8
+            zz = z0 + length * t
+            cx = self.at(zz)[0]
+            lean = (HALF_WIDTH - 1.2) * math.copysign(1, shift) * math.sin(math.pi * t) if self.c["coins"] == "risk" else 0
+            self.coin(cx + lean, zz)
+        end = z0 + length + 8
+        self.knot(end)
+        return end, previous
+
+    def hill(self, z, previous):
+        """A gentle rise and fall (and in later countries a dip between two crests): grades the ball
+        follows, since its vertical speed is reset every step."""
+        x0, y0, w0 = self.at(z)
+        self.knot(z)
+        top = 1.6 + 1.2 * self.hard
+        # Eased ramps, a half cosine from one height to the next: the grade grows and shrinks again,
+        # steepest (GRADE) halfway, so the ball never meets a kink at a foot or a crest.
+        ease = math.pi / 2 / GRADE
+        zz = z + 6
+        profile = [(top * ease, top), (24, top)]
+        if self.hard > 0.3:
+            low = top * 0.35
+            profile += [((top - low) * ease, low), (10, low), ((top - low) * ease, top), (18, top)]
+        profile += [(top * ease, 0.0)]
+        crests = []
+        for dz, height in profile:
+            _, ya, _ = self.at(zz)
+            parts = max(1, int(dz // 4)) if height != ya else 1
+            for i in range(1, parts + 1):
+                t = i / parts
+                self.knot(zz + dz * t, y=ya + (height - ya) * (1 - math.cos(math.pi * t)) / 2)
+            if height == top and dz < 30:
+                crests.append((zz, zz + dz))
+            zz += dz
+        for a, b in crests:
+            n = 3 if self.c["coins"] == "gap" else 4
+            side = 0 if self.c["coins"] == "gap" else self.rng.choice((-1, 1)) * (HALF_WIDTH - 1.0)
+            for i in range(n):
+                cz = a + (b - a) * (i + 0.5) / n
+                self.coin(x0 + side, cz, y=0.9 + self.at(cz)[1])
+        # On the first crest, a row with a wide gap that shows only once the ball is over the top.
+        a, b = crests[0]
+        before = len(self.objects)
+        gap = 5.0 - 1.2 * self.hard
+        centre = self.rng.uniform(-HALF_WIDTH + gap / 2 + 0.5, HALF_WIDTH - gap / 2 - 0.5)
+        self.row((a + b) / 2 + 4, centre, gap)
+        self.shift(self.objects[before:], x0, top)
+        self.knot(zz + 6)
+        return zz + 6, centre
+
+    def bridge(self, z, previous):
+        """A narrow bridge over a drop: the walls close in, end, and leaving the road is a fall."""
+        x0, y0, w0 = self.at(z)
+        half = 2.7 - 0.8 * self.hard
+        funnel = 20.0
+        span = 60 + 50 * self.hard
+        self.knot(z)
+        self.knot(z + 6)
+        self.knot(z + 6 + funnel, w=half)
+        a, b = z + 6 + funnel, z + 6 + funnel + span
+        self.knot(b)
+        self.knot(b + funnel, w=HALF_WIDTH)
+        for side in (-1, 1):
+            self.walls.append((side, a + 2, b - 2))
+        # What the bridge spans: dark water (or a chasm) below the land's level.
+        self.objects.append({"name": self.name("Drop"), "position": [r2(x0), -2.95, r2((a + b) / 2)],
+                             "mesh": {"visible": False, "pieces": [
+                                 piece("plane", [0, 0, 0], [60, 1, r2(span - 4)], shade(self.c["terrain"], 0.45))]}})
+        n = int(span // 10)
+        for i in range(n):
+            cz = a + 6 + (span - 12) * i / max(1, n - 1)
+            lean = 0 if self.c["coins"] == "gap" else (half - 0.6) * (1 if i % 4 < 2 else -1)
+            self.coin(x0 + lean, cz)
+        # In later countries someone paces from one side of the bridge to its middle and back: slip
+        # past on the far side, or behind them.
+        if self.hard > 0.45:
+            kind = self.narrow()
+            w = KINDS[kind]["size"][0]
+            side = self.rng.choice((-1, 1))
+            self.put(kind, x0 + side * (half - w / 2 - 0.1), (a + b) / 2,
+                     path={"points": [[r2(-side * (half - w / 2 - 0.1)), 0, 0]],
+                           "period": r2(4.5 - 1.0 * self.hard), "phase": r2(self.rng.random())})
+        end = b + funnel + 6
+        self.knot(end)
+        return end, 0.0
+
+    def fork(self, z, previous):
+        """The road splits round a long island and joins again: one side is clear, the other holds
+        the coins and a few people to slip past."""
+        x0, y0, w0 = self.at(z)
+        wide = 11.0
+        island = 3.5
+        splay = 24.0
+        length = 80 + 40 * self.hard
+        self.knot(z)
+        self.knot(z + 6)
+        a = z + 6 + splay
+        self.knot(a, w=wide)
+        b = a + length
+        self.knot(b)
+        self.knot(b + splay, w=HALF_WIDTH)
+        nose = 12.0
+        tip = a - 4
+        o = self.put("Obstacle", x0, tip - 0.4)
+        o["scale"] = [0.6, 1.4, 0.6]
+        o["body"]["size"] = [0.6, 1.4, 0.6]
+        o["mesh"] = {"model": "Bollard"}
+        n = self.name("Island")
+        yaw = math.degrees(math.atan2(island, nose))
+        length_nose = math.hypot(island, nose)
+        for side in (-1, 1):
+            self.wall(n + ("NoseLeft" if side < 0 else "NoseRight"), x0 + side * island / 2, tip,
+                      tip + nose, yaw=side * yaw, length=length_nose)
+            self.wall(n + ("TailLeft" if side < 0 else "TailRight"), x0 + side * island / 2, b + 4 - nose,
+                      b + 4, yaw=-side * yaw, length=length_nose)
+        self.wall(n, x0, tip + nose, b + 4 - nose, width=2 * island)
+        coins = self.rng.choice((-1, 1))
+        lane = (island + wide) / 2
+        zz = tip + nose + 8
+        side = 1
+        while zz < b + 4 - nose - 8:
+            self.coin(x0 + coins * lane, zz)
+            if self.hard > 0.2 and int(zz) % 3 == 0:
+                kind = self.narrow()
+                self.put(kind, x0 + coins * (lane + side * 2.2), zz + 3)
+                side = -side
+            zz += 7 - 2 * self.hard
+        end = b + splay + 6
+        self.knot(end)
+        return end, 0.0
+
+    def chicane(self, z, previous):
+        """Walls jut in from alternate sides: a tight left and right through a narrowing road."""
+        x0, y0, w0 = self.at(z)
+        self.knot(z)
+        n = 3 + round(2 * self.hard)
+        depth = 4.5 + 1.5 * self.hard
+        ramp = 9.0
+        straight = 14.0
+        gap = max(6.0, 2 * depth / SIDE_SPEED * self.speed - 2 * ramp + 8)
+        side = 1 if previous < 0 else -1
+        zz = z + 12
+        before = len(self.objects)
+        for i in range(n):
+            edge = side * HALF_WIDTH
+            inner = side * (HALF_WIDTH - depth)
+            yaw = math.degrees(math.atan2(depth, ramp)) * -side
+            ln = math.hypot(depth, ramp)
+            nm = self.name("Chicane")
+            self.wall(nm + "In", (edge + inner) / 2, zz, zz + ramp, yaw=yaw, length=ln)
+            self.wall(nm, inner + side * (depth / 2), zz + ramp, zz + ramp + straight, width=depth)
+            self.wall(nm + "Out", (edge + inner) / 2, zz + ramp + straight, zz + 2 * ramp + straight, yaw=-yaw,
+                      length=ln)
+            free = (inner - side * HALF_WIDTH) / 2
+            self.coin_line(free, zz + ramp, free, zz + ramp + straight, 3)
+            zz += 2 * ramp + straight + gap
+            side = -side
+        self.shift(self.objects[before:], x0, y0)
+        self.knot(zz + 4)
+        return zz + 4, -side * HALF_WIDTH / 2
 
     # -- sections ----------------------------------------------------------------------------------
     def row(self, z, gap_centre, gap_width, left=-HALF_WIDTH, right=HALF_WIDTH, kinds=None):
@@ -435,7 +658,7 @@ class Course:
             if x + width > right:
                 # Fill the last stretch with something narrow if it would leave a hole the ball fits.
                 if right - x > 2 * BALL + 0.2:
-                    kind = min(("Man", "Penguin", "Sheep"), key=lambda k: 0 if k in self.c["cast"] else 1)
+                    kind = self.narrow()
                     width = KINDS[kind]["size"][0]
                     if x + width > right:
                         break
@@ -489,7 +712,7 @@ class Course:
                 w = KINDS[kind]["size"][0]
                 w = min(w, right - x)
                 if kind in ("Obstacle", "Car") and w < KINDS[kind]["size"][0]:
-                    kind = "Man" if "Man" in self.c["cast"] else "Sheep"
+                    kind = self.narrow()
                     w = KINDS[kind]["size"][0]
                 self.put(kind, x + w / 2, z)
                 x += w + 0.15
@@ -540,7 +763,7 @@ class Course:
             width = b - a
             while zz < z0 + length - 12:
                 # One narrow obstacle against one side of the lane: the ball slips past it.
-                kind = "Man" if "Man" in self.c["cast"] else ("Penguin" if "Penguin" in self.c["cast"] else "Sheep")
+                kind = self.narrow()
                 w = KINDS[kind]["size"][0]
                 x = a + w / 2 + 0.1 if side < 0 else b - w / 2 - 0.1
                 if width - w > 2 * BALL + 1.2:
@@ -549,6 +772,9 @@ class Course:
                 zz += 16 - 4 * self.hard
             if i in blocked:
                 self.row(block_at, 99, 0, a, b)
+                # Painted on the road well before the bollards: this lane is closed further on.
+                for mz in (z0 - 16, z0 - 6):
+                    self.objects.append(self.road_mark(f"LaneClosed{len(self.dividers)}{i}{int(mz)}", (a + b) / 2, mz))
             elif best is None or abs((a + b) / 2 - previous) < abs(best - previous):
                 best = (a + b) / 2
             if i not in blocked:
@@ -573,7 +799,7 @@ class Course:
                       z0 + funnel + straight + funnel / 2 + length / 2, yaw=-yaw)
         zz = z0 + funnel + 12
         side = self.rng.choice((-1, 1))
-        kind = "Man" if "Man" in self.c["cast"] else "Penguin"
+        kind = self.narrow()
         while zz < z0 + funnel + straight - 8:
             x = side * (inner - 0.6)
             self.put(kind, x, zz)
@@ -586,8 +812,17 @@ class Course:
         return z0 + 2 * funnel + straight + 4, 0.0
 
     def movers_of(self, wanted):
+        """The members of this country's cast that can do what is wanted: never one from elsewhere."""
         kinds = [k for k in self.c["cast"] if k in wanted]
-        return kinds or [k for k in wanted if k in KINDS][:1]
+        assert kinds, f"{self.c['name']}: no one in the cast can be one of {wanted}"
+        return kinds
+
+    def narrow(self):
+        """The narrowest member of this country's cast who stands on the road (a person where there
+        are people): for a tight spot, never an animal from another landscape."""
+        standing = [k for k in self.c["cast"] if k not in ("Bird", "Car", "Obstacle")]
+        assert standing, f"{self.c['name']}: no one in the cast stands on the road"
+        return min(standing, key=lambda k: KINDS[k]["size"][0])
 
     def herd(self, z, previous):
         """Animals (or people) walking across the road and back, turning short of the walls."""
@@ -694,11 +929,19 @@ class Course:
         z, centre = START_CLEAR - 18, 0.0
         rests = []
         for i, section in enumerate(c["sections"]):
+            before = len(self.objects)
+            x0, y0, _ = self.at(z)
+            self.knot(z)
             z, centre = getattr(self, section)(z, centre)
+            if section not in SHAPES:
+                # Laid out on a straight road at the origin: moved to where the road now runs.
+                self.shift(self.objects[before:], x0, y0)
+            x0, y0, _ = self.at(z)
+            self.knot(z)
             rests.append(z + REST / 2)
             if i == 0:  # a line of coins across the road after the first section: a first reward
                 for k in range(7):
-                    self.coin(-5.7 + 1.9 * k, z + REST / 2 - 6)
+                    self.coin(x0 - 5.7 + 1.9 * k, z + REST / 2 - 6, y=0.9 + y0)
             z += REST
         length = round(z)
         rests.pop()  # the last rest is the finish's approach
@@ -715,26 +958,14 @@ class Course:
         for pz in range(-10, int(total) + 60, 9):
             for side in (-1, 1):
                 if rng.random() < 0.7:
-                    x = side * rng.uniform(HALF_WIDTH + 4, HALF_WIDTH + 30)
+                    cx, _, hw = self.at(pz)
+                    x = cx + side * rng.uniform(hw + 4, hw + 30)
                     for shape, offset, size, colour in PROPS[c["scenery"]]:
                         props.append(piece(shape, [x + offset[0], offset[1] - 3, pz - middle + offset[2]], size, colour))
         head.append({"name": "Scenery", "position": [0, 0, middle], "mesh": {"visible": False, "pieces": props}})
-        head.append({"name": "Ground", "position": [0, -0.5, r2(middle)], "scale": [2 * HALF_WIDTH, 1, total + 20],
-                     "mesh": {"shape": "cube", "color": c["ground"]}, "body": {"kind": "static", "friction": FRICTION}})
-        stripes = [piece("plane", [0, 0.01, sz - middle], [2 * HALF_WIDTH, 1, 4], shade(c["ground"], 0.93))
-                   for sz in range(0, int(total) - 20, 8)]
-        head.append({"name": "Stripes", "position": [0, 0, middle], "mesh": {"visible": False, "pieces": stripes}})
-        # The walls run the whole road but for the open stretches of an edge section.
-        for side, label in ((-1, "Left"), (1, "Right")):
-            start, n = -20.0, 0
-            for s, z0, z1 in sorted(self.walls, key=lambda w: w[1]):
-                if s != side:
-                    continue
-                n += 1
-                self.wall(f"Border{label}{n}", side * (HALF_WIDTH + 0.25), start, z0)
-                start = z1
-            n += 1
-            self.wall(f"Border{label}{n}" if n > 1 else f"Border{label}", side * (HALF_WIDTH + 0.25), start, total)
+        self.knot(total + 20)
+        head += self.ground(total)
+        self.border_walls(total)
         for i, cz in enumerate(checkpoints, 1):
             objects.append(self.marker(f"CheckPoint{i}", cz, "CheckPoint", {"CheckPoint": {}}))
         objects.append(self.marker("Finish", length, "Finish",
@@ -744,9 +975,77 @@ class Course:
         # The rig first, then the land: objects keep the order the eye builds the scene in.
         return {"environment": environment, "objects": [objects[0]] + head + objects[1:]}, length
 
+    def ground(self, total):
+        """The road: one collider of triangles along its knots, drawn as a box under each stretch,
+        with the stripes across it."""
+        c = self.c
+        corners, triangles, pieces, stripes = [], [], [], []
+        for z, x, y, w in self.knots:
+            corners += [r2(x - w), r2(y), r2(z), r2(x + w), r2(y), r2(z)]
+        for i in range(len(self.knots) - 1):
+            a = 2 * i
+            triangles += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
+        for (z0, x0, y0, w0), (z1, x1, y1, w1) in zip(self.knots, self.knots[1:]):
+            dz = z1 - z0
+            yaw = math.atan2(x1 - x0, dz)
+            pitch = -math.atan2(y1 - y0, dz)
+            length = math.hypot(math.hypot(dz, x1 - x0), y1 - y0)
+            width = (w0 + w1) * math.cos(yaw)
+            mid = [(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2]
+            # Half the box's depth below the surface, square to it, and a little overlap at the seams.
+            down = [0, -0.5 * math.cos(pitch), 0.5 * math.sin(pitch)]
+            rotation = [r2(math.degrees(pitch)), r2(math.degrees(yaw)), 0] if (yaw or pitch) else None
+            pieces.append(piece("cube", [mid[0] + down[0], mid[1] + down[1], mid[2] + down[2]],
+                                [r2(width), 1, r2(length + 0.3)], c["ground"], rotation))
+        for sz in range(0, int(total) - 20, 8):
+            x, y, w = self.at(sz + 2)
+            xa = self.at(sz)[0]
+            xb = self.at(sz + 4)[0]
+            ya, yb = self.at(sz)[1], self.at(sz + 4)[1]
+            yaw = math.atan2(xb - xa, 4)
+            pitch = -math.atan2(yb - ya, 4)
+            rotation = [r2(math.degrees(pitch)), r2(math.degrees(yaw)), 0] if (abs(yaw) > 1e-4 or abs(pitch) > 1e-4) else None
+            stripes.append(piece("plane", [x, y + 0.01, sz + 2], [r2(2 * w * math.cos(yaw)), 1, 4],
+                                 shade(c["ground"], 0.93), rotation))
+        return [{"name": "Ground", "mesh": {"visible": False, "pieces": pieces},
+                 "body": {"kind": "static", "shape": "mesh", "friction": FRICTION, "corners": corners,
+                          "triangles": triangles}},
+                {"name": "Stripes", "mesh": {"visible": False, "pieces": stripes}}]
+
+    def border_walls(self, total):
+        """The walls along both edges of the road, but for the open stretches (an edge, a bridge):
+        one box along each stretch between knots, turned and tilted with the road."""
+        for side, label in ((-1, "Left"), (1, "Right")):
+            opens = sorted((z0, z1) for s, z0, z1 in self.walls if s == side)
+            cuts = sorted({k[0] for k in self.knots} | {z for o in opens for z in o} | {-20.0, total})
+            n = 0
+            for za, zb in zip(cuts, cuts[1:]):
+                if za < -20 or zb > total or zb - za < 0.05:
+                    continue
+                if any(o0 - 1e-6 <= za and zb <= o1 + 1e-6 for o0, o1 in opens):
+                    continue
+                xa, ya, wa = self.at(za)
+                xb, yb, wb = self.at(zb)
+                ea, eb = xa + side * wa, xb + side * wb
+                dz = zb - za
+                yaw = math.atan2(eb - ea, dz)
+                pitch = -math.atan2(yb - ya, dz)
+                length = math.hypot(math.hypot(dz, eb - ea), yb - ya)
+                # The wall stands outside the edge: its inner face on the edge.
+                out = side * 0.25 / math.cos(yaw)
+                n += 1
+                o = {"name": f"Border{label}{n}", "tag": "Border",
+                     "position": [r2((ea + eb) / 2 + out), r2((ya + yb) / 2 + 0.5), r2((za + zb) / 2)],
+                     "scale": [0.5, 1.0, r2(length + (0.05 if yaw or pitch else 0))],
+                     "mesh": {"shape": "cube", "color": self.c["wall"]}, "body": {"kind": "static"}}
+                if abs(yaw) > 1e-4 or abs(pitch) > 1e-4:
+                    o["rotation"] = [r2(math.degrees(pitch)), r2(math.degrees(yaw)), 0]
+                self.objects.append(o)
+
     def marker(self, name, z, model, behaviours):
         """A trigger across the road, marked by the posts and flags of its model."""
-        return {"name": name, "position": [0, BALL, r2(z)], "scale": [2 * HALF_WIDTH, 3.0, 1.0],
+        x, y, _ = self.at(z)
+        return {"name": name, "position": [r2(x), r2(BALL + y), r2(z)], "scale": [2 * HALF_WIDTH, 3.0, 1.0],
                 "mesh": {"model": model}, "body": {"kind": "static", "trigger": True}, "behaviours": behaviours}
 
 
@@ -761,6 +1060,8 @@ def render(name):
 
 
 MODELS = models()
+# The sections that shape the road itself: they lay out their own objects where the road runs.
+SHAPES = {"bend", "hill", "bridge", "fork", "chicane"}
 
 
 def check_variety():

@@ -1,0 +1,191 @@
+// The shapes of the road in the real levels: the ball stays on a rise and a dip, follows a bend when
+// steered and meets the wall when not, falls off a bridge, and passes a fork on either side. Each
+// row rides the section of a committed level through the whole game, physics and all.
+#include <cmath>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/run/PlayerMovement.h"
+#include "tests/autopilot.h"
+#include "tests/game_fixture.h"
+
+namespace kr::test {
+namespace {
+
+// A stretch of the drawn road: its top face's centre, how it runs, and its half width across x.
+struct Stretch {
+  glm::vec3 top;
+  glm::vec3 along;  // unit, forward
+  float half;
+  float reach;  // along z either side of top.z
+  bool turned() const { return std::abs(along.x) > 1e-3f; }
+  bool tilted() const { return std::abs(along.y) > 1e-3f; }
+  float centreAt(float z) const { return top.x + (z - top.z) * along.x / along.z; }
+  float heightAt(float z) const { return top.y + (z - top.z) * along.y / along.z; }
+};
+
+std::vector<Stretch> road(Scene& scene) {
+  std::vector<Stretch> out;
+  Object* ground = scene.find("Ground");
+  if (!ground || !ground->mesh) return out;
+  for (const SubMesh& p : ground->mesh->pieces) {
+    glm::vec3 along = p.rotation * glm::vec3(0, 0, 1);
+    glm::vec3 top = ground->transform.position + p.offset + p.rotation * glm::vec3(0, 0.5f * p.size.y, 0);
+    out.push_back({top, along, 0.5f * p.size.x / std::cos(std::atan2(along.x, along.z)),
+                   0.5f * (p.size.z - 0.3f) * along.z});
+  }
+  return out;
+}
+
+const Stretch* stretchAt(const std::vector<Stretch>& road, float z) {
+  for (const Stretch& s : road)
+    if (std::abs(z - s.top.z) <= s.reach + 1e-3f) return &s;
+  return nullptr;
+}
+
+class CourseShapes : public GameTest {
+ protected:
+  // The level, kicked off: the ball rolls under the player's control.
+  void open(const std::string& level) {
+    start(level);
+    auto* movement = object("Player").find<game::PlayerMovement>();
+    ASSERT_NE(movement, nullptr);
+    for (int i = 0; i < 600 && !movement->enabled(); ++i) session_->runFrame();
+    ASSERT_TRUE(movement->enabled()) << "the kick never started the run";
+    road_ = road(*engine().scene());
+  }
+
+  // Puts the ball on the road at z and rides with `steer` until it passes `untilZ`, falls or the
+  // level ends; `watch` sees every step.
+  void ride(float x, float z, float untilZ, const std::function<float(glm::vec3)>& steer,
+            const std::function<void(glm::vec3)>& watch) {
+    const Stretch* s = stretchAt(road_, z);
+    ASSERT_NE(s, nullptr);
+    Object& ball = object("Player");
+    ball.setPosition({x, s->heightAt(z) + 0.5f, z});
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      const glm::vec3 p = ball.body->position();
+      if (p.z > untilZ || p.y < -1.5f || sceneName() != level_) return;
+      watch(p);
+      engine().input().heldAxis = steer(p);
+      session_->runFrame();
+    }
+    FAIL() << "the ride never ended";
+  }
+
+  // Steers towards x, as a player keeping to a line would.
+  static float towards(float x, glm::vec3 p) { return std::clamp((x - p.x) / 1.5f, -1.0f, 1.0f); }
+
+  bool alive() { return state()["vars"]["PlayerCollision.aux"] == true && sceneName() == level_; }
+
+  std::vector<Stretch> road_;
+  std::string level_;
+};
+
+TEST_F(CourseShapes, TheBallFollowsARiseAndADip) {
+  level_ = "Peru";  // its hill has a dip between two crests
+  open(level_);
+  float first = 1e9f, last = -1e9f, highest = 0, lowestAfterCrest = 1e9f;
+  for (const Stretch& s : road_)
+    if (s.tilted()) first = std::min(first, s.top.z - s.reach), last = std::max(last, s.top.z + s.reach);
+  ASSERT_LT(first, last) << "no rise in this level";
+  float worst = 0, worstZ = 0;
+  ride(
+      0, first - 8, last + 8, [&](glm::vec3) { return autopilotAxis(engine()); },
+      [&](glm::vec3 p) {
+        const Stretch* s = stretchAt(road_, p.z);
+        if (!s) return;
+        const float lift = p.y - 0.5f - s->heightAt(p.z);
+        if (std::abs(lift) > worst) worst = std::abs(lift), worstZ = p.z + 1000 * (lift < 0);
+        highest = std::max(highest, p.y);
+        if (highest > 2.0f) lowestAfterCrest = std::min(lowestAfterCrest, p.y);
+      });
+  EXPECT_TRUE(alive());
+  EXPECT_LT(worst, 0.2f) << "the ball left the road's surface at z " << worstZ << " (" << first << " to "
+                         << last << ")";
+  EXPECT_GT(highest, 2.0f) << "over the crest";
+  EXPECT_LT(lowestAfterCrest, highest - 0.8f) << "down into the dip";
+}
+
+TEST_F(CourseShapes, ABendIsFollowedWhenSteeredAndMeetsTheWallWhenNot) {
+  level_ = "Russia";
+  for (bool steered : {true, false}) {
+    SCOPED_TRACE(steered ? "steered" : "not steered");
+    open(level_);
+    float first = 1e9f, last = -1e9f;
+    for (const Stretch& s : road_)
+      if (s.turned() && s.top.z < 400) first = std::min(first, s.top.z), last = std::max(last, s.top.z);
+    ASSERT_LT(first, last) << "no bend in this level";
+    // Set off on the side the road swings away from: left alone, the ball keeps its line into the wall.
+    const float swing = stretchAt(road_, last)->centreAt(last) - stretchAt(road_, first)->centreAt(first);
+    const float startX = stretchAt(road_, first - 10)->centreAt(first - 10) - std::copysign(3.0f, swing);
+    float widest = -1e9f, beyond = -1e9f;
+    ride(
+        startX, first - 10, last + 10,
+        [&](glm::vec3 p) { return steered ? towards(stretchAt(road_, p.z)->centreAt(p.z), p) : 0.0f; },
+        [&](glm::vec3 p) {
+          const Stretch* s = stretchAt(road_, p.z);
+          if (!s) return;
+          widest = std::max(widest, std::abs(p.x - s->centreAt(p.z)) - s->half);
+          beyond = std::max(beyond, std::abs(p.x - s->centreAt(p.z)) - s->half - 0.5f);
+        });
+    EXPECT_TRUE(alive());
+    EXPECT_LE(beyond, 0.05f) << "the ball went through the wall";
+    if (steered)
+      EXPECT_LT(widest, -2.0f) << "a steered ball keeps well inside the road";
+    else
+      EXPECT_GT(widest, -0.6f) << "a ball left alone runs into the wall";
+  }
+}
+
+TEST_F(CourseShapes, ANarrowBridgeKeepsASteadyBallAndDropsOneThatLeavesIt) {
+  level_ = "Norway";
+  for (float stick : {0.0f, -1.0f}) {
+    SCOPED_TRACE(stick);
+    open(level_);
+    const Stretch* narrow = nullptr;
+    for (const Stretch& s : road_)
+      if (s.half < 4.0f && s.reach > 20 && (!narrow || s.top.z < narrow->top.z)) narrow = &s;
+    ASSERT_NE(narrow, nullptr) << "no bridge in this level";
+    const float from = narrow->top.z - narrow->reach + 5, to = narrow->top.z + narrow->reach;
+    float lowest = 10;
+    ride(
+        narrow->centreAt(from), from, to,
+        [&](glm::vec3 p) { return stick == 0 ? towards(narrow->centreAt(p.z), p) : stick; },
+        [&](glm::vec3 p) { lowest = std::min(lowest, p.y); });
+    if (stick == 0) {
+      EXPECT_TRUE(alive());
+      EXPECT_GT(lowest, 0.4f);
+    } else {
+      EXPECT_LT(object("Player").body->position().y, -1.0f) << "off the edge is a fall";
+      for (int i = 0; i < 300 && sceneName() == level_; ++i) session_->runFrame();
+      EXPECT_EQ(sceneName(), "DeathMenu");
+    }
+  }
+}
+
+TEST_F(CourseShapes, AForkIsPassedOnEitherSideOfItsIsland) {
+  level_ = "Thailand";
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    open(level_);
+    Object* island = engine().scene()->find("Island1");
+    ASSERT_NE(island, nullptr);
+    glm::vec3 lo, hi;
+    island->body->bounds(lo, hi);
+    const float lane = island->transform.position.x + side * (hi.x - lo.x + 7.5f) / 2;
+    float reached = 0;
+    ride(
+        island->transform.position.x, lo.z - 40, hi.z + 20, [&](glm::vec3 p) { return towards(lane, p); },
+        [&](glm::vec3 p) {
+          if (p.z > lo.z && p.z < hi.z)
+            reached = std::max(reached, side * (p.x - island->transform.position.x));
+        });
+    EXPECT_TRUE(alive());
+    EXPECT_GT(object("Player").body->position().z, hi.z);
+    EXPECT_GT(reached, (hi.x - lo.x) / 2 + 0.5f) << "beside the island, on its own side";
+  }
+}
+
+}  // namespace
+}  // namespace kr::test
