@@ -117,7 +117,9 @@ TEST_F(CourseShapes, ABendIsFollowedWhenSteeredAndMeetsTheWallWhenNot) {
       if (s.turned() && s.top.z < 400) first = std::min(first, s.top.z), last = std::max(last, s.top.z);
     ASSERT_LT(first, last) << "no bend in this level";
     // Set off on the side the road swings away from: left alone, the ball keeps its line into the wall.
-    const float swing = stretchAt(road_, last)->centreAt(last) - stretchAt(road_, first)->centreAt(first);
+    float swing = 0;
+    for (const Stretch& s : road_)
+      if (s.turned() && s.top.z < 400 && std::abs(s.top.x) > std::abs(swing)) swing = s.top.x;
     const float startX = stretchAt(road_, first - 10)->centreAt(first - 10) - std::copysign(3.0f, swing);
     float widest = -1e9f, beyond = -1e9f;
     ride(

@@ -471,26 +471,25 @@ class Course:
         return SIDE_SPEED / self.speed / 3
 
     def bend(self, z, previous):
-        """The road swings left or right: its centre moves sideways while the ball runs on along +z,
-        so the player steers to follow it. An S-curve that ends straight at the new centre."""
+        """The road swings out to one side and back: its centre moves sideways while the ball runs on
+        along +z, so the player steers to follow it. It comes back to where it was, so the road between
+        sections (where checkpoints stand) and the finish always run straight down the middle."""
         x0, y0, w0 = self.at(z)
         self.knot(z)
-        shift = (4 + 4 * self.hard) * (-1 if x0 > 0 else 1 if x0 < 0 else self.rng.choice((-1, 1)))
-        if self.hard > 0.5 and self.rng.random() < 0.5:
-            shift *= 1.5
-        length = round(abs(shift) * math.pi / 2 / self.max_slope(), 0)
-        steps = max(6, int(length // 4))
+        shift = (5 + 5 * self.hard) * self.rng.choice((-1, 1))
+        length = round(abs(shift) * math.pi / self.max_slope(), 0)
+        steps = max(8, int(length // 4))
         z0 = z + 8
         self.knot(z0)
         for i in range(1, steps + 1):
             t = i / steps
-            self.knot(z0 + length * t, x=x0 + shift * (1 - math.cos(math.pi * t)) / 2)
+            self.knot(z0 + length * t, x=x0 + shift * (1 - math.cos(2 * math.pi * t)) / 2)
         # Coins on the racing line through the curve (or hugging its inside, for the risk takers).
         for i in range(1, 8):
             t = i / 8
             zz = z0 + length * t
             cx = self.at(zz)[0]
-            lean = (HALF_WIDTH - 1.2) * math.copysign(1, shift) * math.sin(math.pi * t) if self.c["coins"] == "risk" else 0
+            lean = (HALF_WIDTH - 1.2) * -math.copysign(1, shift) * math.sin(2 * math.pi * t) if self.c["coins"] == "risk" else 0
             self.coin(cx + lean, zz)
         end = z0 + length + 8
         self.knot(end)
