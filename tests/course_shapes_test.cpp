@@ -64,9 +64,10 @@ class CourseShapes : public GameTest {
     Object& ball = object("Player");
     ball.setPosition({x, s->heightAt(z) + 0.5f, z});
     for (int frame = 0; frame < 60 * 30; ++frame) {
+      if (sceneName() != level_) return;  // the level, and the ball with it, is gone
       const glm::vec3 p = ball.body->position();
-      if (p.z > untilZ || p.y < -1.5f || sceneName() != level_) return;
       watch(p);
+      if (p.z > untilZ || p.y < -1.5f) return;
       engine().input().heldAxis = steer(p);
       session_->runFrame();
     }
@@ -159,7 +160,7 @@ TEST_F(CourseShapes, ANarrowBridgeKeepsASteadyBallAndDropsOneThatLeavesIt) {
       EXPECT_TRUE(alive());
       EXPECT_GT(lowest, 0.4f);
     } else {
-      EXPECT_LT(object("Player").body->position().y, -1.0f) << "off the edge is a fall";
+      EXPECT_LT(lowest, -1.0f) << "off the edge is a fall";
       for (int i = 0; i < 300 && sceneName() == level_; ++i) session_->runFrame();
       EXPECT_EQ(sceneName(), "DeathMenu");
     }
