@@ -104,7 +104,8 @@ TEST_F(BestRunTest, TheBestRunIsKeptOverAWorseOneAndReplacedByABetterOne) {
   EXPECT_EQ(best()->coins, 80);
   // A run that a continue started at a checkpoint does not count, however it ends.
   start("Menu", false);
-  game::NextRun(engine()).passCheckpoint({0, 0.5f, 300}, "Romania");
+  // Romania's first checkpoint: a continue puts the ball where the checkpoint stands, on plain road.
+  game::NextRun(engine()).passCheckpoint({0, 0.5f, 360.45f}, "Romania");
   game::NextRun(engine()).offerContinue();
   run("load Romania\nframes 2");
   ASSERT_GT(object("Player").body->position().z, 250.0f) << "the continue starts at the checkpoint";
