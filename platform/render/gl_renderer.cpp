@@ -68,7 +68,7 @@ void GlRenderer::forgetGlObjects() {
   fboWidth_ = fboHeight_ = 0;
   viewFbo_ = viewColor_ = viewDepth_ = 0;
   viewWidth_ = viewHeight_ = 0;
-  viewTargetBroken_ = false;
+  viewTargetBroken_ = viewTargetChecked_ = false;
   windowDepthBits_ = -1;
   u_ = {};
 }
@@ -367,11 +367,15 @@ bool GlRenderer::viewTargetFor(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
-  // Asked only when the target is made or resized (a scale change, a few times a minute at most).
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    dropViewTarget();
-    viewTargetBroken_ = true;
-    return false;
+  // Asked once, when the first target is made: its formats do not change with its size, and each
+  // ask waits for the GPU (a browser's GPU process), which a frame that changes the scale must not.
+  if (!viewTargetChecked_) {
+    viewTargetChecked_ = true;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      dropViewTarget();
+      viewTargetBroken_ = true;
+      return false;
+    }
   }
   viewWidth_ = w;
   viewHeight_ = h;

@@ -128,9 +128,10 @@ class GlRenderer final : public Renderer {
   float viewScale_ = 1.0f;
   GLuint viewFbo_ = 0, viewColor_ = 0, viewDepth_ = 0;
   int viewWidth_ = 0, viewHeight_ = 0;
-  bool viewTargetBroken_ = false;  // could not be made here: the view stays at full size
-  GLint maxTextureSize_ = 2048;    // asked at init
-  int windowDepthBits_ = -1;       // asked at the first frame into the window
+  bool viewTargetBroken_ = false;   // could not be made here: the view stays at full size
+  bool viewTargetChecked_ = false;  // its completeness was asked (once, at the first)
+  GLint maxTextureSize_ = 2048;     // asked at init
+  int windowDepthBits_ = -1;        // asked at the first frame into the window
 
   int drawCalls_ = 0;
   int viewportHeight_ = 1;

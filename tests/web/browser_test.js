@@ -195,6 +195,8 @@ async function phoneDraw(browser, url) {
   await run(page, 'load Romania\nframes 1');
   await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
   const lines = await run(page, 'joystick 0.2\ndraw 120\njoystick -0.2\ndraw 240 auto\nstate');
+  // A count the harness refuses is refused as natively, with the line that says why.
+  await assert.rejects(run(page, 'draw 0'), /draw takes a count/);
   await page.close();
   const [full, auto] = lines.filter((l) => l.startsWith('{"draw"')).map((l) => JSON.parse(l).draw);
   assert.equal(lines.length, 3, lines.join('\n'));

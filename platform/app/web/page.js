@@ -97,8 +97,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var drawLine = /^\s*draw\s+(\d+)(\s+auto)?\s*$/;
   function runWithDrawSpans(text, resolve, reject) {
     var lines = text.split('\n'), out = [];
-    (function next(from) {
-      var to = from;
+    // `through`: the line at `from` goes to the game even if it reads as a draw (a bad count, which
+    // the harness reports as it would natively).
+    (function next(from, through) {
+      var to = through ? from + 1 : from;
       while (to < lines.length && !drawLine.test(lines[to])) ++to;
       var reply = JSON.parse(Module.ccall('kickroll_run', 'string', ['string'], [lines.slice(from, to).join('\n')]));
       out = out.concat(reply.out);
@@ -115,7 +117,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       var m = drawLine.exec(lines[to]), frames = Number(m[1]);
       if (!(frames >= 1 && frames <= 10000000)) {
-        next(to);  // the harness says what is wrong with the count
+        next(to, true);  // the harness says what is wrong with the count
         return;
       }
       drawSpan(frames, !!m[2]).then(function (figures) {
