@@ -478,7 +478,7 @@ class Course:
         self.knot(z)
         shift = (5 + 5 * self.hard) * self.rng.choice((-1, 1))
         length = round(abs(shift) * math.pi / self.max_slope(), 0)
-        steps = max(8, int(length // 4))
+        steps = max(8, int(length // 7))
         z0 = z + 8
         self.knot(z0)
         for i in range(1, steps + 1):
@@ -513,7 +513,7 @@ class Course:
         crests = []
         for dz, height in profile:
             _, ya, _ = self.at(zz)
-            parts = max(1, int(dz // 4)) if height != ya else 1
+            parts = max(1, int(dz // 7)) if height != ya else 1
             for i in range(1, parts + 1):
                 t = i / parts
                 self.knot(zz + dz * t, y=ya + (height - ya) * (1 - math.cos(math.pi * t)) / 2)
