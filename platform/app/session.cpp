@@ -19,6 +19,7 @@
 #include "platform/app/texture_file.h"
 #include "platform/base/printable.h"
 #include "platform/core/load_error.h"
+#include "platform/core/save_notice.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_frame.h"
@@ -122,7 +123,8 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
   s->adverts_ = std::make_unique<LocalAdvertService>(
       *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));
   s->engine_->setAdverts(s->adverts_.get());
-  s->engine_->setOverlay(s->adverts_.get());
+  s->saveNotice_ = std::make_unique<SaveNotice>(*s->engine_, s->adverts_.get());
+  s->engine_->setOverlay(s->saveNotice_.get());
   s->engine_->setDisplay(s.get());
   try {
     s->engine_->loadNow(options.firstScene);

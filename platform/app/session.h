@@ -18,6 +18,7 @@ namespace kr {
 
 class GlWindow;
 class LocalAdvertService;
+class SaveNotice;
 class Renderer;
 
 // Puts a game into a fresh engine before its first scene loads: registers the game's behaviour
@@ -43,6 +44,8 @@ class Session : public DisplayMode {
   const std::string& prefsFile() const { return prefsFile_; }
   // The local advert network (headless and window alike).
   LocalAdvertService& adverts() { return *adverts_; }
+  // The banner on the menu that says why progress is not being saved.
+  SaveNotice& saveNotice() { return *saveNotice_; }
 
   // Headless: one frame of `frameDelta` seconds with the queued pointer events.
   void runFrame();
@@ -130,6 +133,7 @@ class Session : public DisplayMode {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<LocalAdvertService> adverts_;  // outlives the engine: scenes unregister from it
+  std::unique_ptr<SaveNotice> saveNotice_;       // in front of the adverts: why progress is not saved
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
