@@ -162,6 +162,8 @@ std::optional<int> Harness::afterFrames(bool ok) {
 
 std::optional<int> Harness::execute(const std::string& raw, int lineNumber) {
   line_ = lineNumber;
+  // A NUL would end the word at it for every C call that reads it ("1\0x" read as 1): refused.
+  if (raw.find('\0') != std::string::npos) return fail(kBadCommand, "the line holds a NUL byte");
   Call call{std::move(keptWords_), raw};
   splitWords(raw, call.words);
   std::optional<int> status = dispatch(call);

@@ -3,12 +3,17 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "platform/app/harness.h"
 #include "platform/app/session.h"
 #include "platform/app/web_page.h"
+#include "platform/base/printable.h"
+#include "platform/core/save_notice.h"
 #include "platform/core/scene.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/layout.h"
@@ -88,6 +93,7 @@ void beforeFrame(Input& input) {
 void afterFrame(Session& session) {
   if (char* problem = takeStorageProblem()) {
     session.log().write(problem);
+    session.saveNotice().setExtra(problem);  // the menu's banner tells the player once
     free(problem);
   }
   const std::string& file = session.prefsFile();
@@ -143,23 +149,34 @@ EMSCRIPTEN_KEEPALIVE void kickroll_back() {
 
 // Runs harness commands, one a line, with the same protocol as `--headless --script`. Returns JSON
 // {"status", "out": [lines], "err": [lines]}; the page's `kickroll.run` turns it into a promise.
+EMSCRIPTEN_KEEPALIVE const char* kickroll_run_bytes(const char* text, int length);
+
 EMSCRIPTEN_KEEPALIVE const char* kickroll_run(const char* text) {
+  return kickroll_run_bytes(text, text ? static_cast<int>(std::strlen(text)) : 0);
+}
+
+// The same, for a script of `length` bytes that may hold any byte (page.js passes them so): lines
+// are split and refused exactly as a native --script file's are.
+EMSCRIPTEN_KEEPALIVE const char* kickroll_run_bytes(const char* text, int length) {
   static std::string result;
   nlohmann::json reply = {
       {"status", kr::kBadCommand}, {"out", nlohmann::json::array()}, {"err", nlohmann::json::array()}};
-  if (!g_session) {
-    reply["err"].push_back("the game has not started yet");
-  } else {
-    std::istringstream script(text ? text : "");
-    std::ostringstream out, err;
-    kr::Harness harness(*g_session, out, err);
-    reply["status"] = harness.run(script);
-    for (auto [stream, key] : {std::pair{&out, "out"}, std::pair{&err, "err"}}) {
-      std::istringstream lines(stream->str());
-      for (std::string line; std::getline(lines, line);) reply[key].push_back(line);
+  try {
+    if (!g_session) {
+      reply["err"].push_back("the game has not started yet");
+    } else {
+      std::ostringstream out, err;
+      kr::Harness harness(*g_session, out, err);
+      reply["status"] = harness.runText(std::string_view(text ? text : "", text && length > 0 ? length : 0));
+      for (auto [stream, key] : {std::pair{&out, "out"}, std::pair{&err, "err"}}) {
+        std::istringstream lines(stream->str());
+        for (std::string line; std::getline(lines, line);) reply[key].push_back(kr::repairUtf8(line));
+      }
     }
+    result = reply.dump();
+  } catch (...) {  // out of memory (a huge script's output), never a dead page
+    result = R"({"status":2,"out":[],"err":["the page could not run the script: out of memory"]})";
   }
-  result = reply.dump();
   return result.c_str();
 }
 

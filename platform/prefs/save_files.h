@@ -2,6 +2,10 @@
 // differ: moving a file without replacing another, and holding the save for one copy of the game.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/preference_store.h"
 
 namespace kr::save_files {
 
@@ -27,5 +31,14 @@ class SaveLock {
   int fd_ = -1;
   State state_ = State::kUnavailable;
 };
+
+// The page's file reaches IndexedDB only some time after a commit, and a reload in between would
+// lose it: there each commit is also written at once to a small journal of changed keys (the page's
+// localStorage), which the next start merges and a completed flush clears. A native file needs none.
+bool journaling();
+void journalPut(const std::string& key, const PrefValue& value);
+void journalEnd();  // after the last journalPut of one commit
+// What the journal holds that the file may not have yet, oldest first.
+std::vector<std::pair<std::string, PrefValue>> journalPending();
 
 }  // namespace kr::save_files

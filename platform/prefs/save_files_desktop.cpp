@@ -65,4 +65,13 @@ SaveLock::~SaveLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the last descriptor lets the lock go
 }
 
+bool journaling() {
+  return false;
+}
+void journalPut(const std::string&, const PrefValue&) {}
+void journalEnd() {}
+std::vector<std::pair<std::string, PrefValue>> journalPending() {
+  return {};
+}
+
 }  // namespace kr::save_files

@@ -715,6 +715,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     }
     const Sidecars had = Sidecars::of(path);
     Problem p = SqliteStoreOpener::attach(*store, loaded);
+    store->mergeJournal();
     if (!p) {
       if (loaded.ignored)
         log.write("prefs: ignored " + std::to_string(loaded.ignored) + " unreadable row(s) in " + path +
@@ -783,6 +784,23 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::st
     }
     return store;
   }
+}
+
+// Changes the page's journal holds that its file may not have had flushed yet: newer than the file.
+void SqlitePreferenceStore::mergeJournal() {
+  if (!save_files::journaling()) return;
+  size_t merged = 0;
+  for (auto& [key, value] : save_files::journalPending()) {
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second == value) continue;
+    cache_[key] = value;
+    changed(key);
+    ++merged;
+  }
+  if (merged == 0) return;
+  log_.write("prefs: " + std::to_string(merged) + " change(s) from the page's journal that " + path_ +
+             " did not hold yet");
+  commit();
 }
 
 void SqlitePreferenceStore::setTrouble(Trouble t, std::string reason) {
@@ -890,6 +908,11 @@ void SqlitePreferenceStore::commit() {
   }
   if (rc == SQLITE_DONE) {
     size_t saved = dirty_.size() - refused.size();
+    if (save_files::journaling() && saved > 0) {
+      for (const std::string& key : dirty_)
+        if (!refused.count(key)) save_files::journalPut(key, cache_.at(key));
+      save_files::journalEnd();
+    }
     dirty_.swap(refused);  // refused rows stay pending and are retried at the next commit
     if (dirty_.empty()) {
       if (commitFailing_) log_.write("prefs: commits to " + path_ + " work again");

@@ -91,6 +91,7 @@ class SqlitePreferenceStore final : public CachedPreferenceStore {
     if (db_ || retryWrites_) dirty_.insert(key);
   }
   void resumeWrites();
+  void mergeJournal();
   void setTrouble(Trouble t, std::string reason = {});
   void checkpoint(bool primeLog);
   void primeLog();

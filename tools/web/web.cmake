@@ -32,7 +32,8 @@ function(kickroll_web_page target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8 -lidbfs.js
+    -sENVIRONMENT=web -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8,UTF8ToString,HEAPU8
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
     "SHELL:--js-library ${web}/library.js"
     # SHELL: keeps CMake from folding the repeated option words into one
     "SHELL:--pre-js ${web}/page.js" "SHELL:--shell-file ${web}/shell.html"

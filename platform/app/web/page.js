@@ -5,52 +5,251 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
   var saveFolder = '/save';
-  var problem = null;     // one storage problem, waiting for the game's log
-  var reported = false;   // storage problems are logged once, then the game goes on from memory
+  var problem = null;       // one storage problem, waiting for the game's log and its banner
+  var told = {};            // each kind of storage problem is told once
   var syncing = false;
   var syncAgain = false;
+  var noIndexedDB = false;  // the game goes on from memory and the journal
+  var saveLost = false;     // another tab took the save over: this one no longer saves
 
-  function storageProblem(what, err) {
-    if (reported) return;
-    reported = true;
+  function storageProblem(kind, what, err) {
+    if (told[kind]) return;
+    told[kind] = true;
     problem = 'The browser ' + what + ' (' + (err && (err.name || err.message) || err) +
               '); the game goes on, but progress made now may not be kept.';
     console.warn(problem);
   }
 
-  // Start-up waits for the save: IndexedDB fills the folder before main() opens the store.
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    FS.mkdir(saveFolder);
+  // --- the journal: each commit written at once, so that a reload right after it keeps it ----------
+  // localStorage is written synchronously: what the game committed is there even if the page goes
+  // before IndexedDB has it. Entries are keyed by the key's bytes (hex) and numbered; a flush that
+  // completes clears the entries it carried, the next start merges what is left.
+  var journalName = 'kickroll.journal';
+  var journalPending = [];
+  var askedToPersist = false;
+
+  function journalLoad() {
+    try {
+      var j = JSON.parse(localStorage.getItem(journalName) || 'null');
+      if (j && typeof j.seq === 'number' && j.entries && typeof j.entries === 'object') return j;
+    } catch (e) {}
+    return {seq: 0, entries: {}};
+  }
+  function journalStore(j) {
+    try {
+      localStorage.setItem(journalName, JSON.stringify(j));
+    } catch (e) {
+      storageProblem('journal', 'refused to keep the save journal', e);
+    }
+  }
+  Module.kickrollJournalPut = function (hexKey, isInt, number, hexText) {
+    journalPending.push([hexKey, isInt ? 'i' : 's', isInt ? String(number) : hexText]);
+  };
+  Module.kickrollJournalEnd = function () {
+    var batch = journalPending;
+    journalPending = [];
+    if (saveLost || typeof localStorage === 'undefined') return;
+    var j = journalLoad();
+    j.seq += 1;
+    batch.forEach(function (e) { j.entries[e[0]] = [e[1], e[2], j.seq]; });
+    journalStore(j);
+    // The first commit asks the browser to keep the save under storage pressure.
+    if (!askedToPersist && navigator.storage && navigator.storage.persist) {
+      askedToPersist = true;
+      navigator.storage.persist().catch(function () {});
+    }
+  };
+  Module.kickrollJournalRead = function () {
+    if (typeof localStorage === 'undefined') return '';
+    var j = journalLoad(), lines = [];
+    Object.keys(j.entries).sort(function (a, b) { return j.entries[a][2] - j.entries[b][2]; })
+      .forEach(function (k) { lines.push(j.entries[k][0] + ' ' + k + ' ' + j.entries[k][1]); });
+    return lines.join('\n');
+  };
+  function journalClearUpTo(seq) {
+    if (saveLost || typeof localStorage === 'undefined') return;
+    var j = journalLoad();
+    Object.keys(j.entries).forEach(function (k) { if (j.entries[k][2] <= seq) delete j.entries[k]; });
+    journalStore(j);
+  }
+
+  // --- one tab plays on the save ------------------------------------------------------------------
+  // A Web Lock held for the page's life; where the page has none (plain http on a LAN is not a secure
+  // context) a BroadcastChannel asks whether another tab holds the save. A second tab shows that the
+  // game is open in another tab, with a button that takes the save over.
+  var lockName = 'kickroll-save';
+  var channel = typeof BroadcastChannel !== 'undefined' ? new BroadcastChannel(lockName) : null;
+  var tabId = Math.random().toString(36).slice(2);
+  var holding = false;
+
+  function lostSave() {
+    if (saveLost) return;
+    saveLost = true;
+    holding = false;
+    showTabPanel('Kickroll is now open in another tab. Progress made here is no longer saved.', true);
+  }
+  if (channel) {
+    channel.onmessage = function (e) {
+      var m = e.data || {};
+      if (m.type === 'who' && holding) channel.postMessage({type: 'mine', to: m.from});
+      if (m.type === 'take' && holding && !(navigator.locks && navigator.locks.request)) lostSave();
+    };
+  }
+  function claimSave(take, granted, busy) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(lockName, take ? {steal: true} : {ifAvailable: true}, function (lock) {
+        if (!lock) {
+          busy();
+          return;
+        }
+        holding = true;
+        granted();
+        return new Promise(function () {});  // held until the page goes, or another tab takes it
+      }).catch(function (e) {
+        if (e && e.name === 'AbortError') lostSave();
+      });
+      return;
+    }
+    if (!channel) {
+      holding = true;
+      granted();
+      return;
+    }
+    if (take) {
+      channel.postMessage({type: 'take', from: tabId});
+      holding = true;
+      granted();
+      return;
+    }
+    var answered = false;
+    var listen = function (e) { if (e.data && e.data.type === 'mine' && e.data.to === tabId) answered = true; };
+    channel.addEventListener('message', listen);
+    channel.postMessage({type: 'who', from: tabId});
+    setTimeout(function () {
+      channel.removeEventListener('message', listen);
+      if (answered) {
+        busy();
+      } else {
+        holding = true;
+        granted();
+      }
+    }, 400);
+  }
+
+  // The panel over the page: the game is open in another tab, and a button to play here.
+  function showTabPanel(text, reload) {
+    if (typeof document === 'undefined') return;
+    var panel = document.getElementById('kickroll-tab');
+    if (!panel) {
+      panel = document.createElement('div');
+      panel.id = 'kickroll-tab';
+      panel.setAttribute('role', 'alertdialog');
+      panel.style.cssText = 'position:fixed;inset:0;z-index:20;display:flex;flex-direction:column;' +
+        'align-items:center;justify-content:center;gap:24px;padding:32px;text-align:center;' +
+        'background:rgba(18,24,44,0.94);color:#fff;font:600 20px/1.4 system-ui,sans-serif';
+      var words = document.createElement('p');
+      words.id = 'kickroll-tab-text';
+      var button = document.createElement('button');
+      button.id = 'kickroll-tab-button';
+      button.textContent = 'Play here';
+      button.style.cssText = 'font:700 22px system-ui,sans-serif;padding:14px 40px;border:0;border-radius:32px;' +
+        'background:#e8704f;color:#fff';
+      panel.appendChild(words);
+      panel.appendChild(button);
+      document.body.appendChild(panel);
+    }
+    document.getElementById('kickroll-tab-text').textContent = text;
+    document.getElementById('kickroll-tab-button').onclick = function () {
+      // A tab that lost the save holds an old copy of it: it starts again and takes it over.
+      if (reload) {
+        try { sessionStorage.setItem('kickroll.take', '1'); } catch (e) {}
+        location.reload();
+        return;
+      }
+      panel.remove();
+      claimSave(true, startSave, function () {});
+    };
+  }
+
+  // --- the save folder in IndexedDB ---------------------------------------------------------------
+  function startSave() {
+    var hasIndexedDB = false;
+    try {
+      hasIndexedDB = typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (e) {}
+    if (!hasIndexedDB) {
+      noIndexedDB = true;
+      storageProblem('read', 'offers no IndexedDB for the save', 'no indexedDB');
+      removeRunDependency('kickroll-save');
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, saveFolder);
     } catch (e) {
-      storageProblem('offers no IndexedDB for the save', e);
+      noIndexedDB = true;
+      storageProblem('read', 'offers no IndexedDB for the save', e);
+      removeRunDependency('kickroll-save');
       return;
     }
-    addRunDependency('kickroll-save');
-    FS.syncfs(true, function (err) {
-      if (err) storageProblem('could not read the save from IndexedDB', err);
+    // Some private modes open IndexedDB and never answer: the game starts after a while regardless.
+    var done = false;
+    var finish = function (err) {
+      if (done) return;
+      done = true;
+      if (err) {
+        noIndexedDB = true;
+        storageProblem('read', 'could not read the save from IndexedDB', err);
+      }
       removeRunDependency('kickroll-save');
+    };
+    setTimeout(function () { finish(new Error('no answer in 5 s')); }, 5000);
+    try {
+      FS.syncfs(true, finish);
+    } catch (e) {
+      finish(e);
+    }
+  }
+
+  // Start-up waits for the save: this tab holds it, and IndexedDB has filled the folder, before
+  // main() opens the store (which merges the journal).
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir(saveFolder);
+    addRunDependency('kickroll-save');
+    var take = false;
+    try {
+      take = sessionStorage.getItem('kickroll.take') === '1';
+      sessionStorage.removeItem('kickroll.take');
+    } catch (e) {}
+    claimSave(take, startSave, function () {
+      showTabPanel('Kickroll is open in another tab.', false);
     });
   });
 
   // Copies the save folder to IndexedDB; one copy at a time, a request during it runs once after.
+  // A copy that fails is tried again at the next change and when the page is hidden; only copies
+  // that completed count in kickroll.saved, and each clears the journal entries it carried.
   Module.kickrollSyncSave = function () {
-    if (reported) return;
+    if (noIndexedDB || saveLost) return;
     if (syncing) {
       syncAgain = true;
       return;
     }
     syncing = true;
+    var carried = journalLoad().seq;
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) storageProblem('refused to store the save in IndexedDB', err);
+      if (err) {
+        storageProblem('write', 'refused to store the save in IndexedDB', err);
+      } else {
+        told.write = false;  // a later failure is told again
+        kickroll.saved += 1;
+        journalClearUpTo(carried);
+      }
       if (syncAgain) {
         syncAgain = false;
         Module.kickrollSyncSave();
       }
-      if (!syncing) kickroll.saved += 1;
     });
   };
   Module.kickrollTakeStorageProblem = function () {
@@ -58,6 +257,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     problem = null;
     return p;
   };
+
+  // The harness in the page takes the script's bytes with their length, on the heap: a NUL reaches
+  // the harness (which refuses it, as natively), and a large script never overflows the stack.
+  var maxScriptBytes = 64 * 1024 * 1024;  // as a native --script file
+  function runScript(text) {
+    var bytes = new TextEncoder().encode(text);
+    var refuse = function (why) { return {status: 2, out: [], err: [why]}; };
+    if (bytes.length > maxScriptBytes)
+      return refuse('the script is ' + bytes.length + ' bytes, over the 64 MB a script may hold');
+    var at = Module._malloc(bytes.length + 1);
+    if (!at) return refuse('the page has no memory for a script of ' + bytes.length + ' bytes');
+    try {
+      HEAPU8.set(bytes, at);
+      return JSON.parse(UTF8ToString(Module._kickroll_run_bytes(at, bytes.length)));
+    } catch (e) {
+      return refuse('the script could not be run: ' + (e && e.message || e));
+    } finally {
+      Module._free(at);
+    }
+  }
 
   var kickroll = (typeof window !== 'undefined' ? window : globalThis).kickroll = {
     ready: false,          // true once the first scene has loaded
@@ -102,7 +321,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     (function next(from, through) {
       var to = through ? from + 1 : from;
       while (to < lines.length && !drawLine.test(lines[to])) ++to;
-      var reply = JSON.parse(Module.ccall('kickroll_run', 'string', ['string'], [lines.slice(from, to).join('\n')]));
+      var reply = runScript(lines.slice(from, to).join('\n'));
       out = out.concat(reply.out);
       if (reply.status !== 0) {
         var e = new Error(reply.err.join('\n') || 'harness status ' + reply.status);
