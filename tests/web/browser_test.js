@@ -1,7 +1,9 @@
 // The web build in a phone-sized headless Chromium: the menu draws, a scripted run keeps the same
 // rules as the native game, a real touch drag on the joystick steers the ball, a coin collected in a
-// level survives a reload, hiding the page pauses the level and flushes the save, and the download
-// stays small. Run by tools/web/test.sh:  node tests/web/browser_test.js BUILD_DIR NATIVE_BINARY OUT_DIR
+// level survives a reload, hiding the page pauses the level and flushes the save, a second tab takes
+// the save over only when asked, no purchase is lost to a failed flush, a quick reload or a browser
+// without IndexedDB, the page's harness refuses what the native one does, and the download stays
+// small. Run by tools/web/test.sh:  node tests/web/browser_test.js BUILD_DIR NATIVE_BINARY OUT_DIR
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
@@ -106,6 +108,48 @@ async function openGame(browser, url) {  // a browser or one of its contexts
   await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
   return page;
 }
+
+// A second tab on the same save: it says the game is open in another tab, and its button plays here.
+async function openSecondTab(browser, url) {
+  const tab = await browser.newPage();
+  tab.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
+  await tab.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
+  await tab.goto(url, {waitUntil: 'load', timeout: 120000});
+  await tab.waitForFunction(() => document.getElementById('kickroll-tab-button'), {timeout: 120000});
+  const said = await tab.evaluate(() => document.getElementById('kickroll-tab').innerText);
+  assert.match(said, /open in another tab/);
+  assert.equal(await tab.evaluate(() => window.kickroll && kickroll.ready), false, 'it waits for the button');
+  await tab.evaluate(() => document.getElementById('kickroll-tab-button').click());
+  await tab.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
+  return tab;
+}
+
+// A fresh profile (its own IndexedDB, localStorage and locks) with `setUp` run before the page's code.
+async function freshGame(browser, url, setUp) {
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  tab.on('pageerror', (e) => console.log(`     page error: ${e.message}`));
+  if (setUp) await tab.evaluateOnNewDocument(setUp);
+  await tab.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true});
+  await tab.goto(url, {waitUntil: 'load'});
+  await tab.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
+  return {context, tab};
+}
+const reloaded = async (tab) => {
+  await tab.reload({waitUntil: 'load'});
+  await tab.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});
+};
+// IndexedDB writes that fail while window.failPuts > 0 (counted down), as a full quota makes them.
+const failingPuts = () => {
+  const real = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (window.failPuts > 0) {
+      window.failPuts -= 1;
+      throw new DOMException('refused by the test', 'QuotaExceededError');
+    }
+    return real.apply(this, args);
+  };
+};
 
 const run = (page, text) => page.evaluate((t) => kickroll.run(t), text);
 const state = async (page) => JSON.parse((await run(page, 'state'))[0]);
@@ -295,8 +339,11 @@ async function phoneDraw(browser, url) {
         document.dispatchEvent(new Event('visibilitychange'));
       });
       await page.evaluate(() => kickroll.flushed());
-      const other = await openGame(browser, url);  // another tab of the same browser profile
+      // Another tab of the same profile finds the game open here, and takes the save over.
+      const other = await openSecondTab(browser, url);
       assert.equal((await state(other)).prefs.hiddenProbe, 7, 'the save was flushed on hide');
+      await page.waitForFunction(() => /no longer saved/.test(
+        (document.getElementById('kickroll-tab') || {}).innerText || ''), {timeout: 10000});
       await other.close();
       await page.evaluate(() => {
         Module.resumeMainLoop();
@@ -324,6 +371,82 @@ async function phoneDraw(browser, url) {
       assert.equal(second.prefs.coins, 40, 'the game goes on from memory');
       assert.equal(second.scene.name, 'Menu');
       await context.close();
+    });
+
+    await check('a flush that fails is tried again: a later purchase keeps both over a reload', async () => {
+      const {context, tab} = await freshGame(browser, url, failingPuts);
+      try {
+        // The start's own flushes are done before the one that fails.
+        await tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        await tab.evaluate(() => kickroll.flushed());
+        const saved = await tab.evaluate(() => kickroll.saved);
+        await tab.evaluate(() => { window.failPuts = 1; });
+        await run(tab, 'pref-int coins 111\nframes 2');
+        await tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        await tab.evaluate(() => kickroll.flushed());
+        assert.equal(await tab.evaluate(() => kickroll.saved), saved, 'a failed flush is not counted');
+        await run(tab, 'pref-string bought lion\nframes 2');
+        await tab.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        await tab.evaluate(() => kickroll.flushed());
+        assert.ok(await tab.evaluate(() => kickroll.saved) > saved, 'the next flush completes');
+        // Only IndexedDB now: the journal would keep them on its own.
+        await tab.evaluate(() => localStorage.removeItem('kickroll.journal'));
+        await reloaded(tab);
+        const s = await state(tab);
+        assert.equal(s.prefs.coins, 111);
+        assert.equal(s.prefs.bought, 'lion');
+      } finally {
+        await context.close();
+      }
+    });
+
+    await check('a reload at once after a purchase keeps it', async () => {
+      const {context, tab} = await freshGame(browser, url, failingPuts);
+      try {
+        // IndexedDB refuses every write: only the journal, written within the commit, can keep it.
+        await tab.evaluate(() => { window.failPuts = 1e9; });
+        await run(tab, 'pref-int coins 222\npref-string bought panda\nframes 1');
+        await reloaded(tab);
+        const s = await state(tab);
+        assert.equal(s.prefs.coins, 222);
+        assert.equal(s.prefs.bought, 'panda');
+        assert.ok(s.log.some((l) => l.includes("from the page's journal")), JSON.stringify(s.log));
+      } finally {
+        await context.close();
+      }
+    });
+
+    await check('with no IndexedDB the game starts, says so once and keeps progress in the journal', async () => {
+      const {context, tab} = await freshGame(browser, url, () => {
+        Object.defineProperty(window, 'indexedDB', {get: () => undefined, configurable: true});
+      });
+      try {
+        const lines = await run(tab, 'pref-int coins 40\nframes 3\nstate\nframes 3\nstate');
+        const [first, second] = lines.map(JSON.parse);
+        const said = [...first.log, ...second.log].filter((l) => l.includes('IndexedDB'));
+        assert.equal(said.length, 1, `log: ${JSON.stringify(said)}`);
+        assert.match(said[0], /progress made now may not be kept/);
+        assert.equal(second.scene.name, 'Menu');
+        await reloaded(tab);
+        assert.equal((await state(tab)).prefs.coins, 40, 'the journal kept it');
+      } finally {
+        await context.close();
+      }
+    });
+
+    await check("the page's harness refuses a NUL and runs a script of 3 MB", async () => {
+      const nul = await page.evaluate(() => kickroll.run('pref-int coins 1\u0000x\nstate').then(
+        () => null, (e) => ({status: e.status, message: e.message})));
+      assert.deepEqual(nul, {status: 2, message: 'line 1: the line holds a NUL byte'});
+      const big = '# a comment line of a long script\n'.repeat(90000) + 'state';
+      assert.ok(big.length > 3e6);
+      const out = await page.evaluate((t) => kickroll.run(t), big);
+      assert.equal(JSON.parse(out[0]).scene.name, 'Menu');
+      const huge = await page.evaluate(() => kickroll.run('#'.repeat(65 * 1024 * 1024)).then(
+        () => null, (e) => ({status: e.status, message: e.message})));
+      assert.equal(huge.status, 2);
+      assert.match(huge.message, /over the 64 MB a script may hold/);
+      assert.equal((await state(page)).scene.name, 'Menu', 'the page lives on');
     });
 
     await check('a level draws well within a frame at 412x915', async () => {
