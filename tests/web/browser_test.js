@@ -202,7 +202,9 @@ function countSyncGlCalls(names) {
 
 // A rolling level's steady frames make no call that waits for the GPU.
 async function checkNoSyncGlCalls(browser, url) {
-  const page = await browser.newPage();
+  // A profile of its own: the main page holds the save, and a second tab on it would wait to be asked.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.evaluateOnNewDocument(countSyncGlCalls, SYNC_GL_CALLS);
   await page.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 1});
   await page.goto(url, {waitUntil: 'load', timeout: 120000});
@@ -221,7 +223,7 @@ async function checkNoSyncGlCalls(browser, url) {
       }
     })();
   }));
-  await page.close();
+  await context.close();
   // Building the shaders asks whether they compiled: the count sees the game's context.
   assert.ok(counted['start-up'].getShaderParameter > 0, `start-up: ${JSON.stringify(counted['start-up'])}`);
   assert.deepEqual(counted.steady, {}, `synchronous WebGL calls in 120 steady frames: ${JSON.stringify(counted.steady)}`);
@@ -232,7 +234,9 @@ async function checkNoSyncGlCalls(browser, url) {
 // The figures go to the report (budgets are the benchmarks' business); the test holds the command
 // to its word: N intervals, in order, and a view scale in range, and the full view without `auto`.
 async function phoneDraw(browser, url) {
-  const page = await browser.newPage();
+  // A profile of its own: the main page holds the save, and a second tab on it would wait to be asked.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2.625});
   await page.goto(url, {waitUntil: 'load', timeout: 120000});
   await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
@@ -241,7 +245,7 @@ async function phoneDraw(browser, url) {
   const lines = await run(page, 'joystick 0.2\ndraw 120\njoystick -0.2\ndraw 240 auto\nstate');
   // A count the harness refuses is refused as natively, with the line that says why.
   await assert.rejects(run(page, 'draw 0'), /draw takes a count/);
-  await page.close();
+  await context.close();
   const [full, auto] = lines.filter((l) => l.startsWith('{"draw"')).map((l) => JSON.parse(l).draw);
   assert.equal(lines.length, 3, lines.join('\n'));
   for (const [d, n] of [[full, 120], [auto, 240]]) {
