@@ -1,9 +1,8 @@
-// A monkey plays the whole game: seeded random taps on buttons and anywhere, steering, waits and
-// advert outcomes, across every screen it can reach. After every move the game must still hold
-// together: a scene of the build list is loaded, the wallet and progress stay in range, time runs
-// unless the game is paused or an advert shows, and no scene failed to load.
-// KICKROLL_MONKEY_MOVES sets the length of each seed's run (300 by default; CI plays 10,000 and
-// tools/monkey.sh takes any length).
+// A monkey plays the whole game: seeded random taps on buttons and anywhere, keys and pad buttons,
+// steering, waits and advert outcomes, across every screen it can reach. After every move the game must still
+// hold together: a scene of the build list is loaded, the wallet and progress stay in range, time runs unless
+// the game is paused or an advert shows, and no scene failed to load. KICKROLL_MONKEY_MOVES sets the length
+// of each seed's run (300 by default; CI plays 10,000 and tools/monkey.sh takes any length).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -50,6 +49,16 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
         const char* results[] = {"Finished", "Skipped", "Failed"};
         run(std::string("ads result ") + results[pick(3)]);
         run(std::string("ads ready ") + (pick(4) ? "true" : "false"));
+        break;
+      }
+      case 8: {
+        // The keyboard and the pad reach every screen too: focus moves, presses, back and pause.
+        const char* keys[] = {"Escape", "Return", "space", "Tab", "Up", "Down", "Left", "Right", "P"};
+        const char* pads[] = {"a", "b", "start", "dpup", "dpdown", "dpleft", "dpright"};
+        if (pick(2))
+          run(std::string("key ") + keys[pick(9)]);
+        else
+          run(std::string("pad ") + pads[pick(7)]);
         break;
       }
       default:
