@@ -91,7 +91,10 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
 long movesToPlay() {
   const char* text = std::getenv("KICKROLL_MONKEY_MOVES");
   long n = text ? std::strtol(text, nullptr, 10) : 0;
-  return n > 0 ? n : 400;  // taps during a fade are swallowed, so a short run needs more moves
+  // Taps during a fade are swallowed, so a short run needs more moves; and the more buttons a screen
+  // has, the longer a monkey stays on it (at 400, one seed saw five screens once the options gained
+  // the view's button).
+  return n > 0 ? n : 500;
 }
 
 TEST_P(Monkey, KeepsTheGameWholeMoveAfterMove) {

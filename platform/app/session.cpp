@@ -111,12 +111,9 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
     error = e.what();
     return nullptr;
   }
-  EngineServices services{s->log_,
-                          *s->prefs_,
-                          *s->audio_,
-                          assets,
-                          s->generatedFolder_,
-                          std::make_shared<const nlohmann::ordered_json>(std::move(settings))};
+  EngineServices services{
+      s->log_, *s->prefs_,          *s->audio_,
+      assets,  s->generatedFolder_, std::make_shared<const nlohmann::ordered_json>(std::move(settings))};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
   s->engine_->setScreenSize(options.width, options.height);
   if (game) game(*s->engine_);
@@ -201,12 +198,21 @@ bool Session::ensureRenderer(bool offscreen, std::string& error) {
                                    180, 255, 200, 200, 200, 255, 200, 200, 200, 255, 180, 180, 180,
                                    255, 200, 200, 200, 255, 180, 180, 180, 255, 180, 180, 180, 255,
                                    200, 200, 200, 255, 180, 180, 180, 255, 200, 200, 200, 255};
-  for (const Frame& warm : warmUpFrames(renderer_->createTexture(4, 4, grey, true))) {
+  const std::vector<Frame> warmFrames = warmUpFrames(renderer_->createTexture(4, 4, grey, true));
+  for (const Frame& warm : warmFrames) {
     if (offscreen)
       renderer_->drawOffscreen(warm, 64, 64);
     else
       renderer_->draw(warm, 64, 64);
   }
+  // And the first view at a lower scale (its target is made and checked here once), so the frame
+  // dynamic resolution first lowers neither compiles nor waits.
+  renderer_->setViewScale(0.5f);
+  if (offscreen)
+    renderer_->drawOffscreen(warmFrames.front(), 64, 64);
+  else
+    renderer_->draw(warmFrames.front(), 64, 64);
+  renderer_->setViewScale(1.0f);
   return true;
 }
 
