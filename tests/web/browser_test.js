@@ -118,6 +118,7 @@ async function openSecondTab(browser, url) {
   await tab.waitForFunction(() => document.getElementById('kickroll-tab-button'), {timeout: 120000});
   const said = await tab.evaluate(() => document.getElementById('kickroll-tab').innerText);
   assert.match(said, /open in another tab/);
+  await tab.screenshot({path: path.join(outDir, 'second-tab.png')});
   assert.equal(await tab.evaluate(() => window.kickroll && kickroll.ready), false, 'it waits for the button');
   await tab.evaluate(() => document.getElementById('kickroll-tab-button').click());
   await tab.waitForFunction(() => window.kickroll && kickroll.ready, {timeout: 120000});

@@ -146,7 +146,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       panel.setAttribute('role', 'alertdialog');
       panel.style.cssText = 'position:fixed;inset:0;z-index:20;display:flex;flex-direction:column;' +
         'align-items:center;justify-content:center;gap:24px;padding:32px;text-align:center;' +
-        'background:rgba(18,24,44,0.94);color:#fff;font:600 20px/1.4 system-ui,sans-serif';
+        'background:rgba(18,24,44,0.985);color:#fff;font:600 20px/1.4 system-ui,sans-serif';
       var words = document.createElement('p');
       words.id = 'kickroll-tab-text';
       var button = document.createElement('button');
