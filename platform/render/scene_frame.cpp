@@ -142,7 +142,7 @@ constexpr float kLargestCaster = 6.0f;
 // The blob shadows' ground: the tops of the scene's large still bodies (the road, its floors),
 // which a blob under a coin or a bird lies on.
 struct GroundTop {
-  float minX, maxX, minZ, maxZ, top;
+  float minX, maxX, minZ, maxZ, top, bottom;
 };
 
 struct DrawIndex {
@@ -183,7 +183,7 @@ struct DrawIndex {
         glm::vec3 lo3, hi3;
         o.body->bounds(lo3, hi3);
         if (hi3.x - lo3.x > kLargestCaster || hi3.z - lo3.z > kLargestCaster)
-          ground.push_back({lo3.x, hi3.x, lo3.z, hi3.z, hi3.y});
+          ground.push_back({lo3.x, hi3.x, lo3.z, hi3.z, hi3.y, lo3.y});
       }
       // Only meshes of still scenery are indexed: anything else is handed over every frame, so a
       // part that drawing learns later is never left out by the index.
@@ -231,16 +231,21 @@ struct DrawIndex {
 
 namespace {
 
-// The ground's height under (x, z): the highest top of a large still body there that is no higher
-// than `below` (a little over the caster's foot); false over open ground with none.
-bool groundUnder(const std::vector<GroundTop>& ground, float x, float z, float below, float& height) {
+// The ground's height under a caster's foot at (x, z), from the bounds of the large still bodies
+// there: the highest top no higher than the foot (a flat road, a box, the crest of a hill under
+// it); or, where a shaped ground rises elsewhere above the foot, its lowest point when the foot is
+// near it (a coin floating over the flat). False when neither holds: a caster on a slope stands on
+// its own foot.
+bool groundUnder(const std::vector<GroundTop>& ground, float x, float z, float foot, float& height) {
   bool found = false;
-  for (const GroundTop& g : ground)
-    if (x >= g.minX && x <= g.maxX && z >= g.minZ && z <= g.maxZ && g.top <= below &&
-        (!found || g.top > height)) {
-      height = g.top;
+  for (const GroundTop& g : ground) {
+    if (x < g.minX || x > g.maxX || z < g.minZ || z > g.maxZ) continue;
+    const float h = g.top <= foot + 0.1f ? g.top : foot - g.bottom < 0.6f ? g.bottom : NAN;
+    if (std::isfinite(h) && (!found || h > height)) {
+      height = h;
       found = true;
     }
+  }
   return found;
 }
 
@@ -255,7 +260,7 @@ void addBlob(Frame& frame, const Object& o, const std::vector<GroundTop>& ground
   if (!(size.x <= kLargestCaster && size.z <= kLargestCaster && size.x > 0 && size.z > 0)) return;
   const float x = (lo.x + hi.x) * 0.5f, z = (lo.z + hi.z) * 0.5f;
   float floor = lo.y;
-  groundUnder(ground, x, z, lo.y + 0.1f, floor);
+  groundUnder(ground, x, z, lo.y, floor);
   const float lift = std::max(lo.y - floor, 0.0f);
   constexpr float kHighest = 5.0f;  // higher than this, no shadow worth drawing
   if (lift > kHighest) return;
