@@ -50,9 +50,26 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
        {game_, share / "kickroll/assets/scenes/build-list.json",
         share / "kickroll/assets/prefabs/LevelRig.json", share / "kickroll/assets/settings.json",
         share / "kickroll/generated/sounds/win.wav",
-        share / "kickroll/generated/textures/textureWoodBall.png",
-        share / "icons/hicolor/256x256/apps/org.kickroll.Kickroll.png"})
+        share / "kickroll/generated/textures/textureWoodBall.png", share / "man/man6/kickroll.6"})
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  // Every size a desktop asks for, each a PNG of its own size.
+  for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+    const std::string px = std::to_string(size);
+    fs::path icon = share / "icons/hicolor" / (px + "x" + px) / "apps/org.kickroll.Kickroll.png";
+    std::ifstream in(icon, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(in) << icon;
+    auto be32 = [&](int at) {
+      return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), size) << icon << " width";
+    EXPECT_EQ(be32(20), size) << icon << " height";
+  }
+  ShellOutcome man =
+      shell("man --warnings -E UTF-8 -l " + quoted(share / "man/man6/kickroll.6") + " 2>&1 >/dev/null");
+  EXPECT_EQ(man.status, 0) << man.out;
+  EXPECT_EQ(man.out, "") << "the man page formats without a warning";
   fs::path entry = share / "applications/org.kickroll.Kickroll.desktop";
   fs::path metainfo = share / "metainfo/org.kickroll.Kickroll.metainfo.xml";
   ShellOutcome valid = shell("desktop-file-validate " + quoted(entry));
@@ -61,12 +78,21 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
   text << std::ifstream(entry).rdbuf();
   EXPECT_NE(text.str().find("\nExec=kickroll\n"), std::string::npos) << "started by name from the PATH";
   EXPECT_NE(text.str().find("\nIcon=org.kickroll.Kickroll\n"), std::string::npos) << "the installed icon";
+  EXPECT_NE(text.str().find("\nStartupWMClass=org.kickroll.Kickroll\n"), std::string::npos)
+      << "the class the game's window carries";
   ShellOutcome appstream = shell("appstreamcli validate --no-net " + quoted(metainfo));
   EXPECT_EQ(appstream.status, 0) << appstream.out;
   std::stringstream meta;
   meta << std::ifstream(metainfo).rdbuf();
   EXPECT_NE(meta.str().find("version=\"" KICKROLL_VERSION "\""), std::string::npos)
       << "the release is the build's";
+  EXPECT_NE(meta.str().find("<content_attribute id=\"money-advertising\">"), std::string::npos)
+      << "the rating declares the adverts";
+  EXPECT_NE(meta.str().find("<developer_name>"), std::string::npos);
+  // The binary names no folder of the machine that built it.
+  ShellOutcome paths =
+      shell("grep -c -F " + quoted(fs::path(KICKROLL_TEST_DIR).parent_path()) + " " + quoted(game_));
+  EXPECT_EQ(paths.out, "0\n") << "the source folder is compiled into the binary";
 }
 
 TEST_F(Install, TheInstalledGameRunsHeadlessOnItsOwnData) {

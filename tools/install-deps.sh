@@ -6,7 +6,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbull
   libepoxy-dev libstb-dev libvorbis-dev libglm-dev nlohmann-json3-dev libfontconfig-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libmimalloc-dev ccache)
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format python3 desktop-file-utils appstream)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format python3 desktop-file-utils appstream man-db)
   # The fuzz targets: clang with libFuzzer's runtime.
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/display_mode.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -30,6 +31,16 @@ int Options::get(Option option) const {
 JoystickPlace Options::joystick() const {
   int side = get(Option::JoystickSide);
   return side < 0 ? JoystickPlace::Left : side > 0 ? JoystickPlace::Right : JoystickPlace::AsLaidOut;
+}
+
+bool Options::reducedMotion() const {
+  int v = get(Option::ReducedMotion);
+  if (v < 0) return engine_.display() && engine_.display()->prefersReducedMotion();
+  return v != 0;
+}
+
+void Options::buzz(float strength, float seconds) const {
+  if (on(Option::Haptics) && engine_.display()) engine_.display()->rumble(strength, seconds);
 }
 
 void Options::set(Option option, int value) {

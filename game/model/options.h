@@ -22,6 +22,8 @@ enum class Option {
   JoystickSide,   // where the run's joystick sits: JoystickPlace
   FullView,       // a switch: the 3D view always at full resolution, not lowered to keep frames smooth
   Ghost,          // a switch: the country's best run rolls beside the ball as a ghost
+  ReducedMotion,  // no shake, no full-screen flash: 1 on, 0 off, -1 as the system prefers
+  Haptics,        // a switch: a buzz on a crash and a checkpoint (a phone, a gamepad)
 };
 
 // Where the joystick sits: where each level lays it out, or at the left or right edge.
@@ -48,6 +50,8 @@ inline constexpr auto kOptions = std::to_array<OptionRow>({
   {Option::JoystickSide,    "optionsJoystickSide",   0,            -1,  1},
   {Option::FullView,        kViewResolutionKey,      0,            0,   1,  true},
   {Option::Ghost,           "optionsGhost",          1,            0,   1,  true},
+  {Option::ReducedMotion,   "optionsReducedMotion",  -1,           -1,  1},
+  {Option::Haptics,         "optionsHaptics",        1,            0,   1,  true},
 });
 // clang-format on
 
@@ -66,6 +70,10 @@ class Options {
   int get(Option option) const;
   bool on(Option option) const { return get(option) != 0; }
   JoystickPlace joystick() const;
+  // Reduced motion as it applies now: the player's choice, or the system's wish until they chose.
+  bool reducedMotion() const;
+  // A buzz of the gamepads in hand, when haptics are on.
+  void buzz(float strength, float seconds) const;
   // Stores the value, brought into the row's range (with every other option as it reads now).
   void set(Option option, int value);
   // One step up or down, within the range.

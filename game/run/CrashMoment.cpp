@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/model/options.h"
 #include "game/run/Burst.h"
 #include "platform/core/engine.h"
 
@@ -23,6 +24,9 @@ void CrashMoment::Play() {
   playing_ = true;
   time_ = 0;
   if (ball) ballOffset_ = ball->offset;
+  Options options(engine());
+  still_ = options.reducedMotion();  // read once: the moment plays as it began
+  options.buzz(0.8f, 0.3f);
   // From the top of the ball's front, where it met the obstacle, so the view sees them fly.
   if (sparks) sparks->emitAt(object().position() + glm::vec3(0, 0.35f, 0.2f));
   update();
@@ -46,7 +50,7 @@ void CrashMoment::update() {
     // The offset turns with the rolled ball: undo its turn so the recoil points back down the road.
     ball->offset = ballOffset_ + glm::inverse(object().transform.rotation) * glm::vec3(0, 0, -back);
   }
-  if (view && view->camera)
+  if (view && view->camera && !still_)
     view->camera->shake =
         shake * fade * glm::vec3(std::sin(t * 83.0f), 0.6f * std::sin(t * 61.0f + 1.3f), 0.0f);
 }

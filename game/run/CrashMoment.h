@@ -1,6 +1,7 @@
 // What a crash looks like, added at draw time only: sparks fly from the point of contact, the
 // drawn ball squashes and recoils, and the drawn view shakes. The body and the camera object stay
-// exactly where the run's rules put them; the fade to the death screen runs meanwhile.
+// exactly where the run's rules put them; the fade to the death screen runs meanwhile. With reduced
+// motion the view keeps still; with haptics a gamepad buzzes.
 #pragma once
 #include "platform/core/type_registry.h"
 
@@ -27,6 +28,7 @@ class CrashMoment : public Behaviour {
  private:
   void settle();
   bool playing_ = false;
+  bool still_ = false;  // reduced motion: the view does not shake
   float time_ = 0;
   glm::vec3 ballOffset_{0};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/model/options.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -18,7 +19,10 @@ void Flash::onActivate() {
 }
 
 void Flash::Play() {
-  if (!image || !image->object) return;
+  Options options(engine());
+  options.buzz(0.3f, 0.08f);
+  // Reduced motion: no full-screen flash (the checkpoint's sound still says it).
+  if (!image || !image->object || options.reducedMotion()) return;
   time_ = 0;
   image->color.a = peak;
   image->object->setActive(true);

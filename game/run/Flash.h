@@ -1,6 +1,6 @@
 // A brief flash of a full-screen image (passing a checkpoint): it shows at `peak` alpha and fades
 // over `length` seconds of game time. The image's object is shown only while it flashes, so the
-// rest of the time it costs nothing to draw.
+// rest of the time it costs nothing to draw. With reduced motion it does not flash.
 #pragma once
 #include "platform/core/type_registry.h"
 

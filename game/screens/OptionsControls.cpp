@@ -4,6 +4,7 @@
 
 #include "game/model/decimal_text.h"
 #include "game/model/options.h"
+#include "platform/core/display_mode.h"
 #include "platform/core/engine.h"
 
 namespace kr::game {
@@ -19,6 +20,9 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.field("joystickCentreButton", &OptionsControls::joystickCentreButton);
   t.field("joystickRightButton", &OptionsControls::joystickRightButton);
   t.field("viewButton", &OptionsControls::viewButton);
+  t.field("fullscreenButton", &OptionsControls::fullscreenButton);
+  t.field("reducedMotionButton", &OptionsControls::reducedMotionButton);
+  t.field("hapticsButton", &OptionsControls::hapticsButton);
   t.field("onColor", &OptionsControls::onColor);
   t.field("offColor", &OptionsControls::offColor);
   t.handler("VolumeUp", &OptionsControls::VolumeUp);
@@ -33,6 +37,9 @@ void OptionsControls::describe(TypeBuilder<OptionsControls>& t) {
   t.handler("JoystickCentre", &OptionsControls::JoystickCentre);
   t.handler("JoystickRight", &OptionsControls::JoystickRight);
   t.handler("ToggleFullView", &OptionsControls::ToggleFullView);
+  t.handler("ToggleFullscreen", &OptionsControls::ToggleFullscreen);
+  t.handler("ToggleReducedMotion", &OptionsControls::ToggleReducedMotion);
+  t.handler("ToggleHaptics", &OptionsControls::ToggleHaptics);
 }
 
 void OptionsControls::onActivate() {
@@ -63,6 +70,20 @@ void OptionsControls::ToggleMute() {
 }
 void OptionsControls::ToggleGhost() {
   set(Option::Ghost, Options(engine()).on(Option::Ghost) ? 0 : 1);
+}
+// The window's own setting, kept by the host (F11 and Alt+Enter change the same one).
+void OptionsControls::ToggleFullscreen() {
+  if (DisplayMode* display = engine().display()) display->setFullscreen(!display->fullscreen());
+  show(Options(engine()));
+}
+void OptionsControls::ToggleReducedMotion() {
+  Options options(engine());
+  set(Option::ReducedMotion, options.reducedMotion() ? 0 : 1);
+}
+void OptionsControls::ToggleHaptics() {
+  Options options(engine());
+  set(Option::Haptics, options.on(Option::Haptics) ? 0 : 1);
+  Options(engine()).buzz(0.5f, 0.15f);  // turned on, the pad says so
 }
 void OptionsControls::JoystickLeft() {
   set(Option::JoystickSide, static_cast<int>(JoystickPlace::Left));
@@ -122,6 +143,15 @@ void OptionsControls::show(const Options& options) {
   mark(joystickRightButton, JoystickPlace::Right);
   // Auto lowers the 3D view's resolution when frames run late; full never does.
   if (viewButton) viewButton->text = options.on(Option::FullView) ? "View: full" : "View: auto";
+  auto toggle = [&](Button* b, bool on) {
+    if (b) b->color = on ? onColor : offColor;
+  };
+  DisplayMode* display = engine().display();
+  if (fullscreenButton && fullscreenButton->object)
+    fullscreenButton->object->setActive(display && display->fullscreenAvailable());
+  toggle(fullscreenButton, display && display->fullscreen());
+  toggle(reducedMotionButton, options.reducedMotion());
+  toggle(hapticsButton, options.on(Option::Haptics));
 }
 
 }  // namespace kr::game

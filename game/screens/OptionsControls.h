@@ -1,6 +1,8 @@
 // The controls of the options screen: master, music and effects volumes in steps of ten, mute, and
 // where the joystick sits, and the best run's ghost. Each press is stored at once and the sound changes at
 // once.
+// where the joystick sits, fullscreen, reduced motion and haptics. Each press is stored at once and
+// takes effect at once.
 #pragma once
 #include <vector>
 
@@ -28,6 +30,9 @@ class OptionsControls : public Behaviour {
   void JoystickRight();
   void ToggleFullView();
   void ToggleGhost();
+  void ToggleFullscreen();
+  void ToggleReducedMotion();
+  void ToggleHaptics();
 
   Label* volumeText = nullptr;
   std::vector<Image*> volumeBar;  // segments, lit up to the volume
@@ -38,7 +43,10 @@ class OptionsControls : public Behaviour {
   Button* joystickCentreButton = nullptr;
   Button* joystickRightButton = nullptr;
   Button* viewButton = nullptr;
-  Button* ghostButton = nullptr;  // the best run's ghost in the next run of a country
+  Button* ghostButton = nullptr;       // the best run's ghost in the next run of a country
+  Button* fullscreenButton = nullptr;  // hidden where the game cannot switch it (a page)
+  Button* reducedMotionButton = nullptr;
+  Button* hapticsButton = nullptr;
   glm::vec4 onColor{0.16f, 0.62f, 0.56f, 1.0f};
   glm::vec4 offColor{0.33f, 0.38f, 0.46f, 1.0f};
 

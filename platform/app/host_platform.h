@@ -7,5 +7,9 @@ namespace kr {
 
 // The folder of the running binary with a trailing '/'; empty when it cannot be told.
 std::string binaryFolder();
+// Whether the system asks for less motion on screen (the page's prefers-reduced-motion).
+bool systemPrefersReducedMotion();
+// Whether the game itself can switch fullscreen (the page's fullscreen waits for a tap).
+bool fullscreenByTheGame();
 
 }  // namespace kr

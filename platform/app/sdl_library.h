@@ -32,6 +32,7 @@ namespace kr {
   X(GameControllerClose)       \
   X(GameControllerGetJoystick) \
   X(GameControllerOpen)        \
+  X(GameControllerRumble)      \
   X(GetBasePath)               \
   X(GetCurrentVideoDriver)     \
   X(GetError)                  \

@@ -42,19 +42,22 @@ constexpr const char* kWindowHeightKey = "windowHeight";
 
 std::string findAssets() {
   // An installed game keeps its data in <prefix>/share/kickroll, found from where the binary is; a
-  // copy may keep it beside the binary; a developer build reads the source tree.
+  // copy may keep it beside the binary; a binary in a build folder reads the source tree's, found
+  // from its own place (no build path is compiled in).
   if (std::string folder = binaryFolder(); !folder.empty()) {
-    for (std::string candidate : {folder + KICKROLL_BIN_TO_DATA "/assets", folder + "assets"})
+    for (std::string candidate : {folder + KICKROLL_BIN_TO_DATA "/assets", folder + "assets",
+                                  folder + KICKROLL_BIN_TO_SOURCE "/assets"})
       if (isRegularFile(candidate + "/scenes/build-list.json"))
         return std::filesystem::path(candidate).lexically_normal().string();
   }
-  return KICKROLL_SOURCE_ASSETS;
+  return "assets";
 }
 
+// Beside the assets when installed; a build folder keeps them beside its binaries.
 std::string findGenerated(const std::string& assets) {
   std::string beside = assets + "/../generated";
   if (isRegularFile(beside + "/sounds/win.wav")) return beside;
-  return KICKROLL_GENERATED_ASSETS;
+  return binaryFolder() + "generated";
 }
 
 }  // namespace
@@ -146,6 +149,22 @@ void Session::setFullscreen(bool on) {
   fullscreen_ = on;
   prefs_->setInt(kFullscreenKey, on ? 1 : 0);
   if (window_ && !options_.headless) window_->setFullscreen(on);
+}
+
+bool Session::fullscreenAvailable() const {
+  return fullscreenByTheGame();
+}
+
+bool Session::prefersReducedMotion() const {
+  return systemPrefersReducedMotion();
+}
+
+void Session::rumble(float strength, float seconds) {
+  if (!pads_) return;
+  const Uint16 level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  const Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 2.0f) * 1000.0f);
+  // A pad without a motor says no, and the game plays on.
+  for (SDL_GameController* pad : *pads_) sdl().GameControllerRumble(pad, level, level, ms);
 }
 
 void Session::applyKeys(Input& in) {

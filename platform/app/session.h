@@ -59,6 +59,9 @@ class Session : public DisplayMode {
   // setting is kept with no window to change.
   bool fullscreen() const override { return fullscreen_; }
   void setFullscreen(bool on) override;
+  bool fullscreenAvailable() const override;
+  bool prefersReducedMotion() const override;
+  void rumble(float strength, float seconds) override;
 
   // Draws the current scene offscreen and writes a PNG (opens a hidden GL context on first use).
   bool screenshot(const std::string& file, std::string& error);
@@ -139,6 +142,7 @@ class Session : public DisplayMode {
   std::unique_ptr<Renderer> renderer_;
   std::vector<PointerEvent> queuedPointers_;
   KeysAndPads keys_;
+  std::vector<SDL_GameController*>* pads_ = nullptr;  // the window's open pads, while it runs
   bool fullscreen_ = false;
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
   const Scene* preloadedScene_ = nullptr;      // the scene and version preloadTextures last saw

@@ -64,6 +64,15 @@ std::string defaultPrefsFile(std::string& note) {
   return fallback;
 }
 
+// A desktop says nothing the game can read portably; the option stays off until the player turns it on.
+bool systemPrefersReducedMotion() {
+  return false;
+}
+
+bool fullscreenByTheGame() {
+  return true;
+}
+
 void decodeSideBySide(std::vector<DecodedTexture>& files) {
   if (files.empty()) return;
   // A thread that cannot be started (the process is at its limit) leaves its file to this one.

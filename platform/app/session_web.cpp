@@ -1,4 +1,6 @@
 // The page: its files and save live in the page's own file system.
+#include <emscripten.h>
+
 #include "platform/app/host_platform.h"
 #include "platform/app/sdl_library.h"
 #include "platform/app/session.h"
@@ -20,6 +22,18 @@ std::string defaultPrefsFile(std::string& note) {
   note.clear();
   // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).
   return std::string(page::kSaveFolder) + "/prefs.db";
+}
+
+bool systemPrefersReducedMotion() {
+  return EM_ASM_INT({
+           return typeof matchMedia == "function" && matchMedia("(prefers-reduced-motion: reduce)").matches
+                      ? 1
+                      : 0;
+         }) != 0;
+}
+
+bool fullscreenByTheGame() {
+  return false;
 }
 
 void decodeSideBySide(std::vector<DecodedTexture>& files) {

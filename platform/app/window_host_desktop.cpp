@@ -10,6 +10,7 @@ namespace kr {
 
 int Session::runFrames() {
   WindowHost host(*this);
+  pads_ = &host.pads_;
   Uint64 last = sdl().GetPerformanceCounter();
   const double frequency = static_cast<double>(sdl().GetPerformanceFrequency());
   int status = 0;
@@ -28,6 +29,7 @@ int Session::runFrames() {
     }
   }
   for (SDL_GameController* pad : host.pads_) sdl().GameControllerClose(pad);
+  pads_ = nullptr;
   rememberWindowPlace();
   flush();
   return status;

@@ -54,6 +54,7 @@ int Session::runFrames() {
   // Touches drive the joystick and buttons as fingers; a synthetic mouse would press twice.
   sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   static WindowHost* pageHost = new WindowHost(*this);
+  pads_ = &pageHost->pads_;
   static PageLoop loop{this, pageHost, emscripten_get_now(), engine_.get()};
   page::attach(*this);
   // Never returns: the page owns the loop from here on.
