@@ -25,7 +25,7 @@ class Renderer;
 // types and variables and gives the engine the game's state.
 using GameInstaller = std::function<void(Engine&)>;
 
-class Session : public DisplayMode {
+class Session final : public DisplayMode {
  public:
   // Opens the store, audio and engine, installs the game and loads the first scene. On failure
   // returns null with one line in `error` (a broken scene file, settings file or build list, or,
