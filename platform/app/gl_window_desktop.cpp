@@ -7,6 +7,11 @@
 namespace kr {
 
 bool GlWindow::displayNamed(std::string& why) {
+  // The class the desktop entry's StartupWMClass names, and the Wayland app id: the desktop finds
+  // the entry's name and icon for the window by it. SDL reads them from the environment as its
+  // video system starts (a player's own setting stays).
+  ::setenv("SDL_VIDEO_X11_WMCLASS", "org.kickroll.Kickroll", 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.kickroll.Kickroll", 0);
   auto set = [](const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -30,10 +35,6 @@ uint32_t GlWindow::prepareContext(bool offscreen, int&, int&) {
 }
 
 void GlWindow::placeWindow(int& x, int& y, int& width, int& height, bool sizeGiven, const WindowPlace& kept) {
-  // The class the desktop entry's StartupWMClass names, and the Wayland app id: the desktop finds
-  // the entry's name and icon for the window by it.
-  sdl().SetHint("SDL_VIDEO_X11_WMCLASS", "org.kickroll.Kickroll");
-  sdl().SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "org.kickroll.Kickroll");
   // The last place, while a display still holds all of it (a monitor may have gone since).
   if (kept.known() && !sizeGiven) {
     for (int d = 0, n = sdl().GetNumVideoDisplays(); d < n; ++d) {
