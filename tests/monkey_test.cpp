@@ -2,7 +2,7 @@
 // steering, waits and advert outcomes, across every screen it can reach. After every move the game must still
 // hold together: a scene of the build list is loaded, the wallet and progress stay in range, time runs unless
 // the game is paused or an advert shows, and no scene failed to load. KICKROLL_MONKEY_MOVES sets the length
-// of each seed's run (300 by default; CI plays 10,000 and tools/monkey.sh takes any length).
+// of each seed's run (400 by default; CI plays 10,000 and tools/monkey.sh takes any length).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -91,10 +91,9 @@ class Monkey : public GameTest, public ::testing::WithParamInterface<unsigned> {
 long movesToPlay() {
   const char* text = std::getenv("KICKROLL_MONKEY_MOVES");
   long n = text ? std::strtol(text, nullptr, 10) : 0;
-  // Taps during a fade are swallowed, so a short run needs more moves; and the more buttons a screen
-  // has, the longer a monkey stays on it (at 400, one seed saw five screens once the options gained
-  // the view's button).
-  return n > 0 ? n : 500;
+  // Taps during a fade are swallowed, so a short run needs more moves; keys and the pad's back and
+  // pause keep a monkey from lingering on a screen of many buttons.
+  return n > 0 ? n : 400;
 }
 
 TEST_P(Monkey, KeepsTheGameWholeMoveAfterMove) {
