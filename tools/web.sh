@@ -28,7 +28,7 @@ if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sour
   "${as_root[@]}" apt-get update -q
 fi
 missing=()
-for p in emscripten nodejs tcl python3 fonts-dejavu-core libstb-dev libglm-dev nlohmann-json3-dev; do
+for p in emscripten nodejs tcl python3 fonts-dejavu-core fonttools libstb-dev libglm-dev nlohmann-json3-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -10,6 +10,10 @@
 namespace kr::game {
 namespace {
 
+// How long a phone buzzes: a firm one for a crash, a tick for a checkpoint.
+constexpr int kCrashVibrationMs = 120;
+constexpr int kCheckpointVibrationMs = 35;
+
 // The tags that end a run, in the order they are tested, with the clip each plays. "Border" is
 // tested between "Obstacle" and "Horse" and only sounds.
 struct CrashTag {
@@ -63,6 +67,7 @@ void PlayerCollision::onContactBegin(Object& other) {
 
 void PlayerCollision::crash(const Clip& clip) {
   playOneShot(clip);
+  engine().vibrate(kCrashVibrationMs);
   if (crashMoment) crashMoment->Play();
   static constexpr const Exit& crash = exitNamed("a crash");
   leave(*this, sceneFader, crash);
@@ -80,6 +85,7 @@ void PlayerCollision::Play() {
 
 void PlayerCollision::PassCheckpoint() {
   playOneShot(checkpoint);
+  engine().vibrate(kCheckpointVibrationMs);
   if (checkpointFlash) checkpointFlash->Play();
 }
 

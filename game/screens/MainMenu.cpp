@@ -11,6 +11,7 @@ namespace kr::game {
 
 void MainMenu::describe(TypeBuilder<MainMenu>& t) {
   t.field("sceneFader", &MainMenu::sceneFader);
+  t.field("quitButton", &MainMenu::quitButton);
   describeExits(t, "MainMenu");
   t.handler("QuitGame", &MainMenu::QuitGame);
 }
@@ -18,6 +19,7 @@ void MainMenu::describe(TypeBuilder<MainMenu>& t) {
 void MainMenu::onActivate() {
   Progress(engine()).loadLevelReached();
   Looks(engine()).loadSelection();
+  if (quitButton && !engine().canQuit()) quitButton->setActive(false);
 }
 
 void MainMenu::QuitGame() {

@@ -1,5 +1,6 @@
 // The main menu: on arrival it reloads the saved progress and look; its buttons lead to the
-// country select, the options, the shop, or out of the game.
+// country select, the options, the shop, or out of the game (Quit shows only where the game can
+// quit: a browser page cannot close itself).
 #pragma once
 #include "platform/core/type_registry.h"
 
@@ -16,6 +17,7 @@ class MainMenu : public Behaviour {
   void QuitGame();
 
   SceneFader* sceneFader = nullptr;
+  Object* quitButton = nullptr;
 };
 
 }  // namespace kr::game

@@ -12,4 +12,7 @@ bool systemPrefersReducedMotion();
 // Whether the game itself can switch fullscreen (the page's fullscreen waits for a tap).
 bool fullscreenByTheGame();
 
+// Whether the game can end itself: a desktop process can, a browser page cannot close its tab.
+bool hostCanQuit();
+
 }  // namespace kr

@@ -119,6 +119,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
       assets,  s->generatedFolder_, std::make_shared<const nlohmann::ordered_json>(std::move(settings))};
   s->engine_ = std::make_unique<Engine>(std::move(services), std::move(buildList));
   s->engine_->setScreenSize(options.width, options.height);
+  s->engine_->setCanQuit(hostCanQuit());
   if (game) game(*s->engine_);
   s->adverts_ = std::make_unique<LocalAdvertService>(
       *s->engine_, LocalAdvertSettings::read(s->engine_->settings(), s->log_));

@@ -44,6 +44,10 @@ std::string binaryFolder() {
   return slash == std::string::npos ? std::string() : binary.substr(0, slash + 1);
 }
 
+bool hostCanQuit() {
+  return true;
+}
+
 std::string defaultPrefsFile(std::string& note) {
   note.clear();
   std::string folder, why;

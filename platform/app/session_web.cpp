@@ -18,6 +18,10 @@ std::string binaryFolder() {
   return folder;
 }
 
+bool hostCanQuit() {
+  return false;
+}
+
 std::string defaultPrefsFile(std::string& note) {
   note.clear();
   // The page mounts IndexedDB here and loads it before the game starts (platform/app/web/page.js).

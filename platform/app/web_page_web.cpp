@@ -13,6 +13,7 @@
 #include "platform/app/session.h"
 #include "platform/app/web_page.h"
 #include "platform/base/printable.h"
+#include "platform/core/engine.h"
 #include "platform/core/save_notice.h"
 #include "platform/core/scene.h"
 #include "platform/draw/canvas.h"
@@ -65,6 +66,27 @@ EM_JS(char*, takeStorageProblem, (), {
 EM_JS(void, markReady, (), { Module.kickrollMarkReady(); });
 EM_JS(double, pagePixelDensity, (), { return Module.kickrollPixelDensity(); });
 EM_JS(void, markFirstFrame, (), { Module.kickrollMarkFirstFrame(); });
+EM_JS(void, pageVibrate, (int milliseconds), { Module.kickrollVibrate(milliseconds); });
+EM_JS(void, pageKeepAwake, (int on), { Module.kickrollKeepAwake(!!on); });
+
+// A vibration the frame asked for (a crash, a checkpoint), unless the player turned haptics off.
+void playVibration(Engine& engine) {
+  int milliseconds = engine.takeVibration();
+  if (milliseconds > 0 && engine.prefs().getInt("optionsHaptics", 1) != 0) pageVibrate(milliseconds);
+}
+
+// The screen stays awake while a level runs (a ball in play, not paused): a phone must not dim in
+// the middle of a run that needs no touch for a while. Any other screen lets it sleep.
+bool g_keptAwake = false;
+void keepAwakeWhilePlaying(Engine& engine) {
+  const Scene* scene = engine.scene();
+  const Object* player = scene ? scene->find("Player") : nullptr;
+  bool playing = player && player->body && engine.time().timeScale() > 0;
+  if (playing == g_keptAwake) return;
+  g_keptAwake = playing;
+  pageKeepAwake(playing);
+}
+
 EM_JS(double, safeInset, (int side),
       { return Module.kickrollSafeInsets ? Module.kickrollSafeInsets()[side] : 0; });
 
@@ -103,6 +125,8 @@ void afterFrame(Session& session) {
     g_wal = wal;
     requestSaveFlush();
   }
+  playVibration(session.engine());
+  keepAwakeWhilePlaying(session.engine());
   if (!g_firstFrameMarked) {
     g_firstFrameMarked = true;
     markFirstFrame();

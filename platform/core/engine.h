@@ -1,11 +1,13 @@
 // The engine: the services behaviours call (scenes, time, physics, store, audio, log), and the one
 // frame() function that every backend calls. The frame order is written down in engine.cpp.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -130,6 +132,15 @@ class Engine {
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Whether the host can end the game at all: a browser page cannot close itself, so the game hides
+  // its Quit there. Set by the host before the first scene loads.
+  bool canQuit() const { return canQuit_; }
+  void setCanQuit(bool can) { canQuit_ = can; }
+
+  // A short vibration the game asks for (a crash, a checkpoint), in milliseconds; the host plays
+  // the longest one asked for in a frame where the device can, and the player's options allow.
+  void vibrate(int milliseconds) { vibration_ = std::max(vibration_, milliseconds); }
+  int takeVibration() { return std::exchange(vibration_, 0); }
 
   // Clips started since the last call, by the field that holds them (the harness reports these).
   void recordSound(const std::string& field) { soundsPlayed_.push_back(field); }
@@ -185,6 +196,8 @@ class Engine {
   float interpolation_ = 0;
   uint64_t frameCount_ = 0;
   bool quitRequested_ = false;
+  bool canQuit_ = true;
+  int vibration_ = 0;
   bool anyMarked_ = false;
   bool everLoaded_ = false;
 };

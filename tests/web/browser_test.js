@@ -37,6 +37,8 @@ const romania = JSON.parse(fs.readFileSync(path.join(__dirname, '../../assets/sc
 const at = (name) => romania.objects.find((o) => o.name === name).position.join(' ');
 const firstCoin = at('Coin1');
 const finishLine = at('Finish');
+const firstObstacle = at('Obstacle1');
+const firstCheckpoint = at('CheckPoint1');
 
 // Menu -> country select -> Romania, a coin picked up, the finish line crossed.
 const script = `press MainMenu.PlayGame
@@ -61,6 +63,13 @@ function ruleOutcomes(lines) {
   }));
 }
 
+const gzipCache = new Map();
+function gzipped(name, body) {
+  const key = `${name}:${body.length}:${body.subarray(0, 64).toString('hex')}`;
+  if (!gzipCache.has(key)) gzipCache.set(key, zlib.gzipSync(body, {level: 9}));
+  return gzipCache.get(key);
+}
+
 function serve() {
   const server = http.createServer((req, res) => {
     const name = new URL(req.url, 'http://x').pathname.slice(1) || 'index.html';
@@ -77,10 +86,16 @@ function serve() {
       res.writeHead(503).end();
       return;
     }
-    res.writeHead(200, {'Content-Type': types[name.split('.').pop()], 'Cache-Control': 'no-store'});
+    // Compressed as a web server would serve it, so the network emulation below counts real bytes.
     const file = path.join(buildDir, name);
-    if (network.replace[name]) res.end(network.replace[name](fs.readFileSync(file, 'utf8')));
-    else fs.createReadStream(file).pipe(res);
+    let body = network.replace[name] ? Buffer.from(network.replace[name](fs.readFileSync(file, 'utf8')))
+                                     : fs.readFileSync(file);
+    const headers = {'Content-Type': types[name.split('.').pop()], 'Cache-Control': 'no-store'};
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !name.endsWith('.png')) {
+      body = gzipped(name, body);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    res.writeHead(200, headers).end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -471,6 +486,70 @@ async function phoneDraw(browser, url) {
         p90: +times[Math.floor(times.length * 0.9)].toFixed(2), max: +times[times.length - 1].toFixed(2)};
     });
 
+    await check('a page cannot quit: the main menu has no Quit', async () => {
+      await run(page, 'load Menu\nframes 2');
+      const quit = JSON.parse((await run(page, 'objects'))[0]).find((o) => o.name === 'QuitButton');
+      assert.ok(quit, 'the menu has its Quit button');
+      assert.equal(quit.active, false, 'hidden');
+    });
+
+    await check('a crash and a checkpoint vibrate the phone, unless haptics are off; a level keeps it awake', async () => {
+      // The phone's own APIs, recorded: headless Chromium has no motor and no screen to dim.
+      await page.evaluate(() => {
+        window.buzzes = [];
+        Object.defineProperty(navigator, 'vibrate', {configurable: true, value: (ms) => buzzes.push(ms) > 0});
+        window.locks = 0;
+        Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {request: async () => {
+          locks += 1;
+          const lock = new EventTarget();
+          lock.release = async () => { locks -= 1; lock.dispatchEvent(new Event('release')); };
+          return lock;
+        }}});
+      });
+      const buzzes = () => page.evaluate(() => buzzes.splice(0));
+      await run(page, 'pref-int optionsHaptics 1\nload Romania\nframes 2');
+      await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+      assert.equal(await page.evaluate(() => [kickroll.awake, locks].join()), 'true,1', 'awake in a level');
+      await run(page, `place Player ${firstCheckpoint}\nframes 3`);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const tick = await buzzes();
+      assert.equal(tick.length, 1, `checkpoint: ${JSON.stringify(tick)}`);
+      await run(page, `place Player ${firstObstacle}\nframes 3`);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const crash = await buzzes();
+      assert.equal(crash.length, 1, `crash: ${JSON.stringify(crash)}`);
+      assert.ok(crash[0] > tick[0], 'a crash buzzes longer than a checkpoint');
+      await run(page, 'load Menu\nframes 2');
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      assert.equal(await page.evaluate(() => [kickroll.awake, locks].join()), 'false,0', 'the menu lets it sleep');
+
+      await run(page, 'pref-int optionsHaptics 0\nload Romania\nframes 2');
+      await run(page, `place Player ${firstObstacle}\nframes 3`);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      assert.deepEqual(await buzzes(), [], 'haptics off');
+      await run(page, 'pref-int optionsHaptics 1\nload Menu\nframes 2');
+    });
+
+    await check('a lost WebGL context says so, and the game comes back with its save', async () => {
+      await run(page, 'pref-int contextProbe 5\nload Romania\nframes 30');
+      await page.evaluate(() => {
+        window.gone = Module.ctx.getExtension('WEBGL_lose_context');
+        gone.loseContext();
+      });
+      await page.waitForFunction(() => document.body.classList.contains('message'), {timeout: 10000});
+      assert.match(await page.evaluate(() => document.getElementById('message').innerText), /graphics/);
+      assert.equal(await page.evaluate(() => kickroll.run('state').then((l) => JSON.parse(l[0]).vars['PauseMenu.gameIsPaused'])),
+                   true, 'the level paused');
+      await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 60000}),
+                         page.evaluate(() => gone.restoreContext())]);
+      await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+      const s = await state(page);
+      assert.equal(s.prefs.contextProbe, 5, 'the save was kept');
+      assert.equal(await page.evaluate(() => document.body.classList.contains('message')), false);
+      const png = await page.screenshot();
+      assert.ok(await distinctColours(page, png) > 50, 'the game draws again');
+    });
+
     await check('the page is an installable app: manifest, icons, favicon', async () => {
       const manifest = JSON.parse(fs.readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
       assert.equal(manifest.display, 'fullscreen');
@@ -587,10 +666,39 @@ async function phoneDraw(browser, url) {
 
     await check('the download stays under 10 MB compressed', async () => {
       let total = 0;
-      for (const f of files) total += zlib.gzipSync(fs.readFileSync(path.join(buildDir, f)), {level: 9}).length;
+      report.downloadGzipByFile = {};
+      for (const f of files) {
+        const data = fs.readFileSync(path.join(buildDir, f));
+        const size = f.endsWith('.png') ? data.length : gzipped(f, data).length;
+        report.downloadGzipByFile[f] = size;
+        total += size;
+      }
       report.downloadGzipBytes = total;
       assert.ok(total < 10 * 1024 * 1024, `${total} bytes`);
     });
+
+    // A figure, not a check: the first visit's menu over a 9 Mbit/s line (Chromium's network
+    // emulation, 40 ms latency, nothing cached).
+    {
+      const context = await browser.createBrowserContext();
+      try {
+        const tab = await context.newPage();
+        const cdp = await tab.createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', {cacheDisabled: true});
+        await cdp.send('Network.emulateNetworkConditions', {offline: false, latency: 40,
+          downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8});
+        await tab.setViewport({width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2.625});
+        await tab.goto(url, {waitUntil: 'load', timeout: 120000});
+        await tab.waitForFunction(() => window.kickroll && kickroll.firstFrameMs, {timeout: 180000});
+        report.firstMenuAt9MbitMs = Math.round(await tab.evaluate(() => kickroll.firstFrameMs));
+        await tab.screenshot({path: path.join(outDir, 'menu-412x915@2.625.png')});
+      } catch (e) {
+        console.log(`     no 9 Mbit/s figure: ${e.message}`);
+      } finally {
+        await context.close();
+      }
+    }
   } finally {
     await browser.close();
     server.close();

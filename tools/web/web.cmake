@@ -8,6 +8,18 @@ if(NOT KICKROLL_WEB_PREFIX OR NOT KICKROLL_WEB_GENERATED)
   message(FATAL_ERROR "The web build is configured by tools/web.sh (KICKROLL_WEB_PREFIX, KICKROLL_WEB_GENERATED)")
 endif()
 set(KICKROLL_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The page packs the font cut to the characters the game draws: the codepoints every size of the
+# font atlas bakes (atlasCodepoints() in platform/render/font_atlas.cpp: ASCII and Latin-1), with
+# their kerning; 18 KB instead of 705 KB. Debian's fonttools cuts it.
+find_program(KICKROLL_PYFTSUBSET pyftsubset REQUIRED)
+set(KICKROLL_WEB_CUT_FONT ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${KICKROLL_WEB_CUT_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${KICKROLL_PYFTSUBSET} ${KICKROLL_WEB_FONT} --unicodes=U+0020-007E,U+00A0-00FF
+    --layout-features=kern --no-hinting --output-file=${KICKROLL_WEB_CUT_FONT}
+  DEPENDS ${KICKROLL_WEB_FONT}
+  COMMENT "Cutting the font to the characters the game draws")
+add_custom_target(kickroll_web_font DEPENDS ${KICKROLL_WEB_CUT_FONT})
 
 # Exceptions carry the scene loader's and the settings' errors: catching them must work in wasm too.
 add_compile_options(-fexceptions)
@@ -39,7 +51,7 @@ function(kickroll_web_page target)
     "SHELL:--pre-js ${web}/page.js" "SHELL:--shell-file ${web}/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${KICKROLL_WEB_GENERATED}@/generated"
-    "SHELL:--preload-file ${KICKROLL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+    "SHELL:--preload-file ${KICKROLL_WEB_CUT_FONT}@/fonts/DejaVuSans-Bold.ttf"
     # The icons are the page's (beside it, for the browser and the home screen), not the game's.
     "SHELL:--exclude-file */textures/icon*" "SHELL:--exclude-file */textures/apple-touch-icon*")
   # The manifest, icons, the build's version and sizes in index.html, and the offline copy (sw.js).
@@ -49,6 +61,8 @@ function(kickroll_web_page target)
     VERBATIM)
   # The data file is packed at link time: a changed scene, sound or texture links the page again.
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/* ${KICKROLL_WEB_GENERATED}/*)
+  add_dependencies(${target} kickroll_web_font)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${KICKROLL_WEB_CUT_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${web}/page.js;${web}/shell.html;${web}/library.js;${web}/sw.js;${web}/manifest.webmanifest;${CMAKE_SOURCE_DIR}/tools/web/finish_page.py;${data}")
 endfunction()

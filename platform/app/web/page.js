@@ -282,6 +282,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     ready: false,          // true once the first scene has loaded
     firstFrameMs: null,    // page time of the first drawn frame
     saved: 0,              // completed flushes of the save to IndexedDB
+    awake: false,          // true while the page holds the screen's wake lock (a level runs)
     // Runs harness commands (the protocol of `kickroll --headless --script`) and resolves to their
     // output lines; rejects with the harness's error lines when a command fails.
     run: function (text) {
@@ -424,6 +425,74 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     window.addEventListener('touchmove', function () {}, {passive: true});
   }
 
+  // What the game asks of the phone itself: a short vibration (a crash, a checkpoint) and a screen
+  // that stays awake while a level runs. Browsers without them (no `vibrate`, no wake lock, or a page
+  // that is not a secure context) play on without.
+  function keepAwakeAndVibrate() {
+    Module.kickrollVibrate = function (milliseconds) {
+      if (navigator.vibrate) {
+        try {
+          navigator.vibrate(milliseconds);
+        } catch (e) {}
+      }
+    };
+    var wanted = false;    // a level runs
+    var sentinel = null;   // the wake lock held
+    var asking = false;
+    function update() {
+      if (wanted && document.visibilityState === 'visible' && !sentinel && !asking && navigator.wakeLock) {
+        asking = true;
+        navigator.wakeLock.request('screen').then(function (held) {
+          asking = false;
+          sentinel = held;
+          kickroll.awake = true;
+          // The browser lets go when the page hides; a visible page asks again.
+          held.addEventListener('release', function () {
+            if (sentinel !== held) return;
+            sentinel = null;
+            kickroll.awake = false;
+          });
+          if (!wanted) update();
+        }, function () {
+          asking = false;  // refused (a battery saver, not a secure context): the screen may dim
+        });
+      } else if (!wanted && sentinel) {
+        var held = sentinel;
+        sentinel = null;
+        kickroll.awake = false;
+        held.release();
+      }
+    }
+    Module.kickrollKeepAwake = function (on) {
+      wanted = on;
+      update();
+    };
+    document.addEventListener('visibilitychange', update);
+  }
+
+  // A lost WebGL context (the browser restarted its GPU process, or took the GPU from a page in the
+  // background): the level pauses, the save is flushed, the player is told, and when the browser
+  // gives the context back the page starts the game again from its save. Without preventDefault()
+  // on the loss the browser would never give it back.
+  function comeBackFromALostContext() {
+    var canvas = Module.canvas;
+    if (!canvas) return;
+    var show = typeof kickrollShowMessage === 'function' ? kickrollShowMessage : function () {};
+    canvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();
+      if (kickroll.ready) {
+        Module._kickroll_page_hidden();
+        Module.kickrollSyncSave();
+      }
+      show('The picture stopped', 'The browser took the game\'s graphics away for a moment. They ' +
+           'come back by themselves, and your progress is kept.');
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      show('The picture is back', 'Starting the game again where your save left it...');
+      kickroll.flushed().then(function () { location.reload(); });
+    });
+  }
+
   // The first touch: browsers let a page go fullscreen, lock the orientation and play sound only
   // from inside a user gesture.
   var firstTouch = true;
@@ -445,4 +514,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
 
   followFingers();
+  keepAwakeAndVibrate();
+  comeBackFromALostContext();
 })();
