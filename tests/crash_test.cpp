@@ -36,6 +36,7 @@ TEST_P(CrashByTag, PlaysItsClipAndFadesToTheDeathScreenWithTheBookkeeping) {
   EXPECT_EQ(s["vars"]["RewardedAdsScript.buttonCounter"], 1);
   EXPECT_EQ(s["vars"]["RewardedAdsScript.buildIndex"], 13);
   EXPECT_EQ(s["vars"]["EndMenu.buildIndex"], 13);
+  EXPECT_GT(engine().takeVibration(), 0) << "a crash buzzes the phone";
   run("until-scene DeathMenu 0.5");
 }
 
