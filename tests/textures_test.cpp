@@ -1,13 +1,17 @@
 // The painted textures: every one the shop and the levels' looks name exists, the ball's textures
-// close round the ball without a seam or a pinch at the poles, and the shop's cut-out pictures have
-// clear surrounds.
+// close round the ball without a seam or a pinch at the poles, the shop's cut-out pictures have
+// clear surrounds, and a texture may come as JPEG.
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "game/shop/Manager.h"
 #include "game/shop/ShopPreview.h"
+#include "platform/app/texture_file.h"
 #include "tests/game_fixture.h"
 
 namespace kr::test {
@@ -92,6 +96,38 @@ TEST_F(TexturesTest, TheShopsCutOutsHaveClearSurrounds) {
   ASSERT_TRUE(read("trailStripe", ribbon));
   for (int x : {0, ribbon.width - 1}) EXPECT_LT(ribbon.at(x, ribbon.height / 2)[3], 8) << x;
   EXPECT_GT(ribbon.at(ribbon.width * 3 / 4, ribbon.height / 2)[3], 150);
+}
+
+// The page's download carries opaque textures as JPEG in place of their PNG: a name finds its .jpg
+// when there is no .png, and a .png, where there is one, is the one read.
+TEST(TextureFiles, ANameWithoutItsPngReadsItsJpeg) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kickroll-jpeg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "textures");
+  std::vector<unsigned char> red(8 * 4 * 3);
+  for (size_t i = 0; i < red.size(); i += 3) red[i] = 255;
+  ASSERT_TRUE(stbi_write_jpg((folder / "textures/plain.jpg").c_str(), 8, 4, 3, red.data(), 90));
+  DecodedTexture jpeg = DecodedTexture::named("plain", folder.string());
+  jpeg.decode();
+  ASSERT_NE(jpeg.pixels, nullptr) << jpeg.why;
+  EXPECT_EQ(jpeg.width, 8);
+  EXPECT_GT(jpeg.pixels[0], 200);  // red
+  EXPECT_LT(jpeg.pixels[1], 60);
+  stbi_image_free(jpeg.pixels);
+
+  std::vector<unsigned char> blue(2 * 2 * 3, 0);
+  for (size_t i = 2; i < blue.size(); i += 3) blue[i] = 255;
+  ASSERT_TRUE(stbi_write_png((folder / "textures/plain.png").c_str(), 2, 2, 3, blue.data(), 6));
+  DecodedTexture png = DecodedTexture::named("plain", folder.string());
+  png.decode();
+  ASSERT_NE(png.pixels, nullptr) << png.why;
+  EXPECT_EQ(png.width, 2);
+  stbi_image_free(png.pixels);
+
+  DecodedTexture none = DecodedTexture::named("missing", folder.string());
+  none.decode();
+  EXPECT_EQ(none.pixels, nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ if [ -z "$generated" ]; then
   generated=$root/build/web-tools/generated
 fi
 generated=$(cd "$generated" && pwd)
+# The page downloads them smaller: clips at 22050 Hz, opaque textures as JPEG (tools/web/shrink_media.cpp).
+mkdir -p build/web-media
+c++ -std=c++20 -O2 -o build/web-media/shrink_media tools/web/shrink_media.cpp -lstb
+build/web-media/shrink_media "$generated" build/web-media/generated
+generated=$root/build/web-media/generated
 
 # --- the wasm libraries, then the game ---------------------------------------------------------
 KICKROLL_JOBS=$jobs bash tools/web/build-deps.sh

@@ -1,5 +1,7 @@
 #include "platform/app/texture_file.h"
 
+#include <sys/stat.h>
+
 #include "platform/base/regular_file.h"
 
 namespace kr {
@@ -11,11 +13,20 @@ constexpr int kMaxTextureSide = 8192;
 }  // namespace
 
 void DecodedTexture::decode() {
-  // Textures are PNGs that our generator wrote at build time, named by their file stem.
+  // Textures are pictures that our generator wrote at build time, named by their file stem.
   bool safe = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
   if (!safe) {
     why = "is not named by a plain texture name";
     return;
+  }
+  // The page's download carries its opaque textures as JPEG, a third of the bytes, in place of the
+  // PNG (tools/web/shrink_media.cpp): the same name with .jpg when there is no .png.
+  struct stat st;
+  const std::string png = ".png";
+  if (::stat(file.c_str(), &st) != 0 && file.size() > png.size() &&
+      file.compare(file.size() - png.size(), png.size(), png) == 0) {
+    std::string jpeg = file.substr(0, file.size() - png.size()) + ".jpg";
+    if (::stat(jpeg.c_str(), &st) == 0) file = jpeg;
   }
   // A FIFO there would hang the game, and a small PNG can claim a huge picture: the size of the
   // file and of the picture are checked before anything is decoded.

@@ -486,6 +486,18 @@ async function phoneDraw(browser, url) {
         p90: +times[Math.floor(times.length * 0.9)].toFixed(2), max: +times[times.length - 1].toFixed(2)};
     });
 
+    await check('back in a running level pauses it', async () => {
+      await run(page, 'load Romania\nframes 1');
+      await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
+      await page.evaluate(() => history.back());  // the phone's back gesture
+      const s = await until(page, 'the pause', (s) => s.vars['PauseMenu.gameIsPaused'] === true, 10);
+      assert.equal(s.scene.name, 'Romania');
+      assert.equal(s.timeScale, 0);
+      await page.evaluate(() => history.back());  // and on the pause panel, back resumes
+      const resumed = await until(page, 'the resume', (s) => s.vars['PauseMenu.gameIsPaused'] === false, 10);
+      assert.equal(resumed.timeScale, 1);
+    });
+
     await check('a page cannot quit: the main menu has no Quit', async () => {
       await run(page, 'load Menu\nframes 2');
       const quit = JSON.parse((await run(page, 'objects'))[0]).find((o) => o.name === 'QuitButton');
@@ -664,7 +676,7 @@ async function phoneDraw(browser, url) {
       report.phoneDraw = await phoneDraw(browser, url);
     });
 
-    await check('the download stays under 10 MB compressed', async () => {
+    await check('the download stays under 6 MB compressed', async () => {
       let total = 0;
       report.downloadGzipByFile = {};
       for (const f of files) {
@@ -674,7 +686,7 @@ async function phoneDraw(browser, url) {
         total += size;
       }
       report.downloadGzipBytes = total;
-      assert.ok(total < 10 * 1024 * 1024, `${total} bytes`);
+      assert.ok(total < 6e6, `${total} bytes`);
     });
 
     // A figure, not a check: the first visit's menu over a 9 Mbit/s line (Chromium's network
