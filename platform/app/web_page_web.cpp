@@ -166,6 +166,17 @@ EMSCRIPTEN_KEEPALIVE void kickroll_page_hidden() {
   if (g_session) g_session->flush();
 }
 
+// The page has its WebGL context back after losing it: every GL object is made again. 1 when the
+// game draws again; 0 (said in the log) when the page must start the game again instead.
+EMSCRIPTEN_KEEPALIVE int kickroll_context_restored() {
+  if (!g_session) return 0;
+  std::string error;
+  if (g_session->rebuildGraphics(error)) return 1;
+  g_session->log().write("The graphics could not be made again after the browser restored them (" + error +
+                         "); the page starts the game again from its save");
+  return 0;
+}
+
 // The phone's back gesture: the next frame presses the screen's back button.
 EMSCRIPTEN_KEEPALIVE void kickroll_back() {
   kr::page::g_back = true;

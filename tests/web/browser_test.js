@@ -490,12 +490,11 @@ async function phoneDraw(browser, url) {
       await run(page, 'load Romania\nframes 1');
       await until(page, 'the kick', (s) => s.player && s.player.velocity[2] > 5);
       await page.evaluate(() => history.back());  // the phone's back gesture
-      const s = await until(page, 'the pause', (s) => s.vars['PauseMenu.gameIsPaused'] === true, 10);
+      const paused = (s) => s.vars['PauseMenu.gameIsPaused'] === true && s.timeScale === 0;
+      const s = await until(page, 'the pause', paused, 10);
       assert.equal(s.scene.name, 'Romania');
-      assert.equal(s.timeScale, 0);
       await page.evaluate(() => history.back());  // and on the pause panel, back resumes
-      const resumed = await until(page, 'the resume', (s) => s.vars['PauseMenu.gameIsPaused'] === false, 10);
-      assert.equal(resumed.timeScale, 1);
+      await until(page, 'the resume', (s) => s.vars['PauseMenu.gameIsPaused'] === false && s.timeScale === 1, 10);
     });
 
     await check('a page cannot quit: the main menu has no Quit', async () => {
@@ -542,7 +541,7 @@ async function phoneDraw(browser, url) {
       await run(page, 'pref-int optionsHaptics 1\nload Menu\nframes 2');
     });
 
-    await check('a lost WebGL context says so, and the game comes back with its save', async () => {
+    await check('a lost WebGL context says so, and the game draws again where it was', async () => {
       await run(page, 'pref-int contextProbe 5\nload Romania\nframes 30');
       await page.evaluate(() => {
         window.gone = Module.ctx.getExtension('WEBGL_lose_context');
@@ -552,14 +551,19 @@ async function phoneDraw(browser, url) {
       assert.match(await page.evaluate(() => document.getElementById('message').innerText), /graphics/);
       assert.equal(await page.evaluate(() => kickroll.run('state').then((l) => JSON.parse(l[0]).vars['PauseMenu.gameIsPaused'])),
                    true, 'the level paused');
-      await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 60000}),
-                         page.evaluate(() => gone.restoreContext())]);
-      await page.waitForFunction(() => window.kickroll && kickroll.ready && kickroll.firstFrameMs, {timeout: 120000});
+      await page.evaluate(() => gone.restoreContext());
+      await page.waitForFunction(() => !document.body.classList.contains('message'), {timeout: 30000});
+      // The game made its graphics again in place: the same page, the level still paused, drawn.
+      assert.equal(await page.evaluate(() => typeof gone), 'object', 'no reload');
       const s = await state(page);
-      assert.equal(s.prefs.contextProbe, 5, 'the save was kept');
-      assert.equal(await page.evaluate(() => document.body.classList.contains('message')), false);
-      const png = await page.screenshot();
+      assert.equal(s.scene.name, 'Romania');
+      assert.equal(s.vars['PauseMenu.gameIsPaused'], true);
+      assert.equal(s.prefs.contextProbe, 5);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const png = await page.screenshot({path: path.join(outDir, 'after-lost-context.png')});
       assert.ok(await distinctColours(page, png) > 50, 'the game draws again');
+      await page.evaluate(() => history.back());  // resume, as a player would
+      await until(page, 'the resume', (s) => s.vars['PauseMenu.gameIsPaused'] === false, 10);
     });
 
     await check('the page is an installable app: manifest, icons, favicon', async () => {

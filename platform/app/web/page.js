@@ -472,8 +472,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // A lost WebGL context (the browser restarted its GPU process, or took the GPU from a page in the
   // background): the level pauses, the save is flushed, the player is told, and when the browser
-  // gives the context back the page starts the game again from its save. Without preventDefault()
-  // on the loss the browser would never give it back.
+  // gives the context back the game makes its graphics again and goes on (paused) where it was; if
+  // that fails, the page starts the game again from its save. Without preventDefault() on the loss
+  // the browser would never give it back.
   function comeBackFromALostContext() {
     var canvas = Module.canvas;
     if (!canvas) return;
@@ -488,6 +489,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
            'come back by themselves, and your progress is kept.');
     });
     canvas.addEventListener('webglcontextrestored', function () {
+      // A restored context has none of the extensions the first one had turned on: turn them on
+      // again (emscripten does it once per context) before the game makes its graphics.
+      if (typeof GL !== 'undefined' && GL.currentContext) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+      }
+      if (kickroll.ready && Module._kickroll_context_restored()) {
+        if (typeof kickrollHideMessage === 'function') kickrollHideMessage();
+        return;
+      }
       show('The picture is back', 'Starting the game again where your save left it...');
       kickroll.flushed().then(function () { location.reload(); });
     });
