@@ -549,8 +549,8 @@ async function phoneDraw(browser, url) {
       });
       await page.waitForFunction(() => document.body.classList.contains('message'), {timeout: 10000});
       assert.match(await page.evaluate(() => document.getElementById('message').innerText), /graphics/);
-      assert.equal(await page.evaluate(() => kickroll.run('state').then((l) => JSON.parse(l[0]).vars['PauseMenu.gameIsPaused'])),
-                   true, 'the level paused');
+      // The page's next frame pauses the level.
+      await until(page, 'the pause', (s) => s.vars['PauseMenu.gameIsPaused'] === true, 10);
       await page.evaluate(() => gone.restoreContext());
       await page.waitForFunction(() => !document.body.classList.contains('message'), {timeout: 30000});
       // The game made its graphics again in place: the same page, the level still paused, drawn.
