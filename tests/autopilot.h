@@ -8,6 +8,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <set>
 #include <string>
@@ -26,7 +27,12 @@ inline const std::set<std::string>& crashTags() {
 
 class Bot {
  public:
-  Bot(float reactionSeconds, float viewDistance) : delay_(reactionSeconds), view_(viewDistance) {}
+  // A player: steers on what it saw `reactionSeconds` ago, sees what stands within `viewDistance`
+  // of road ahead (nearer than that an obstacle is drawn too small to read on a phone), and its
+  // thumb wanders: `noise` is how far, as a share of full stick, the steering drifts off what it
+  // means, seeded so a run replays exactly.
+  Bot(float reactionSeconds, float viewDistance, float noise = 0.0f, uint64_t seed = 0)
+      : delay_(reactionSeconds), view_(viewDistance), noise_(noise), random_(seed) {}
 
   float axis(Engine& engine) {
     Scene* scene = engine.scene();
@@ -42,7 +48,11 @@ class Bot {
     history_.push_back(look(*scene, now, p.z));
     while (history_.size() > 1 && history_[1].time <= now - delay_ + 1e-9) history_.pop_front();
     const Snapshot& seen = history_.front();
-    return steer(seen, now, p, std::max(player->body->velocity().z, 20.0f));
+    const float meant = steer(seen, now, p, std::max(player->body->velocity().z, 20.0f));
+    if (noise_ <= 0) return meant;
+    // A slow wander (about a third of a second long) over what the player means.
+    wander_ = 0.95f * wander_ + 0.3f * noise_ * gaussian();
+    return std::clamp(meant + wander_, -1.0f, 1.0f);
   }
 
  private:
@@ -103,6 +113,13 @@ class Bot {
   Snapshot look(Scene& scene, double now, float ballZ) const {
     Snapshot s{now, {}};
     for (auto& o : scene.objects()) {
+      // A closed lane's painted cross is read as a person reads it: that lane is shut further on.
+      if (!o->body && o->mesh && o->name().rfind("LaneClosed", 0) == 0) {
+        const glm::vec3 m = o->transform.position;
+        if (m.z < ballZ - 4.0f || m.z > ballZ + view_) continue;
+        s.seen.push_back({{m.x - 1.6f, 0.0f, m.z + 10.0f}, {m.x + 1.6f, 1.0f, m.z + 70.0f}, nullptr, 0.0});
+        continue;
+      }
       if (!o->body || !o->activeInHierarchy() || o->markedForDestroy()) continue;
       const bool crash = crashTags().count(o->tag()) > 0;
       if (!crash && o->tag() != "Border") continue;
@@ -207,7 +224,21 @@ class Bot {
     return std::clamp((xOf(lane) - p.x) / 0.15f, -1.0f, 1.0f);
   }
 
-  float delay_, view_;
+  // A standard normal number from the bot's own seeded generator (splitmix64, Box-Muller).
+  float gaussian() {
+    auto next = [&] {
+      uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return static_cast<double>((z ^ (z >> 31)) >> 11) * (1.0 / 9007199254740992.0);
+    };
+    const double u = std::max(next(), 1e-12), v = next();
+    return static_cast<float>(std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v));
+  }
+
+  float delay_, view_, noise_;
+  uint64_t random_;
+  float wander_ = 0.0f;
   Scene* scene_ = nullptr;
   std::vector<Stretch> road_;
   std::deque<Snapshot> history_;

@@ -2,7 +2,9 @@
 # Measures how quick a player each level asks for and prints the README's difficulty table: the bot
 # of tests/autopilot.h plays every level at each reaction time with views from short to long, and
 # each cell is the shortest view (in units of road ahead) at which it still finishes ("-": none up
-# to 60). One process per level, run side by side.
+# to 60). The last column is a person's attempts: the median, over five campaigns, of the attempts a
+# bot with a 0.3 s reaction, 35 units of view and a wandering thumb needs to finish the level (7: not
+# within six). One process per level, run side by side.
 #
 #     tools/difficulty.sh                 # every level, with the suite's build (build/asan)
 #     tools/difficulty.sh Utah Peru       # only these rows
@@ -22,8 +24,8 @@ trap 'rm -rf "$out"' EXIT
 printf '%s\n' "${levels[@]}" | xargs -P "$JOBS" -I{} sh -c \
   'ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy "$1"/difficulty_test --gtest_also_run_disabled_tests \
      --gtest_filter="PlayOrder/Sweep.DISABLED_Row/$2" >"$3/$2.out" 2>"$3/$2.err" || true' _ "$BUILD" {} "$out"
-echo "| # | level | speed | length | 0.5 s | 0.35 s | 0.2 s |"
-echo "|---|---|---|---|---|---|---|"
+echo "| # | level | speed | length | 0.5 s | 0.35 s | 0.2 s | attempts |"
+echo "|---|---|---|---|---|---|---|---|"
 for level in "${levels[@]}"; do
   row=$(sed -n 's/^difficulty //p' "$out/$level.out")
   if [ -z "$row" ]; then

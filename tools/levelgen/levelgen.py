@@ -772,7 +772,7 @@ class Course:
             if i in blocked:
                 self.row(block_at, 99, 0, a, b)
                 # Painted on the road well before the bollards: this lane is closed further on.
-                for mz in (z0 - 16, z0 - 6):
+                for mz in (z0 - 30, z0 - 18):
                     self.objects.append(self.road_mark(f"LaneClosed{len(self.dividers)}{i}{int(mz)}", (a + b) / 2, mz))
             elif best is None or abs((a + b) / 2 - previous) < abs(best - previous):
                 best = (a + b) / 2
