@@ -27,7 +27,7 @@ struct World {
     log.setEcho(false);
     assets = kr::test::makeTempFolder("fuzz-assets");
     std::filesystem::copy(std::string(KICKROLL_SOURCE_ASSETS) + "/prefabs", assets + "/prefabs");
-    kr::EngineServices services{log, prefs, *audio, assets, KICKROLL_GENERATED_ASSETS};
+    kr::EngineServices services{log, prefs, *audio, assets, KICKROLL_GENERATED_ASSETS, nullptr};
     engine = std::make_unique<kr::Engine>(
         std::move(services), kr::BuildList::load(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes"));
     kr::game::install(*engine);
