@@ -89,10 +89,24 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
   EXPECT_NE(meta.str().find("<content_attribute id=\"money-advertising\">"), std::string::npos)
       << "the rating declares the adverts";
   EXPECT_NE(meta.str().find("<developer_name>"), std::string::npos);
-  // The binary names no folder of the machine that built it.
-  ShellOutcome paths =
-      shell("grep -c -F " + quoted(fs::path(KICKROLL_TEST_DIR).parent_path()) + " " + quoted(game_));
-  EXPECT_EQ(paths.out, "0\n") << "the source folder is compiled into the binary";
+  // The binary names no folder of the machine that built it: not the build folder (debug info),
+  // not the source's assets, not a source file's full path.
+  const fs::path source = fs::path(KICKROLL_TEST_DIR).parent_path();
+  ShellOutcome found = shell("strings -a " + quoted(game_) + " | grep -F " + quoted(source.string() + "/"));
+  std::istringstream lines(found.out);
+  std::string leaks;
+  for (std::string line; std::getline(lines, line);) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+    // GCC's sanitizers record each source file's full path for their reports and ignore
+    // -ffile-prefix-map there, so a sanitizer build names its sources wherever the tree was
+    // given to the compiler whole; a release build does not.
+    fs::path named = line.substr(line.find(source.string()));
+    const std::string ext = named.extension().string();
+    if ((ext == ".cpp" || ext == ".h") && fs::is_regular_file(named)) continue;
+#endif
+    leaks += line + "\n";
+  }
+  EXPECT_EQ(leaks, "") << "the binary names folders of the machine that built it";
 }
 
 TEST_F(Install, TheInstalledGameRunsHeadlessOnItsOwnData) {
