@@ -92,7 +92,8 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
   // The binary names no folder of the machine that built it: not the build folder (debug info),
   // not the source's assets, not a source file's full path.
   const fs::path source = fs::path(KICKROLL_TEST_DIR).parent_path();
-  ShellOutcome found = shell("strings -a " + quoted(game_) + " | grep -F " + quoted(source.string() + "/"));
+  ShellOutcome found =
+      shell("strings -a " + quoted(game_) + " | grep -F " + quoted(fs::path(source.string() + "/")));
   std::istringstream lines(found.out);
   std::string leaks;
   for (std::string line; std::getline(lines, line);) {
