@@ -110,6 +110,23 @@ TEST_F(Install, PlacesTheGameItsDataAndItsDesktopEntry) {
   EXPECT_EQ(leaks, "") << "the binary names folders of the machine that built it";
 }
 
+// A linked build names the libraries it needs, so a package's dependencies are found from the
+// binary, and opens none by name; one built to open them late names none of them.
+TEST_F(Install, TheBinaryNamesTheLibrariesItNeeds) {
+  ShellOutcome needed = shell("readelf -d " + quoted(game_) + " | grep NEEDED");
+  ASSERT_EQ(needed.status, 0) << needed.out;
+  const bool linked = !KICKROLL_LIBRARIES_OPENED_LATE;
+  for (const char* library :
+       {"[libSDL2-2.0.so.0]", "[libSDL2_mixer-2.0.so.0]", "[libepoxy.so.0]", "[libfontconfig.so.1]"})
+    EXPECT_EQ(needed.out.find(library) != std::string::npos, linked) << library << " in\n" << needed.out;
+  EXPECT_NE(needed.out.find("[libsqlite3.so.0]"), std::string::npos) << "the system's SQLite";
+  ShellOutcome resolved = shell("ldd " + quoted(game_));
+  ASSERT_EQ(resolved.status, 0) << resolved.out;
+  EXPECT_EQ(resolved.out.find("not found"), std::string::npos) << resolved.out;
+  ShellOutcome imports = shell("nm -D --undefined-only " + quoted(game_) + " | grep -w dlopen");
+  EXPECT_EQ(imports.status == 0, !linked) << "dlopen imported: " << imports.out;
+}
+
 TEST_F(Install, TheInstalledGameRunsHeadlessOnItsOwnData) {
   std::ofstream(root_ / "script") << "frames 5\nload ShopScene\nframes 5\nscreenshot "
                                   << (root_ / "shop.png").string() << "\nstate\n";

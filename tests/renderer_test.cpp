@@ -579,7 +579,9 @@ TEST(SystemFont, FindsAReadableBoldSansAndLetsFontconfigGo) {
   EXPECT_TRUE(std::ifstream(path, std::ios::binary).good()) << path;
   // Its configuration and libraries are gone once it has answered, and a second look reads
   // them afresh and finds the same file.
-  if (!loadedBefore) EXPECT_FALSE(fontconfigLoaded());
+  if (!loadedBefore) {
+    EXPECT_FALSE(fontconfigLoaded());
+  }
   EXPECT_EQ(findSystemFont(), path);
 }
 

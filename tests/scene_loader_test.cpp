@@ -297,6 +297,8 @@ TEST(GameBinary, ExitStatusesOfTheHarness) {
       {"press MainMenu.Nothing\n", "", 3},
       {"invoke Leg.EnablePlayerMovement\n", "", 3},
       {"until-scene ShopScene 0.5\n", "", 4},
+      {"window 5\n", "", 2},  // a headless run has no window of its own to run
+      {"window 0\n", "", 2},
       {"quit\n", "--scene Atlantis", 2},
       {"quit\n", "--bogus", 2},
   };
@@ -337,10 +339,11 @@ TEST(GameBinary, AWindowWithNoDisplaySaysSoInOneLine) {
 namespace kr::test {
 namespace {
 
-// A headless run never loads SDL2 and the libraries it brings (displays, sound servers), nor
-// fontconfig, epoxy and their own: only a picture does. The dynamic linker names every library it
-// loads.
-TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
+// A build that opens its libraries late never loads SDL2 in a headless run, nor the libraries it
+// brings (displays, sound servers), nor fontconfig, epoxy and their own: only a picture does. A
+// linked build has them all from the start. The dynamic linker names every library it loads.
+TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPictureWhenOpenedLate) {
+  const bool linked = !KICKROLL_LIBRARIES_OPENED_LATE;
   TempFolder folder("sdl");
   const std::string base = folder.file("run");
   for (bool picture : {false, true}) {
@@ -352,8 +355,8 @@ TEST(GameBinary, AHeadlessRunLoadsSdlAndFontsOnlyForAPicture) {
     ASSERT_EQ(run.status, 0) << out.substr(0, 2000);
     ASSERT_NE(out.find("libc.so.6"), std::string::npos) << "the linker's list is read";
     for (const char* library : {"libSDL2-2.0.so.0", "libfontconfig.so.1", "libepoxy.so.0"})
-      EXPECT_EQ(out.find(library) != std::string::npos, picture)
-          << library << (picture ? " with" : " without") << " a picture";
+      EXPECT_EQ(out.find(library) != std::string::npos, picture || linked)
+          << library << (picture ? " with" : " without") << " a picture" << (linked ? ", linked" : "");
   }
 }
 

@@ -1,8 +1,8 @@
-// SDL2, opened the first time the game needs it (a window, a picture, the save folder), not at
-// start-up: the library brings in the display, input and sound systems it knows (X11, Wayland,
-// PulseAudio and theirs, some fifty libraries), which a headless run never uses and which would
-// otherwise be loaded and relocated before main. The browser build links SDL2 and fills the same
-// table directly.
+// SDL2, as one table of the functions the app calls. A native build links it (sdl_library_linked.cpp,
+// which the page shares); one made with KICKROLL_OPEN_LIBRARIES_LATE opens it the first time the
+// game needs it (a window, a picture, the save folder: sdl_library_opened.cpp), so that a headless
+// run never loads the display, input and sound systems it brings (X11, Wayland, PulseAudio and
+// theirs, some fifty libraries). The code calls SDL through this table either way.
 #pragma once
 #include <SDL.h>
 
@@ -17,6 +17,7 @@ namespace kr {
   X(FreeSurface)               \
   X(GetDisplayUsableBounds)    \
   X(GetNumVideoDisplays)       \
+  X(GetWindowBordersSize)      \
   X(GetWindowFlags)            \
   X(GetWindowPosition)         \
   X(SetWindowFullscreen)       \
@@ -54,12 +55,13 @@ struct SdlLibrary {
 #undef KR_SDL_POINTER
 };
 
-// Fills the table from the library (sdl_library_desktop.cpp opens it, sdl_library_web.cpp links
-// it); on failure leaves it and sets `failure` to one line.
+// Fills the table from the library (sdl_library_linked.cpp or sdl_library_opened.cpp, whichever the
+// build chose); on failure leaves it and sets `failure` to one line.
 void fillSdlLibrary(SdlLibrary& sdl, std::string& failure);
 
-// The library, opened on the first call; null when it cannot be opened or lacks a function, and
-// then `error` (when given) says why. Main thread only.
+// The library, filled on the first call; null when it cannot be opened or lacks a function (only
+// when opened late: a linked one the loader has found), and then `error` (when given) says why.
+// Main thread only.
 const SdlLibrary* sdlLibrary(std::string* error = nullptr);
 
 }  // namespace kr

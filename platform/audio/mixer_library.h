@@ -1,7 +1,8 @@
 // Internal to the audio room: the SDL2_mixer calls the mixer device makes, found once. A native
-// build opens the mixer library when the first mixer device is made, not at start-up: it brings
-// in the decoders of every format it knows and their own libraries, which a headless run never uses
-// and which would otherwise be loaded and relocated before main. The browser build links it.
+// build links the library (mixer_library_linked.cpp, which the page shares); one made with
+// KICKROLL_OPEN_LIBRARIES_LATE opens it when the first mixer device is made (mixer_library_opened.cpp),
+// not at start-up: it brings in the decoders of every format it knows and their own libraries,
+// which a headless run never uses.
 #pragma once
 #include <SDL.h>
 #include <SDL_mixer.h>

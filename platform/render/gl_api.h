@@ -1,7 +1,6 @@
 // The GL entry points. On the desktop they are libepoxy's, bound when the first renderer starts
-// (openGlApi): epoxy's 3,500 entry points cost every process that links it more than a millisecond
-// of relocation before main, and a headless run that draws nothing never needs them. In the
-// browser emscripten's GLES 3 headers speak WebGL 2. The renderer includes this instead of either,
+// (openGlApi; epoxy_library.h says how the library is reached). In the browser emscripten's GLES 3
+// headers speak WebGL 2. The renderer includes this instead of either,
 // and calls gl* as ever. What differs lives in gl_platform.h (desktop/ or web/, whichever folder
 // the build puts on the include path) and gl_api_desktop.cpp / gl_api_web.cpp.
 #pragma once

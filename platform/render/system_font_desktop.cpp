@@ -1,10 +1,9 @@
 // findSystemFont() on the desktop: a bold sans-serif through fontconfig, falling back to DejaVu's
 // usual path (the browser's is system_font_web.cpp).
-#include <dlfcn.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include "platform/base/regular_file.h"
+#include "platform/render/fontconfig_library.h"
 #include "platform/render/renderer.h"
 
 namespace kr {
@@ -28,59 +27,30 @@ bool isTrueType(const std::string& path) {
   return ends(".ttf") || ends(".TTF") || ends(".otf") || ends(".ttc");
 }
 
-// Fontconfig is opened when a font is looked for, not at start-up, and closed once it has answered:
-// it brings FreeType, expat, zlib, libpng and Brotli, and holds its configuration and the font
-// caches it read (about a megabyte with the libraries), none of which the game needs once it has
-// the font's path. A headless run that draws nothing never opens it.
+// Fontconfig's configuration for one search: read when asked and freed once it has answered (it
+// holds the font caches it read), unless someone else in the process uses it too.
 class Fontconfig {
  public:
-#define KR_FC_FUNCTIONS(X) \
-  X(ConfigSubstitute)      \
-  X(DefaultSubstitute)     \
-  X(Fini)                  \
-  X(FontMatch)             \
-  X(Init)                  \
-  X(NameParse)             \
-  X(PatternDestroy)        \
-  X(PatternGetString)
-#define KR_FC_POINTER(name) decltype(&::Fc##name) name = nullptr;
-  KR_FC_FUNCTIONS(KR_FC_POINTER)
-#undef KR_FC_POINTER
-
   Fontconfig() {
-    // Loaded already, by something else in the process: its state is theirs to keep.
-    if (void* loaded = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
-      ownState_ = false;
-      ::dlclose(loaded);
-    }
-    handle_ = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) return;
-#define KR_FC_LOOKUP(name)                                               \
-  name = reinterpret_cast<decltype(name)>(::dlsym(handle_, "Fc" #name)); \
-  if (!name) return;
-    KR_FC_FUNCTIONS(KR_FC_LOOKUP)
-#undef KR_FC_LOOKUP
-    initialised_ = Init() != 0;
+    if (library_.found()) initialised_ = library_.Init() != 0;
   }
   ~Fontconfig() {
-    if (initialised_ && ownState_) Fini();  // frees the configuration and the caches
-    if (handle_) ::dlclose(handle_);
+    if (initialised_ && !library_.sharedWithOthers()) library_.Fini();
   }
   Fontconfig(const Fontconfig&) = delete;
   Fontconfig& operator=(const Fontconfig&) = delete;
 
   // Every function was found and the configuration read.
-  bool ready() const {
-    return initialised_;
-  }
+  bool ready() const { return initialised_; }
+  const FontconfigLibrary& calls() const { return library_; }
 
  private:
-  void* handle_ = nullptr;
+  FontconfigLibrary library_;
   bool initialised_ = false;
-  bool ownState_ = true;
 };
 
-std::string match(const Fontconfig& fc, const char* name) {
+std::string match(const Fontconfig& config, const char* name) {
+  const FontconfigLibrary& fc = config.calls();
   std::string result;
   FcPattern* pattern = fc.NameParse(reinterpret_cast<const FcChar8*>(name));
   if (!pattern) return result;

@@ -1,4 +1,5 @@
-// The mixer library of the browser build: linked into the page, so its calls are taken as they are.
+// The mixer library linked into the game (a native build by default, and always the page): its calls
+// are taken as they are.
 #include "platform/audio/mixer_library.h"
 
 namespace kr::audio_detail {

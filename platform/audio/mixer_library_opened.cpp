@@ -1,4 +1,5 @@
-// The mixer library of a native build, opened by name when the first mixer device is made.
+// The mixer library opened by name when the first mixer device is made, in a build made with
+// KICKROLL_OPEN_LIBRARIES_LATE.
 #include <dlfcn.h>
 
 #include "platform/audio/mixer_library.h"

@@ -1,4 +1,6 @@
-// The page links SDL2: the table points straight at it and nothing can be missing.
+// SDL2 linked into the game, as a distribution builds it and as the page always is: the table
+// points straight at the library, which the loader has mapped before main, so nothing can be
+// missing here.
 #include "platform/app/sdl_library.h"
 
 namespace kr {

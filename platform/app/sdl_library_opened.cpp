@@ -1,4 +1,6 @@
-// A native build opens SDL2 at run time: a headless run never needs it.
+// SDL2 opened by name the first time the game needs it, in a build made with
+// KICKROLL_OPEN_LIBRARIES_LATE: a headless run then never loads it, nor the fifty display, input
+// and sound libraries it brings.
 #include <dlfcn.h>
 
 #include "platform/app/sdl_library.h"
