@@ -10,6 +10,11 @@ if [ "${1:-}" = "--test" ]; then
   # The fuzz targets: clang with libFuzzer's runtime.
   packages+=(clang libclang-rt-14-dev)
 fi
+# With --window, what tools/window-check.sh drives the desktop window with: a virtual screen, a
+# window manager, xdotool, and X's own tools to read the window back and take its picture.
+if [ "${1:-}" = "--window" ]; then
+  packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

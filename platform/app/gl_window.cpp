@@ -80,6 +80,14 @@ WindowPlace GlWindow::place() const {
   WindowPlace p;
   sdl().GetWindowPosition(window_, &p.x, &p.y);
   sdl().GetWindowSize(window_, &p.width, &p.height);
+  // SDL says where the picture is; a window opened at that place would come back lower by its
+  // title bar, one bar more at each start. Where the window manager does not say, as under
+  // Wayland, the picture's place is all there is.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (sdl().GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    p.x -= left;
+    p.y -= top;
+  }
   return p;
 }
 

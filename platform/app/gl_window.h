@@ -10,6 +10,8 @@ struct SDL_Window;
 namespace kr {
 
 // Where a window sits on the desktop and how large it is, in screen points, when not fullscreen.
+// Where a window stands: the top-left corner of its frame (title bar and borders included, which
+// is where a window manager puts a new window asked for there), and the size of what it shows.
 struct WindowPlace {
   int x = 0, y = 0, width = 0, height = 0;
   bool known() const { return width > 0 && height > 0; }

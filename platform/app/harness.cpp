@@ -125,6 +125,7 @@ const std::vector<Harness::Command>& Harness::commands() {
       {"state", "state", 0, 0, &Harness::printState},
       {"screenshot", "screenshot FILE.png", 1, 1, &Harness::screenshot},
       {"draw", "draw N [auto]", 1, 2, &Harness::draw},
+      {"window", "window N", 1, 1, &Harness::window},
       {"quit", "quit", 0, 0, &Harness::quit},
   };
   return table;

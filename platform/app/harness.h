@@ -77,7 +77,8 @@ class Harness {
   std::optional<int> ads(const Call& c);
   std::optional<int> printState(const Call& c);
   std::optional<int> screenshot(const Call& c);
-  std::optional<int> draw(const Call& c);  // harness_draw.cpp
+  std::optional<int> draw(const Call& c);    // harness_draw.cpp
+  std::optional<int> window(const Call& c);  // harness_window.cpp
   std::optional<int> quit(const Call& c);
 
   Session& session_;

@@ -17,6 +17,7 @@
 #include "platform/app/sdl_library.h"
 #include "platform/app/settings.h"
 #include "platform/app/texture_file.h"
+#include "platform/app/window_host.h"
 #include "platform/base/printable.h"
 #include "platform/core/load_error.h"
 #include "platform/core/save_notice.h"
@@ -138,6 +139,7 @@ std::unique_ptr<Session> Session::open(const Options& options, const GameInstall
 
 Session::~Session() {
   // Committed now; the store's last checkpoint, when it closes, makes it durable.
+  closeWindowFrames();  // a harness that ran the window's frames and stopped: its place is kept
   if (engine_) prefs_->commit();
   // The scene's objects refer to the engine's services: engine first, then the rest.
   engine_.reset();

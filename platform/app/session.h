@@ -17,6 +17,7 @@
 namespace kr {
 
 class GlWindow;
+class WindowHost;
 class LocalAdvertService;
 class SaveNotice;
 class Renderer;
@@ -54,6 +55,8 @@ class Session final : public DisplayMode {
   // A key or gamepad event, taken as the window takes its own (the harness's `key` and `pad`); it
   // counts from the next frame.
   void pushEvent(const SDL_Event& e) { keys_.handle(e); }
+  // The window lost the keyboard: no key or stick stays held.
+  void releaseKeys() { keys_.releaseAll(); }
 
   // Fullscreen: the window's (F11, Alt+Enter, the options), kept in the save. Headless, the
   // setting is kept with no window to change.
@@ -77,6 +80,11 @@ class Session final : public DisplayMode {
 
   // The windowed game: runs until quit. Returns the exit status.
   int runWindow();
+  // The harness's `window`: `frames` of the game's own window frames, as the windowed game runs
+  // them (the window's events, the real clock, a present). `ended` when the game quit or the
+  // window was closed (its place is then kept, as at a quit). False, with one line, headless or in
+  // the page, whose frames are the browser's.
+  bool playWindowFrames(long frames, bool& ended, std::string& error);
 
   // The harness's `draw`: `frames` real frames, each advancing the game by `frameDelta`, drawn and
   // presented back to back with no wait for the display (through the window when there is one,
@@ -113,6 +121,11 @@ class Session final : public DisplayMode {
   void setWindowIcon();
   // The window's frames until the game quits: the desktop's loop, or the page's callback.
   int runFrames();
+  // One frame of the desktop's window; false once the game has quit, failed to load or the window
+  // was closed.
+  bool windowFrame();
+  // After the window's last frame: its pads let go, its place kept, the save flushed.
+  void closeWindowFrames();
   // Keeps the window's place and size in the save for the next start (when it quits).
   void rememberWindowPlace();
   // This frame's keys and pads into the engine's input, and a fullscreen asked for by a key.
@@ -143,6 +156,8 @@ class Session final : public DisplayMode {
   std::vector<PointerEvent> queuedPointers_;
   KeysAndPads keys_;
   std::vector<SDL_GameController*>* pads_ = nullptr;  // the window's open pads, while it runs
+  std::unique_ptr<WindowHost> host_;                  // the desktop window's frames, while they run
+  uint64_t lastWindowFrame_ = 0;                      // the performance counter at the last one
   bool fullscreen_ = false;
   std::map<std::string, TextureId> textures_;  // by name; 0 for one that could not be read
   const Scene* preloadedScene_ = nullptr;      // the scene and version preloadTextures last saw

@@ -50,6 +50,7 @@ void WindowHost::handle(Engine& engine, Input& in, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         in.focusLost = true;
+        session_.releaseKeys();  // their key-up goes to the window that has the keyboard now
         session_.flush();
       }
       break;
@@ -78,8 +79,13 @@ void WindowHost::handle(Engine& engine, Input& in, const SDL_Event& e) {
               e.tfinger.y * h);
       break;
     }
+    // Keys and pads go the way the harness's go: what they mean is read in one place.
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) in.backRequested = true;
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      session_.pushEvent(e);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = sdl().GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
@@ -91,6 +97,7 @@ void WindowHost::handle(Engine& engine, Input& in, const SDL_Event& e) {
           pads_.erase(pads_.begin() + static_cast<long>(i));
           break;
         }
+      session_.pushEvent(e);  // a pad lost in a level pauses it
       break;
     default:
       break;
@@ -103,7 +110,6 @@ int Session::runWindow() {
     std::fprintf(stderr, "kickroll: %s\n", error.c_str());
     return 1;
   }
-  sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return runFrames();
 }
 

@@ -62,4 +62,16 @@ int Session::runFrames() {
   return 0;
 }
 
+bool Session::windowFrame() {
+  return false;  // the browser calls pageFrame
+}
+
+void Session::closeWindowFrames() {}
+
+bool Session::playWindowFrames(long, bool& ended, std::string& error) {
+  ended = false;
+  error = "window needs the game's own window; the page's frames are the browser's";
+  return false;
+}
+
 }  // namespace kr
