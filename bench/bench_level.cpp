@@ -612,6 +612,10 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // A fresh process starts some milliseconds later when SDL2, its mixer, epoxy and fontconfig are
+  // linked (the loader maps them and the sixty libraries they bring before main): the table says
+  // which build its whole-process and first-load rows measured.
+  benchmark::AddCustomContext("libraries", KICKROLL_LIBRARIES_OPENED_LATE ? "opened late" : "linked");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

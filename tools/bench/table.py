@@ -58,27 +58,34 @@ ROWS = [
 ]
 
 
+# Rows whose figure depends on how the game reaches SDL2, its mixer, epoxy and fontconfig (linked,
+# or opened late, KICKROLL_OPEN_LIBRARIES_LATE): a fresh process pays for linked ones at start-up.
+STARTUP_ROWS = ("BM_WholeProcess/kicked", "BM_WholeProcess/unsteered", "BM_FirstLoad")
+
+
 def load(paths):
     runs = {}
     level = ""
+    libraries = None
     for path in paths:
         try:
             with open(path) as f:
                 data = json.load(f)
         except (OSError, ValueError):
             continue
+        libraries = data.get("context", {}).get("libraries", libraries)
         for b in data.get("benchmarks", []):
             name = b.get("run_name", b.get("name", ""))
             name = name.split("/iterations:")[0] if not name.startswith("BM_FrameCommit") else b.get("name", name)
             runs[name] = b
             level = b.get("label", level) or level
-    return runs, level
+    return runs, level, libraries
 
 
 def main():
     args = sys.argv[1:]
     short = "--short" in args
-    runs, level = load([a for a in args if a != "--short"])
+    runs, level, libraries = load([a for a in args if a != "--short"])
     rows = []
     for bench, counter, figure, budget, test, unit, *scale in ROWS:
         if isinstance(bench, tuple):  # a ratio of two benchmarks' counters
@@ -87,6 +94,8 @@ def main():
             c = bottom and not bottom.get("error_occurred") and bottom.get(bench[3])
             rows.append((figure, budget, f"{a / c:.3f}{unit}" if a and c else "not measured", "-"))
             continue
+        if bench in STARTUP_ROWS and counter != "game_seconds" and libraries:
+            figure += f" (libraries {libraries})"
         b = runs.get(bench)
         if b is None and bench.startswith("BM_FrameCommit"):
             b = next((r for n, r in runs.items() if n.startswith("BM_FrameCommitPercentiles/1/")), None)
