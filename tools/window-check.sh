@@ -148,6 +148,25 @@ read -r after <<<"$(client_box "$win")"
 shot restarted
 [ -n "$win" ] && [ "$before" = "$after" ]
 check "the window's size and place are kept across a restart" $? "before $before, after $after"
+
+# Left fullscreen, the game starts fullscreen; F11 then gives back the window it was.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+xdotool key --clearmodifiers F11
+wait_for 5 fullscreen_state "$win"
+close_game "$win" "$game_pid"
+"$game" --prefs "$work/save.db" >"$work/game3.log" 2>&1 &
+game_pid=$!
+pids+=($game_pid)
+win=$(find_window)
+wait_for 5 fullscreen_state "$win"
+check "a game left fullscreen starts fullscreen" $?
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+xdotool key --clearmodifiers F11
+wait_for 5 not_fullscreen_state "$win"
+sleep 0.3
+read -r windowed <<<"$(client_box "$win")"
+[ "$windowed" = "$before" ]
+check "  and F11 gives back the window it was" $? "it was $before, now $windowed"
 [ -n "$win" ] && close_game "$win" "$game_pid"
 
 # --- real keys on the menus and in a level -----------------------------------------------------------
