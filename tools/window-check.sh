@@ -172,7 +172,10 @@ check "  and F11 gives back the window it was" $? "it was $before, now $windowed
 # --- real keys on the menus and in a level -----------------------------------------------------------
 # The harness runs the game's own window frames (`window 5`) and prints the state after each five,
 # while xdotool presses keys on the window; a check reads the state a little after its key.
-for _ in $(seq 4000); do printf 'window 5\nstate\n'; done >"$work/keys.txt"
+{
+  printf 'window 5\nobjects\n'  # where the menu's buttons are laid out in this window
+  for _ in $(seq 4000); do printf 'window 5\nstate\n'; done
+} >"$work/keys.txt"
 "$game" --prefs "$work/keys.db" --script "$work/keys.txt" >"$work/states.txt" 2>"$work/keys.err" &
 game_pid=$!
 pids+=($game_pid)
@@ -189,19 +192,41 @@ s = json.loads(sys.stdin.read())
 focus = s["focus"]["handler"] if s["focus"] else "none"
 print(s["scene"]["name"], s["timeScale"], focus, str(s["fullscreen"]).lower())'
 }
-expect() {  # expect NAME KEY "SCENE SCALE FOCUS FULLSCREEN"
-  local start got
+expect_after() {  # expect_after NAME "SCENE SCALE FOCUS FULLSCREEN" COMMAND...
+  local name=$1 wanted=$2 start got
+  shift 2
   start=$(states)
-  xdotool key --clearmodifiers "$2"
+  "$@" >/dev/null 2>&1
   wait_for 5 sh -c "[ \$(grep -c '\"frame\"' '$work/states.txt') -ge $((start + 12)) ]"
   for _ in $(seq 30); do
     got=$(last_state)
-    [ "$got" = "$3" ] && break
+    [ "$got" = "$wanted" ] && break
     sleep 0.1
   done
-  [ "$got" = "$3" ]
-  check "$1" $? "after $2 the state is \"$got\", not \"$3\""
+  [ "$got" = "$wanted" ]
+  check "$name" $? "after $* the state is \"$got\", not \"$wanted\""
 }
+expect() {  # expect NAME KEY "SCENE SCALE FOCUS FULLSCREEN"
+  expect_after "$1" "$3" xdotool key --clearmodifiers "$2"
+}
+# The centre of a button on the screen, from the harness's layout: canvas units are pixels over the
+# scale at which the 1080x1920 design frame fits the window.
+button_centre() {
+  python3 - "$1" "$work/states.txt" $(client_box "$win") <<'EOF'
+import json, sys
+name, states, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+objects = next(json.loads(l) for l in open(states) if l.startswith("["))
+rect = next(o["rect"] for o in objects if o["name"] == name)
+scale = min(w / 1080, h / 1920)
+print(round(x + (rect[0] + rect[2] / 2) * scale), round(y + (rect[1] + rect[3] / 2) * scale))
+EOF
+}
+wait_for 10 grep -q '^\[' "$work/states.txt"
+read -r play_x play_y <<<"$(button_centre PlayButton)"
+expect_after "a click on Play opens the country select" "CountrySelect 1.0 CountrySelect.Romania false" \
+  xdotool mousemove --sync "$play_x" "$play_y" click 1
+expect "Escape on the country select goes back to the menu" Escape "Menu 1.0 MainMenu.PlayGame false"
+xdotool mousemove --sync 0 0 >/dev/null 2>&1  # the pointer off the buttons, out of the keys' way
 expect "the first arrow shows the focus on Play" Down "Menu 1.0 MainMenu.PlayGame false"
 expect "Down moves the focus to Shop" Down "Menu 1.0 MainMenu.ShopGame false"
 expect "Tab moves it on to Options" Tab "Menu 1.0 MainMenu.OptionsGame false"
