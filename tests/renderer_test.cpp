@@ -406,10 +406,59 @@ TEST(UiBatching, QuadsCirclesAndTextShareOneBatchUntilTheTextureChanges) {
   render::buildUi(
       ui, fitCanvas(1080, 1920), nullptr, [](TextureId) { return true; }, g);
   ASSERT_EQ(g.batches.size(), 2u);
-  EXPECT_EQ(g.batches[0].quadCount, 3u);
+  EXPECT_EQ(g.batches[0].quadCount, 5u);  // the disc is an octagon of three quads
   EXPECT_EQ(g.batches[0].image, 7u);
   EXPECT_EQ(g.batches[1].image, 8u);
-  EXPECT_EQ(g.vertices.size(), 16u);
+  EXPECT_EQ(g.vertices.size(), 24u);
+}
+
+// A disc or ring is drawn as quads around what shows, not its square: every pixel of the ring or
+// disc (and its anti-aliased edge) must still lie in one of them, or the shape would show gaps.
+TEST(UiGeometry, RingsAndDiscsCoverAllTheyShowAndLittleMore) {
+  struct Case {
+    float stroke;    // 0: a filled disc
+    double maxArea;  // the quads' area over the shape's square
+  } cases[] = {{0.0f, 0.85}, {8.0f, 0.15}, {60.0f, 0.6}, {150.0f, 0.85}};
+  const float r = 200.0f;  // pixels, at canvas scale 1
+  for (const Case& c : cases) {
+    std::vector<UiDraw> ui(1);
+    ui[0].kind = UiDraw::Kind::Circle;
+    ui[0].rect = {300, 300, 2 * r, 2 * r};
+    ui[0].cornerRadius = c.stroke;
+    render::UiGeometry g;
+    render::buildUi(
+        ui, fitCanvas(1080, 1920), nullptr, [](TextureId) { return true; }, g);
+    ASSERT_EQ(g.vertices.size() % 4, 0u);
+    const float cx = g.vertices[0].x - g.vertices[0].lx, cy = g.vertices[0].y - g.vertices[0].ly;
+    auto covered = [&](float x, float y) {
+      for (size_t q = 0; q < g.vertices.size(); q += 4) {
+        bool left = false, right = false;  // a convex quad: the point is on one side of every edge
+        for (size_t i = 0; i < 4; ++i) {
+          const render::UiVertex &a = g.vertices[q + i], &b = g.vertices[q + (i + 1) % 4];
+          float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+          left |= cross < -1e-3f;
+          right |= cross > 1e-3f;
+        }
+        if (!(left && right)) return true;
+      }
+      return false;
+    };
+    const float inner = c.stroke > 0 ? r - c.stroke - 0.5f : 0.0f;
+    int holes = 0;
+    for (int a = 0; a < 720; ++a)
+      for (float d = inner; d <= r + 0.5f; d += 0.5f) {
+        const float t = float(a) * 3.14159265f / 360.0f;
+        holes += !covered(cx + d * std::cos(t), cy + d * std::sin(t));
+      }
+    EXPECT_EQ(holes, 0) << "stroke " << c.stroke;
+    double area = 0;
+    for (size_t q = 0; q < g.vertices.size(); q += 4)
+      for (size_t i = 0; i < 4; ++i) {
+        const render::UiVertex &a = g.vertices[q + i], &b = g.vertices[q + (i + 1) % 4];
+        area += 0.5 * (double(a.x) * b.y - double(b.x) * a.y);
+      }
+    EXPECT_LT(std::abs(area), c.maxArea * 4.0 * double(r) * r) << "stroke " << c.stroke;
+  }
 }
 
 TEST(FontAtlas, HoldsEverySizeOfABusyScreenAndCachesThem) {

@@ -8,6 +8,8 @@
 namespace kr::render {
 namespace {
 
+constexpr float kPi = 3.14159265358979f;
+
 bool finite(float v) {
   return std::isfinite(v);
 }
@@ -43,7 +45,14 @@ class Builder {
     const float margin = soft;
     float ex = hw + margin, ey = hh + margin;
     const float corners[4][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
-    for (const auto& c : corners) {
+    shapeCorners(cx, cy, corners, hw, hh, radius, mode, color, soft);
+  }
+
+  // A shape's quad with these corners (pixels from its centre, in drawing order).
+  void shapeCorners(float cx, float cy, const float (*corners)[2], float hw, float hh, float radius,
+                    UiMode mode, const uint8_t color[4], float soft) {
+    for (int i = 0; i < 4; ++i) {
+      const float* c = corners[i];
       UiVertex v{};
       v.x = cx + c[0];
       v.y = cy + c[1];
@@ -60,6 +69,37 @@ class Builder {
       out_.vertices.push_back(v);
     }
     ++out_.batches.back().quadCount;
+  }
+
+  // A disc, or a ring `stroke` wide, drawn as quads that cover only what can show: a software
+  // rasteriser shades every pixel of a quad, and a ring's square (the joystick's is 400 pixels
+  // across) is nine tenths hole. The shader's distance is measured from the centre, which is
+  // affine across any quad, so any shape of quad gives the same pixels.
+  void disc(float cx, float cy, float r, float stroke, const uint8_t color[4]) {
+    const float margin = 1.0f;  // room for the anti-aliased edge, as shape() gives it
+    const float outer = r + margin;
+    if (stroke > 0 && stroke < r * 0.5f) {
+      // Sixteen trapezoids between a polygon inside the inner edge and one around the outer edge.
+      constexpr int kSides = 16;
+      const float ro = outer / std::cos(kPi / kSides);
+      const float ri = std::max(r - stroke - margin - 1.0f, 0.0f);
+      for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * kPi * float(i) / kSides, a1 = 2.0f * kPi * float(i + 1) / kSides;
+        const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+        const float corners[4][2] = {
+            {ri * c0, ri * s0}, {ro * c0, ro * s0}, {ro * c1, ro * s1}, {ri * c1, ri * s1}};
+        shapeCorners(cx, cy, corners, r, r, stroke, UiMode::Disc, color, 1.0f);
+      }
+      return;
+    }
+    // A filled disc: the octagon around it, as a rectangle and the two trapezoids above and
+    // below (a sixth fewer pixels than the square, in three large quads).
+    const float h = outer * std::tan(kPi / 8.0f);  // half an octagon's side
+    const float mid[4][2] = {{-outer, -h}, {outer, -h}, {outer, h}, {-outer, h}};
+    const float top[4][2] = {{-h, -outer}, {h, -outer}, {outer, -h}, {-outer, -h}};
+    const float bottom[4][2] = {{-outer, h}, {outer, h}, {h, outer}, {-h, outer}};
+    for (const auto* part : {mid, top, bottom})
+      shapeCorners(cx, cy, part, r, r, stroke, UiMode::Disc, color, 1.0f);
   }
 
   void glyph(const GlyphQuad& q, const uint8_t color[4], float dx = 0, float dy = 0) {
@@ -135,7 +175,7 @@ void buildUi(const std::vector<UiDraw>& ui, const CanvasTransform& canvas, FontA
         float r = std::min(w, h) * 0.5f;
         if (r <= 0) break;
         b.needImage(0);
-        b.shape(x + w * 0.5f, y + h * 0.5f, r, r, radius, UiMode::Disc, color);
+        b.disc(x + w * 0.5f, y + h * 0.5f, r, radius, color);
         break;
       }
       case UiDraw::Kind::Text: {
