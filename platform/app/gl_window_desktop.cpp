@@ -3,6 +3,7 @@
 
 #include "platform/app/gl_window.h"
 #include "platform/app/sdl_library.h"
+#include "platform/render/software_rasteriser.h"
 
 namespace kr {
 
@@ -25,6 +26,8 @@ bool GlWindow::displayNamed(std::string& why) {
 }
 
 uint32_t GlWindow::prepareContext(bool offscreen, int&, int&) {
+  // Before SDL loads the GL library for the window: a software driver reads its settings then.
+  render::prepareSoftwareRasteriser();
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
