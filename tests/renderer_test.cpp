@@ -203,6 +203,31 @@ TEST(DynamicResolution, LowersUnderLoadSettlesWithoutFlippingAndRaisesBackWhenTh
     EXPECT_EQ(run.changes, 2);
   }
 
+  // Where only half the view pays for its stretching (a software rasteriser), the scales between
+  // it and the full view are never drawn: down to half at once, and back in one step.
+  {
+    render::ResolutionController::Settings gap = budget;
+    gap.largestBelowFull = 0.5f;
+    struct Case {
+      const char* what;
+      double stretch;
+      float settled;
+      int mostChanges;
+    } cases[] = {{"half the view pays", 6, 0.5f, 10}, {"nothing smaller pays", 12, 1.0f, 2}};
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      render::ResolutionController c(gap);
+      ScaleRun run = runScale(c, 4, 14, 60, 0, k.stretch);  // 18 ms at full view
+      EXPECT_EQ(run.last, k.settled);
+      EXPECT_LE(run.changes, k.mostChanges);
+      for (float s : run.scales) EXPECT_TRUE(s == 0.5f || s == 1.0f) << s;
+      if (k.settled < 1.0f) {
+        EXPECT_LE(run.p90From(120), budget.budgetMs);
+        EXPECT_EQ(runScale(c, 2, 6, 3, 0, k.stretch).last, 1.0f);  // the load goes: full again
+      }
+    }
+  }
+
   // Under a heavy load, then a light one: back to the full view within two seconds.
   render::ResolutionController c(budget);
   ScaleRun heavy = runScale(c, 4, 24, 10);

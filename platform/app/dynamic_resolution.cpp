@@ -6,9 +6,10 @@
 
 namespace kr {
 
-render::ResolutionSettings DynamicResolution::frameIntervals() {
+render::ResolutionSettings DynamicResolution::frameIntervals(const Renderer* renderer) {
   render::ResolutionSettings s;
   s.budgetMs = 20.0;
+  if (renderer) s.largestBelowFull = renderer->largestScaledView();
   return s;
 }
 
@@ -31,7 +32,7 @@ void DynamicResolution::release(const PreferenceStore& prefs, Renderer& renderer
 void DynamicResolution::begin(bool automatic, Renderer& renderer) {
   automatic_ = automatic;
   timing_ = false;
-  controller_.restart(1.0f);
+  controller_ = render::ResolutionController(frameIntervals(&renderer), 1.0f);
   renderer.setViewScale(controller_.scale());
 }
 

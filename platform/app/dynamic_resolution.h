@@ -31,7 +31,7 @@ class DynamicResolution {
   using Clock = std::chrono::steady_clock;
   // Auto from the starting scale, or the full view, with nothing timed yet.
   void begin(bool automatic, Renderer& renderer);
-  render::ResolutionController controller_{frameIntervals(), 1.0f};
+  render::ResolutionController controller_{frameIntervals(nullptr), 1.0f};
   bool automatic_ = true;
   bool held_ = false;
   bool timing_ = false;  // `last_` holds the previous present
@@ -39,7 +39,8 @@ class DynamicResolution {
 
   // The window and the page present on the display's refresh: a frame late shows as one interval
   // of about two refreshes. The budget lies between one (16.7 ms at 60 Hz) and that.
-  static render::ResolutionSettings frameIntervals();
+  // Where only a much smaller view pays (the renderer says), the scales in between are skipped.
+  static render::ResolutionSettings frameIntervals(const Renderer* renderer);
 };
 
 }  // namespace kr

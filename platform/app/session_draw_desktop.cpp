@@ -12,9 +12,10 @@ namespace {
 
 // With no display to wait for, a frame is on time when it is drawn within a 60 Hz frame: the
 // controller aims a little under that, so that its tries upward stay within it too.
-render::ResolutionSettings backToBack() {
+render::ResolutionSettings backToBack(const Renderer& renderer) {
   render::ResolutionSettings s;
   s.budgetMs = 15.5;
+  s.largestBelowFull = renderer.largestScaledView();
   return s;
 }
 
@@ -29,7 +30,7 @@ bool Session::drawFrames(long frames, bool automatic, DrawFigures& figures, std:
   const bool windowed = !options_.headless && window_;
   if (windowed) sdl().GL_SetSwapInterval(0);
   const float kept = renderer_->viewScale();
-  render::ResolutionController controller(backToBack(), automatic ? kept : 1.0f);
+  render::ResolutionController controller(backToBack(*renderer_), automatic ? kept : 1.0f);
   renderer_->setViewScale(controller.scale());
   std::vector<double> ms;
   ms.reserve(size_t(frames));

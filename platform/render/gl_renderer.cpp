@@ -264,6 +264,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   softwareRasteriser_ =
       name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
       name.find("swrast") != std::string::npos || name.find("SwiftShader") != std::string::npos;
+  stretchIsCostly_ = name.find("llvmpipe") != std::string::npos;
   if (!softwareRasteriser_ && (glHasExtension("GL_EXT_texture_filter_anisotropic") ||
                                glHasExtension("GL_ARB_texture_filter_anisotropic"))) {
     GLfloat maxAniso = 1.0f;

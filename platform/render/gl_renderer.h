@@ -37,6 +37,7 @@ class GlRenderer final : public Renderer {
   int lastDrawCalls() const override { return drawCalls_; }
   void setViewScale(float scale) override;
   float viewScale() const override { return viewScale_; }
+  float largestScaledView() const override { return stretchIsCostly_ ? 0.5f : 0.0f; }
   bool rebuildAfterContextLoss(std::string& error) override;
 
  private:
@@ -120,6 +121,7 @@ class GlRenderer final : public Renderer {
   TextureId nextTexture_ = 1;
   float maxAnisotropy_ = 1.0f;       // for mipmapped textures, when the extension is there
   bool softwareRasteriser_ = false;  // llvmpipe and kin: cheaper texture filtering
+  bool stretchIsCostly_ = false;     // llvmpipe: a stretched view pays only at half size
 
   GLuint fbo_ = 0, fboColor_ = 0, fboDepth_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;

@@ -41,6 +41,12 @@ class Renderer {
   // the target's full size, as sharp as ever; 1 draws the view straight into the target.
   virtual void setViewScale(float scale) = 0;
   virtual float viewScale() const = 0;
+  // The largest scale below 1 that pays here, for dynamic resolution (0: any). Stretching a
+  // smaller view reads a whole screen of texture: a GPU hardly notices, but a software rasteriser
+  // (llvmpipe, pinned to two cores) pays for it about what half the view's pixels cost, so a view
+  // at 0.7 there took longer than the full one and only one at half the size paid (a sixth off
+  // the frame, both measured in one run with the frames alternating).
+  virtual float largestScaledView() const { return 0.0f; }
   // The GL context was lost (a browser may take it from a page) and is back: every GL object is
   // made again in it. Textures made before come back unknown (their surfaces draw plain) until they
   // are made anew. False, with one line in `error`, when the context cannot be used.

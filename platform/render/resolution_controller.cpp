@@ -30,6 +30,12 @@ float ResolutionController::snapped(float scale) const {
   return std::clamp(settings_.maxScale - steps * settings_.step, settings_.minScale, settings_.maxScale);
 }
 
+float ResolutionController::belowFull() const {
+  const float next = settings_.maxScale - settings_.step;
+  if (!(settings_.largestBelowFull > 0.0f)) return std::max(next, settings_.minScale);
+  return snapped(std::min(settings_.largestBelowFull, next));
+}
+
 float ResolutionController::frameTook(double ms) {
   if (!std::isfinite(ms) || ms < 0) return scale_;
   window_[size_t(count_++)] = ms;
@@ -39,6 +45,11 @@ float ResolutionController::frameTook(double ms) {
   std::nth_element(sorted.begin(), sorted.begin() + kWindow * 9 / 10, sorted.end());
   decide(sorted[kWindow * 9 / 10]);
   return scale_;
+}
+
+float ResolutionController::stepUp() const {
+  const float up = snapped(scale_ + settings_.step);
+  return up > belowFull() ? settings_.maxScale : up;  // past the gap, if any: the full view
 }
 
 void ResolutionController::decide(double p90) {
@@ -63,7 +74,7 @@ void ResolutionController::decide(double p90) {
     long steps = std::clamp(std::lround((double(scale_) - wanted) / settings_.step), 1L, 3L);
     droppedFrom_ = scale_;
     droppedAt_ = p90;
-    scale_ = std::max(snapped(scale_ - float(steps) * settings_.step), floor_);
+    scale_ = std::max(std::min(snapped(scale_ - float(steps) * settings_.step), belowFull()), floor_);
     if (judgingTry) wait_ = std::min(wait_ * 2, settings_.longestWait);
     calm_ = 0;
     return;
@@ -73,13 +84,13 @@ void ResolutionController::decide(double p90) {
     return;
   }
   if (p90 < budget * settings_.headroom) {
-    scale_ = snapped(scale_ + settings_.step);
+    scale_ = stepUp();
     calm_ = 0;
     return;
   }
   if (judgingTry) return;  // the try held: it stays, and the next waits as long
   if (++calm_ >= wait_) {
-    scale_ = snapped(scale_ + settings_.step);
+    scale_ = stepUp();
     trying_ = true;
     calm_ = 0;
   }

@@ -10,6 +10,9 @@
 //   - in between: hold. After some calm windows it tries one step up; if the window after that
 //     goes over, the try failed and the next one waits twice as long (up to about half a minute),
 //     so a view near its edge settles instead of flipping to and fro;
+//   - where only a much smaller view pays (largestBelowFull), the scales between it and the full
+//     view are skipped both ways: the first step down lands there, and a step up from it goes
+//     straight back to the full view;
 //   - a step down that bought nothing (the window after it as slow: the time goes elsewhere than
 //     the view's pixels, or stretching the view costs what it saves, as on a software rasteriser)
 //     is taken back, and the scale goes no lower than that until a restart.
@@ -24,6 +27,11 @@ struct ResolutionSettings {
   double headroom = 0.7;   // a window under this share of the budget raises the scale at once
   float minScale = 0.5f, maxScale = 1.0f;
   float step = 0.05f;
+  // The largest scale below maxScale the view takes (0: no gap, maxScale - step). Stretching a
+  // smaller view over the screen reads a whole screen of texture, which a software rasteriser
+  // pays about as much for as for half the view's own pixels: there a slightly smaller view costs
+  // more than the full one, and only about half the size pays.
+  float largestBelowFull = 0.0f;
   int calmWindowsBeforeTry = 6;  // windows of 20 frames: 2 s at 60 frames a second
   int longestWait = 90;          // windows, after repeated failed tries
 };
@@ -47,6 +55,8 @@ class ResolutionController {
 
  private:
   float snapped(float scale) const;
+  float belowFull() const;  // the largest scale under the full view
+  float stepUp() const;     // one step up from the scale now
   void decide(double p90);
 
   Settings settings_;
