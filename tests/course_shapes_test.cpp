@@ -2,9 +2,14 @@
 // steered and meets the wall when not, falls off a bridge, and passes a fork on either side. Each
 // row rides the section of a committed level through the whole game, physics and all.
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 
+#include "game/model/country_table.h"
 #include "game/run/PlayerMovement.h"
 #include "tests/autopilot.h"
 #include "tests/game_fixture.h"
@@ -107,6 +112,66 @@ TEST_F(CourseShapes, TheBallFollowsARiseAndADip) {
   EXPECT_GT(highest, 2.0f) << "over the crest";
   EXPECT_LT(lowestAfterCrest, highest - 0.8f) << "down into the dip";
 }
+
+// The levels in play order: the build list from the first level on.
+std::vector<std::string> levelsWithHills() {
+  std::ifstream in(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/build-list.json");
+  auto list = nlohmann::json::parse(in);
+  std::vector<std::string> out;
+  for (auto it = list.begin() + game::kFirstLevelBuildIndex; it != list.end(); ++it) {
+    std::ifstream level(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/" + it->get<std::string>() + ".json");
+    std::stringstream text;
+    text << level.rdbuf();
+    // A hill's stretches are tilted: their rotation has a pitch.
+    if (text.str().find("\"Ground\"") != std::string::npos &&
+        std::regex_search(text.str(), std::regex(R"(\"rotation\":\[-?[1-9][0-9.]*,)")))
+      out.push_back(it->get<std::string>());
+  }
+  return out;
+}
+
+class HillsOf : public CourseShapes, public ::testing::WithParamInterface<std::string> {};
+
+// Over every rise, crest, dip and foot of the level the ball keeps to the road's surface: no seam
+// between the ground's triangles lifts it off.
+TEST_P(HillsOf, TheBallKeepsToTheSurface) {
+  level_ = GetParam();
+  open(level_);
+  // Each hill: a run of tilted stretches with plain road either side.
+  std::vector<std::pair<float, float>> hills;
+  for (const Stretch& s : road_) {
+    if (!s.tilted()) continue;
+    const float a = s.top.z - s.reach, b = s.top.z + s.reach;
+    if (!hills.empty() && a < hills.back().second + 2)
+      hills.back().second = std::max(hills.back().second, b);
+    else
+      hills.push_back({a, b});
+  }
+  ASSERT_FALSE(hills.empty()) << "no hill in " << level_;
+  for (auto [first, last] : hills) {
+    SCOPED_TRACE("the hill from z " + std::to_string(first) + " to " + std::to_string(last));
+    open(level_);
+    float above = 0, aboveZ = 0, below = 0, belowZ = 0;  // the ball's height over the road, at worst
+    ride(
+        stretchAt(road_, first - 8)->centreAt(first - 8), first - 8, last + 8,
+        [&](glm::vec3) { return autopilotAxis(engine()); },
+        [&](glm::vec3 p) {
+          const Stretch* s = stretchAt(road_, p.z);
+          if (!s) return;
+          const float lift = p.y - 0.5f - s->heightAt(p.z);
+          if (lift > above) above = lift, aboveZ = p.z;
+          if (lift < below) below = lift, belowZ = p.z;
+        });
+    EXPECT_TRUE(alive());
+    // A seam between triangles once threw the ball 0.15 up. Where a rise levels out the ball may
+    // still sink for a step (one step of fall, 0.03) before the road holds it again.
+    EXPECT_LT(above, 0.01f) << "the ball left the road's surface at z " << aboveZ;
+    EXPECT_GT(below, -0.04f) << "the ball sank into the road at z " << belowZ;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HillsOf, ::testing::ValuesIn(levelsWithHills()),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(CourseShapes, ABendIsFollowedWhenSteeredAndMeetsTheWallWhenNot) {
   level_ = "Russia";

@@ -3,7 +3,9 @@
 // on the edge between them (Bullet's internal-edge fix, applied to each new contact with the mesh).
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <cmath>
 
@@ -36,14 +38,50 @@ bool hasArea(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
   return glm::dot(n, n) > 1e-12f;
 }
 
+// A ball touching the mesh rests on a face, wherever Bullet found the contact: a point on the seam
+// of two triangles comes out of Bullet's edge fix with the face's normal but still off to one side of
+// the ball, and a point there on a spinning ball moves along that normal, so the solver would throw
+// the ball up off the road. The point is put back under the ball's centre along the normal, at the
+// ball's true distance from the face's plane.
+void underTheBall(btManifoldPoint& point, const btCollisionObjectWrapper* triangleWrap,
+                  const btCollisionObjectWrapper* ballWrap, bool triangleIsB) {
+  if (ballWrap->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
+  const auto* triangle = static_cast<const btTriangleShape*>(triangleWrap->getCollisionShape());
+  const btTransform& mesh = triangleWrap->getWorldTransform();
+  btVector3 face = mesh.getBasis() * (triangle->m_vertices1[1] - triangle->m_vertices1[0])
+                                         .cross(triangle->m_vertices1[2] - triangle->m_vertices1[0]);
+  if (face.length2() < 1e-12f) return;
+  face.normalize();
+  // The normal from the triangle towards the ball; only a contact on the face's own side is moved.
+  const btVector3 up = triangleIsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+  if (up.dot(face) < 0) face = -face;
+  if (up.dot(face) < 0.9999f) return;  // an outer edge or a corner: Bullet's own contact stands
+  const btVector3 centre = ballWrap->getWorldTransform().getOrigin();
+  const btScalar radius = static_cast<const btSphereShape*>(ballWrap->getCollisionShape())->getRadius();
+  const btScalar distance = (centre - mesh * triangle->m_vertices1[0]).dot(face) - radius;
+  const btVector3 onBall = centre - face * radius, onTriangle = onBall - face * distance;
+  point.m_distance1 = distance;
+  point.m_normalWorldOnB = triangleIsB ? face : -face;
+  const btVector3 onA = triangleIsB ? onBall : onTriangle, onB = triangleIsB ? onTriangle : onBall;
+  const btCollisionObjectWrapper* a = triangleIsB ? ballWrap : triangleWrap;
+  const btCollisionObjectWrapper* b = triangleIsB ? triangleWrap : ballWrap;
+  point.m_positionWorldOnA = onA;
+  point.m_positionWorldOnB = onB;
+  point.m_localPointA = a->getWorldTransform().invXform(onA);
+  point.m_localPointB = b->getWorldTransform().invXform(onB);
+}
+
 // Called by Bullet for each new contact point of a body that asks for it (the mesh bodies): a point
 // on a triangle's inner edge gets the normal of the surface, not of the edge.
 bool smoothInnerEdges(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
                       const btCollisionObjectWrapper* b, int partB, int indexB) {
-  if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+  if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
     btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
-  else if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    underTheBall(point, a, b, /*triangleIsB=*/false);
+  } else if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
     btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+    underTheBall(point, b, a, /*triangleIsB=*/true);
+  }
   return false;
 }
 
