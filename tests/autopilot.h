@@ -29,8 +29,8 @@ class Bot {
  public:
   // A player: steers on what it saw `reactionSeconds` ago, sees what stands within `viewDistance`
   // of road ahead (nearer than that an obstacle is drawn too small to read on a phone), and its
-  // thumb wanders: `noise` is how far, as a share of full stick, the steering drifts off what it
-  // means, seeded so a run replays exactly.
+  // thumb wanders: `noise` is how far, in units across the road, the ball drifts off the line the
+  // player means, seeded so a run replays exactly.
   Bot(float reactionSeconds, float viewDistance, float noise = 0.0f, uint64_t seed = 0)
       : delay_(reactionSeconds), view_(viewDistance), noise_(noise), random_(seed) {}
 
@@ -48,11 +48,14 @@ class Bot {
     history_.push_back(look(*scene, now, p.z));
     while (history_.size() > 1 && history_[1].time <= now - delay_ + 1e-9) history_.pop_front();
     const Snapshot& seen = history_.front();
-    const float meant = steer(seen, now, p, std::max(player->body->velocity().z, 20.0f));
-    if (noise_ <= 0) return meant;
-    // A slow wander (about a third of a second long) over what the player means.
-    wander_ = 0.95f * wander_ + 0.3f * noise_ * gaussian();
-    return std::clamp(meant + wander_, -1.0f, 1.0f);
+    glm::vec3 judged = p;
+    if (noise_ > 0) {
+      // The player misjudges where the ball is by a slow wander (about a third of a second long,
+      // `noise` units at one standard deviation), so the ball runs that far off the line it means.
+      wander_ = 0.95f * wander_ + 0.3f * gaussian();
+      judged.x += noise_ * wander_;
+    }
+    return steer(seen, now, judged, std::max(player->body->velocity().z, 20.0f));
   }
 
  private:
@@ -68,6 +71,11 @@ class Bot {
 
   // The lanes the bot weighs span this far either side of the ball.
   static constexpr float kHalfWidth = 14.0f, kMargin = 0.5f + 0.2f, kCell = 0.125f, kStep = 1.0f;
+  // Past the margin a player likes this much more room either side, and pays a little for every
+  // cell it moves, so that it keeps a steady line where nothing is in the way.
+  static constexpr float kRoom = 1.0f, kMoveCost = 0.002f;
+  // A walker is given the room it covers this long either way of when the ball gets there.
+  static constexpr double kWalkerSlack = 0.1;
 
   // A stretch of the drawn road: the box under it, seen from above.
   struct Stretch {
@@ -169,11 +177,11 @@ class Bot {
         glm::vec3 lo = o.min, hi = o.max;
         if (o.path) {
           // Where the walker will be when the ball gets there, from where it was last seen, with
-          // the room it covers in a tenth of a second either way.
+          // the room it covers in kWalkerSlack either way.
           const double ahead = (now - seen.time) + k * kStep / forward;
           const glm::vec3 from = o.path->positionAt(o.pathTime);
-          glm::vec3 a = o.path->positionAt(o.pathTime + ahead - 0.1) - from;
-          glm::vec3 b = o.path->positionAt(o.pathTime + ahead + 0.1) - from;
+          glm::vec3 a = o.path->positionAt(o.pathTime + ahead - kWalkerSlack) - from;
+          glm::vec3 b = o.path->positionAt(o.pathTime + ahead + kWalkerSlack) - from;
           lo += glm::min(a, b) - 0.1f;
           hi += glm::max(a, b) + 0.1f;
         }
@@ -188,37 +196,60 @@ class Bot {
             free[static_cast<size_t>(k)][static_cast<size_t>(i)] = 0;
       }
     }
-    // depth[k][i]: how many steps ahead a free path from lane i at step k reaches (the window's
-    // end when one runs all the way). With no way through, the bot still takes the longest.
-    std::vector<std::vector<int>> depth(static_cast<size_t>(steps) + 1,
-                                        std::vector<int>(static_cast<size_t>(cells), 0));
-    for (int k = steps; k >= 0; --k)
+    // The line a player takes: through the middle of the room there is, not grazing what it must
+    // miss, and moving early rather than at the last moment. cost[k][i] is the cheapest way on from
+    // lane i at step k: a free cell costs more the closer it is to something in its row, a blocked
+    // one costs far more the nearer it is (so with no way through, the bot still takes the longest).
+    const int want = static_cast<int>(kRoom / kCell);
+    std::vector<std::vector<float>> cost(static_cast<size_t>(steps) + 1,
+                                         std::vector<float>(static_cast<size_t>(cells), 0.0f));
+    std::vector<int> room(static_cast<size_t>(cells));
+    for (int k = steps; k >= 0; --k) {
+      const auto& row = free[static_cast<size_t>(k)];
+      int run = want;
       for (int i = 0; i < cells; ++i) {
-        int& d = depth[static_cast<size_t>(k)][static_cast<size_t>(i)];
-        if (!free[static_cast<size_t>(k)][static_cast<size_t>(i)]) {
-          d = k - 1;
-          continue;
-        }
-        d = k;
-        if (k == steps) continue;
-        const auto& next = depth[static_cast<size_t>(k) + 1];
-        for (int j = std::max(0, i - shiftAt(k)); j <= std::min(cells - 1, i + shiftAt(k)) && d < steps; ++j)
-          d = std::max(d, next[static_cast<size_t>(j)]);
+        run = row[static_cast<size_t>(i)] ? std::min(run + 1, want) : 0;
+        room[static_cast<size_t>(i)] = run;
       }
-    int here = std::clamp(static_cast<int>(std::lround((p.x - xOf(0)) / kCell)), 0, cells - 1);
-    // Follow the deepest path greedily: stay in lane when it is as deep as any, else the nearest
-    // lane that is.
-    int lane = here;
+      run = want;
+      for (int i = cells - 1; i >= 0; --i) {
+        run = row[static_cast<size_t>(i)] ? std::min(run + 1, want) : 0;
+        room[static_cast<size_t>(i)] = std::min(room[static_cast<size_t>(i)], run);
+      }
+      auto& here = cost[static_cast<size_t>(k)];
+      for (int i = 0; i < cells; ++i) {
+        float c;
+        if (!row[static_cast<size_t>(i)]) {
+          // Steeply dearer the nearer it is: one blocked cell close by costs more than many far off.
+          const float nearness = static_cast<float>(steps + 1 - k);
+          c = 1000.0f * nearness * nearness * nearness;
+        } else {
+          const float tight =
+              static_cast<float>(want - room[static_cast<size_t>(i)]) / static_cast<float>(want);
+          c = tight * tight;
+        }
+        if (k < steps) {
+          const auto& next = cost[static_cast<size_t>(k) + 1];
+          float best = 1e30f;
+          for (int j = std::max(0, i - shiftAt(k)); j <= std::min(cells - 1, i + shiftAt(k)); ++j)
+            best = std::min(best,
+                            next[static_cast<size_t>(j)] + kMoveCost * static_cast<float>(std::abs(i - j)));
+          c += best;
+        }
+        here[static_cast<size_t>(i)] = c;
+      }
+    }
+    int lane = std::clamp(static_cast<int>(std::lround((p.x - xOf(0)) / kCell)), 0, cells - 1);
     for (int k = 1; k <= 3; ++k) {
-      const auto& row = depth[static_cast<size_t>(k)];
-      int deepest = -1;
-      for (int j = std::max(0, lane - shiftAt(k - 1)); j <= std::min(cells - 1, lane + shiftAt(k - 1)); ++j)
-        deepest = std::max(deepest, row[static_cast<size_t>(j)]);
-      int best = -1;
-      for (int d = 0; d <= shiftAt(k - 1) && best < 0; ++d)
-        for (int j : {lane - d, lane + d})
-          if (best < 0 && j >= 0 && j < cells && row[static_cast<size_t>(j)] == deepest) best = j;
-      if (best < 0 || deepest < k) break;
+      const auto& row = cost[static_cast<size_t>(k)];
+      int best = lane;
+      float lowest = 1e30f;
+      for (int d = 0; d <= shiftAt(k - 1); ++d)
+        for (int j : {lane - d, lane + d}) {
+          if (j < 0 || j >= cells) continue;
+          const float c = row[static_cast<size_t>(j)] + kMoveCost * static_cast<float>(d);
+          if (c < lowest - 1e-4f) lowest = c, best = j;
+        }
       lane = best;
     }
     return std::clamp((xOf(lane) - p.x) / 0.15f, -1.0f, 1.0f);

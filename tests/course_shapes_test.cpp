@@ -137,12 +137,13 @@ class HillsOf : public CourseShapes, public ::testing::WithParamInterface<std::s
 TEST_P(HillsOf, TheBallKeepsToTheSurface) {
   level_ = GetParam();
   open(level_);
-  // Each hill: a run of tilted stretches with plain road either side.
+  // Each hill: a run of tilted stretches and the crests and dips between them, with plain road
+  // either side (ridden from its foot, so that the bot sees the row on a crest in time).
   std::vector<std::pair<float, float>> hills;
   for (const Stretch& s : road_) {
     if (!s.tilted()) continue;
     const float a = s.top.z - s.reach, b = s.top.z + s.reach;
-    if (!hills.empty() && a < hills.back().second + 2)
+    if (!hills.empty() && a < hills.back().second + 30)
       hills.back().second = std::max(hills.back().second, b);
     else
       hills.push_back({a, b});

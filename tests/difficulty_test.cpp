@@ -4,7 +4,7 @@
 // the table is tools/difficulty.sh (the disabled Sweep test below, one process per level); the
 // suite holds the table's promises with a few runs per level: every level finishes for a quick
 // player, Romania for a relaxed one, the last five not for a relaxed one, and the table's rows are
-// the levels as they are.
+// the levels as they are. The attempts column is a person's: see kPerson.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -35,10 +35,11 @@ constexpr int kViews[] = {20, 25, 30, 35, 40, 45, 50, 55, 60};
 constexpr float kRelaxedDelay = 0.5f, kQuickDelay = 0.2f;
 constexpr int kRelaxedView = 30, kQuickView = 60;
 constexpr size_t kLastFive = 5;
-// A person: a 0.3 s reaction, 35 units of road read ahead, and a little wander of the thumb.
-constexpr struct { float delay, view, noise; } kPerson{0.3f, 35.0f, 0.17f};
+// A person: a 0.3 s reaction, 35 units of road read ahead, and a thumb that wanders, so the ball
+// runs up to about 0.4 units off the line the player means.
+constexpr struct { float delay, view, noise; } kPerson{0.3f, 35.0f, 0.4f};
 constexpr int kMaxAttempts = 6;
-constexpr uint64_t kCampaigns = 5;
+constexpr uint64_t kCampaigns = 15;
 
 struct Outcome {
   bool finished = false;
@@ -236,19 +237,27 @@ TEST(DifficultyTable, RisesAlongThePlayOrder) {
 }
 
 // The curve for people (the attempts column): the first country is finished first time, every
-// level within kMaxAttempts, and the last five ask more attempts than the first five.
+// level within kMaxAttempts, the attempts rise from the first five through the middle to the last
+// five, and each of the last five asks at least three.
 TEST(DifficultyTable, APersonsAttemptsRiseAlongThePlayOrderAndStayWithinSix) {
   auto table = readmeTable();
   ASSERT_EQ(table.size(), levels().size());
+  ASSERT_GT(table.size(), 2 * kLastFive);
   EXPECT_EQ(std::stoi(table[0][7]), 1) << "Romania first time";
-  double first = 0, last = 0;
+  double first = 0, middle = 0, last = 0;
   for (size_t i = 0; i < table.size(); ++i) {
     const int n = std::stoi(table[i][7]);
     EXPECT_LE(n, kMaxAttempts) << table[i][1] << " is not finished within " << kMaxAttempts << " attempts";
-    if (i < kLastFive) first += n;
-    if (i >= table.size() - kLastFive) last += n;
+    if (i < kLastFive)
+      first += n / double(kLastFive);
+    else if (i >= table.size() - kLastFive)
+      last += n / double(kLastFive);
+    else
+      middle += n / double(table.size() - 2 * kLastFive);
+    if (i >= table.size() - kLastFive) EXPECT_GE(n, 3) << table[i][1] << " is one of the last five";
   }
-  EXPECT_GT(last, first) << "the last five ask no more attempts than the first five";
+  EXPECT_LT(first, middle) << "the middle countries ask no more attempts than the first five";
+  EXPECT_LT(middle, last) << "the last five ask no more attempts than the middle";
 }
 
 // A person finishes Romania at the first attempt, as the table says, in every campaign's first try.
@@ -273,6 +282,32 @@ TEST_P(Sweep, DISABLED_Row) {
   }
   row += " | " + std::to_string(medianAttempts(level()));
   std::printf("difficulty %s |\n", row.c_str());
+}
+
+// A person's attempts alone, for tuning a course (the README's column, quicker than the whole row):
+// the median and every campaign's count.
+TEST_P(Sweep, DISABLED_Attempts) {
+  std::string all;
+  std::vector<int> counts;
+  for (uint64_t c = 1; c <= kCampaigns; ++c) counts.push_back(attempts(level(), c));
+  for (int n : counts) all += " " + std::to_string(n);
+  std::sort(counts.begin(), counts.end());
+  std::printf("attempts %s %d:%s\n", level().c_str(), counts[counts.size() / 2], all.c_str());
+}
+
+// How often a person finishes the level at one attempt, over many: steadier than the median of
+// fifteen campaigns when tuning a course.
+TEST_P(Sweep, DISABLED_FinishRate) {
+  constexpr int kTries = 40;
+  int finished = 0;
+  for (int k = 0; k < kTries; ++k) {
+    Outcome o = play(level(), kPerson.delay, kPerson.view, kPerson.noise, 90000 + static_cast<uint64_t>(k));
+    if (o.finished)
+      ++finished;
+    else
+      std::fprintf(stderr, "%s try %d: %s at z %.0f\n", level().c_str(), k, o.end.c_str(), o.reached);
+  }
+  std::printf("rate %s %d/%d\n", level().c_str(), finished, kTries);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayOrder, Sweep, ::testing::Range<size_t>(0, 19), levelName);

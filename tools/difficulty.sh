@@ -2,13 +2,15 @@
 # Measures how quick a player each level asks for and prints the README's difficulty table: the bot
 # of tests/autopilot.h plays every level at each reaction time with views from short to long, and
 # each cell is the shortest view (in units of road ahead) at which it still finishes ("-": none up
-# to 60). The last column is a person's attempts: the median, over five campaigns, of the attempts a
-# bot with a 0.3 s reaction, 35 units of view and a wandering thumb needs to finish the level (7: not
-# within six). One process per level, run side by side.
+# to 60). The last column is a person's attempts: the median, over fifteen campaigns, of the attempts
+# a bot with a 0.3 s reaction, 35 units of view and a thumb that wanders about 0.4 units off its line
+# needs to finish the level (7: not within six). One process per level, run side by side.
 #
 #     tools/difficulty.sh                 # every level, with the suite's build (build/asan)
 #     tools/difficulty.sh Utah Peru       # only these rows
 #     JOBS=4 BUILD=build/dev tools/difficulty.sh
+# To tune one course, the attempts alone (or a person's finish rate over forty tries) are quicker:
+#     build/asan/difficulty_test --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Attempts/Utah'
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build/asan}

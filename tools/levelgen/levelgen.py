@@ -8,6 +8,7 @@ gives the same file, so levels can be regenerated and reviewed as diffs.
     python3 tools/levelgen/levelgen.py Romania      # writes assets/scenes/Romania.json
     python3 tools/levelgen/levelgen.py              # writes every level
     python3 tools/levelgen/levelgen.py --check      # fails if a committed level differs
+    python3 tools/levelgen/levelgen.py --sections   # prints where each level's sections lie
 """
 import json
 import math
@@ -24,7 +25,11 @@ SIDE_SPEED = 15.0       # the ball's sideways speed at full stick
 START_CLEAR = 60.0      # nothing stands this close to the start
 REST = 30.0             # clear road between sections; checkpoints stand in the middle of one
 SLIDER = 2.4           # the width of the block sliding to and fro in a timed gap
+BRIDGE_LANE = 2.2       # the room a walker on a bridge always leaves the ball on the far side
 GRADE = 0.04           # the steepest rise or fall: at 36 u/s the ball sinks 1.6 u/s, enough for 4.4%
+LAND = -3.0             # the land's level beside the raised road
+GORGE_HALF = 30.0       # half the width of the gorge a bridge spans
+GORGE_DEPTH = 16.0      # how far below the land its water lies
 RUN_OUT = 150.0         # road and walls past the finish: the ball rolls on until the level-end screen
 # Enough grip for the ball to spin up and roll, little enough that under the strong pull below it
 # cannot turn its spin into sideways speed once the stick is let go.
@@ -182,8 +187,11 @@ PROPS = {
 }
 
 # Each country in play order. `sections` is the course, in order; `cast` stands on the road;
-# `coins` is where coin lines lie: "gap" leads into the safe gap, "risk" hugs obstacles and edges.
-# Difficulty rises with the order: speed, rows closer together, narrower gaps, more movers.
+# `coins` is where coin lines lie: "gap" leads into the safe gap, "risk" hugs obstacles and edges;
+# `depths` is what lies at the bottom of a bridge's gorge (water unless said); `hard` is how tight its
+# hazards are (0 to about 1.5; the play order's share when not given), set so that a person's attempts
+# at the level (tools/difficulty.sh) rise along the play order: a country's mix of sections matters
+# as much as their tightness, so it does not rise with the order itself.
 COUNTRIES = [
     {"name": "Romania", "speed": 28, "cast": ["Sheep", "Horse", "Man", "Car", "Obstacle"], "obstacle": "barrier",
      "ground": "#7cc25b", "wall": "#fafafa", "sky": ("#3a7bd5", "#cfe8ff"), "terrain": "#5f9c45", "scenery": "trees",
@@ -191,55 +199,55 @@ COUNTRIES = [
     {"name": "Russia", "speed": 28.2, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "snow",
      "ground": "#e4ebf0", "wall": "#c0392b", "sky": ("#4d6fa8", "#e3ecf5"), "terrain": "#cfd9e2", "scenery": "birches",
      "coins": "gap", "sections": ["rows", "bend", "herd", "slalom", "narrows", "bend", "rows", "traffic"]},
-    {"name": "Germany", "speed": 28.4, "cast": ["Car", "Man", "Sheep", "Obstacle"], "obstacle": "crates",
+    {"name": "Germany", "speed": 28.4, "hard": 0.6, "cast": ["Car", "Man", "Sheep", "Obstacle"], "obstacle": "crates",
      "ground": "#8a9a5b", "wall": "#2b2d42", "sky": ("#5b7db8", "#dfe7f2"), "terrain": "#6f7d48", "scenery": "trees",
      "coins": "gap", "sections": ["slalom", "chicane", "traffic", "rows", "lanes", "chicane", "herd", "rows"]},
-    {"name": "Colorado", "speed": 28.6, "cast": ["Horse", "Man", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
+    {"name": "Colorado", "speed": 28.6, "hard": 0.6, "cast": ["Horse", "Man", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#b5a88a", "wall": "#6d4c41", "sky": ("#1f5fbf", "#cde2ff"), "terrain": "#8f8468", "scenery": "firs",
      "coins": "gap", "sections": ["rows", "hill", "narrows", "herd", "bend", "birds", "slalom", "rows", "lanes"]},
-    {"name": "Norway", "speed": 28.8, "cast": ["Penguin", "Sheep", "Man", "Obstacle"], "obstacle": "snow",
+    {"name": "Norway", "speed": 28.8, "hard": 0.8, "cast": ["Penguin", "Sheep", "Man", "Obstacle"], "obstacle": "snow",
      "ground": "#dfe9f2", "wall": "#1d3557", "sky": ("#23395d", "#b8cde0"), "terrain": "#c5d4e0", "scenery": "snowfirs",
      "coins": "risk", "sections": ["herd", "rows", "bridge", "edge", "slalom", "herd", "gaps", "rows"]},
-    {"name": "Thailand", "speed": 28.5, "cast": ["Elephant", "Man", "Car", "Bird"], "obstacle": "lanterns",
+    {"name": "Thailand", "speed": 28.5, "hard": 1.0, "cast": ["Elephant", "Man", "Car", "Bird"], "obstacle": "lanterns",
      "ground": "#4fbf5a", "wall": "#ffd166", "sky": ("#2a9df4", "#d2f0ff"), "terrain": "#3f9a4a", "scenery": "palms",
      "coins": "gap", "sections": ["herd", "fork", "traffic", "lanes", "birds", "rows", "herd", "slalom"]},
-    {"name": "Utah", "speed": 29, "cast": ["Horse", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
+    {"name": "Utah", "speed": 29, "hard": 1.0, "cast": ["Horse", "Car", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#c8643c", "wall": "#f2cc8f", "sky": ("#3b7ddd", "#ffe2c4"), "terrain": "#a24f2d", "scenery": "mesas",
-     "coins": "risk", "sections": ["edge", "rows", "bridge", "birds", "narrows", "bend", "traffic", "rows", "gaps"]},
-    {"name": "Peru", "speed": 29.5, "cast": ["Sheep", "Man", "Bird", "Obstacle"], "obstacle": "rocks",
+     "coins": "risk", "sections": ["edge", "rows", "bridge", "birds", "narrows", "bend", "traffic", "rows", "gaps", "lanes"]},
+    {"name": "Peru", "speed": 29.5, "hard": 1.4, "cast": ["Sheep", "Man", "Bird", "Obstacle"], "obstacle": "rocks",
      "ground": "#b9a36b", "wall": "#7b2cbf", "sky": ("#3d7be0", "#e9eefc"), "terrain": "#95834f", "scenery": "rocks",
      "coins": "risk", "sections": ["slalom", "hill", "herd", "birds", "edge", "bridge", "lanes", "herd", "rows"]},
-    {"name": "Morocco", "speed": 30, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "crates",
+    {"name": "Morocco", "speed": 30, "hard": 0.7, "cast": ["Horse", "Man", "Car", "Obstacle"], "obstacle": "crates",
      "ground": "#e3c07e", "wall": "#c1440e", "sky": ("#3f8ee8", "#fff0cf"), "terrain": "#caa564", "scenery": "palms",
-     "coins": "risk", "sections": ["rows", "traffic", "hill", "narrows", "herd", "bend", "gaps", "slalom", "traffic"]},
-    {"name": "Indonesia", "speed": 30.5, "cast": ["Elephant", "Bird", "Man", "Obstacle"], "obstacle": "lanterns",
+     "coins": "risk", "sections": ["rows", "traffic", "hill", "narrows", "herd", "bend", "gaps", "slalom", "traffic", "lanes"]},
+    {"name": "Indonesia", "speed": 30.5, "hard": 1.2, "cast": ["Elephant", "Bird", "Man", "Obstacle"], "obstacle": "lanterns",
      "ground": "#2f7d3a", "wall": "#e76f51", "sky": ("#1f86d4", "#c9f0e8"), "terrain": "#245f2d", "scenery": "jungle",
      "coins": "risk", "sections": ["birds", "herd", "fork", "lanes", "rows", "bridge", "birds", "gaps", "herd", "slalom"]},
-    {"name": "Canada", "speed": 31, "cast": ["Horse", "Man", "Car", "Bird"], "obstacle": "hay",
+    {"name": "Canada", "speed": 31, "hard": 0.9, "cast": ["Horse", "Man", "Car", "Bird"], "obstacle": "hay",
      "ground": "#a8743a", "wall": "#d62828", "sky": ("#4079cf", "#f2e3c9"), "terrain": "#8a5d2c", "scenery": "maples",
-     "coins": "risk", "sections": ["traffic", "bend", "slalom", "herd", "edge", "birds", "bend", "lanes", "rows", "gaps"]},
-    {"name": "Madagascar", "speed": 31.5, "cast": ["Lion", "Bird", "Elephant", "Man"], "obstacle": "rocks",
+     "coins": "risk", "sections": ["traffic", "bend", "slalom", "herd", "edge", "birds", "bend", "lanes", "rows", "gaps", "lanes"]},
+    {"name": "Madagascar", "speed": 31.5, "hard": 1.4, "cast": ["Lion", "Bird", "Elephant", "Man"], "obstacle": "rocks",
      "ground": "#b5542d", "wall": "#f4e285", "sky": ("#2f8be0", "#ffe8c2"), "terrain": "#8f4224", "scenery": "baobabs",
      "coins": "risk", "sections": ["herd", "birds", "fork", "rows", "narrows", "hill", "herd", "gaps", "slalom", "herd"]},
-    {"name": "Hawaii", "speed": 32, "cast": ["Bird", "Man", "Car", "Obstacle"], "obstacle": "lanterns",
-     "ground": "#4a4a4f", "wall": "#06d6a0", "sky": ("#1f9bf0", "#c9f1ff"), "terrain": "#333336", "scenery": "lavas",
+    {"name": "Hawaii", "speed": 32, "hard": 0.7, "cast": ["Bird", "Man", "Car", "Obstacle"], "obstacle": "lanterns",
+     "ground": "#4a4a4f", "wall": "#06d6a0", "sky": ("#1f9bf0", "#c9f1ff"), "terrain": "#333336", "scenery": "lavas", "depths": "#d9480f",
      "coins": "risk", "sections": ["birds", "edge", "bridge", "traffic", "slalom", "birds", "bridge", "gaps", "lanes", "rows"]},
-    {"name": "Japan", "speed": 32.5, "cast": ["Car", "Man", "Bird", "Obstacle"], "obstacle": "lanterns",
+    {"name": "Japan", "speed": 32.5, "hard": 0.8, "cast": ["Car", "Man", "Bird", "Obstacle"], "obstacle": "lanterns",
      "ground": "#cfc6b8", "wall": "#bc002d", "sky": ("#5a8fe0", "#ffe4ef"), "terrain": "#a9a091", "scenery": "blossoms",
      "coins": "risk", "sections": ["lanes", "chicane", "traffic", "gaps", "bend", "herd", "narrows", "birds", "traffic", "slalom"]},
-    {"name": "Philippines", "speed": 33, "cast": ["Bird", "Man", "Car", "Elephant"], "obstacle": "crates",
+    {"name": "Philippines", "speed": 33, "hard": 1.1, "cast": ["Bird", "Man", "Car", "Elephant"], "obstacle": "crates",
      "ground": "#7ecf9a", "wall": "#0038a8", "sky": ("#1e90ff", "#d6f3ff"), "terrain": "#5eae7a", "scenery": "jungle",
-     "coins": "risk", "sections": ["birds", "traffic", "bridge", "herd", "edge", "fork", "gaps", "birds", "lanes", "traffic", "rows"]},
-    {"name": "NewYork", "speed": 34, "cast": ["Car", "Man", "Obstacle"], "obstacle": "cones",
+     "coins": "risk", "sections": ["birds", "traffic", "bridge", "herd", "edge", "fork", "gaps", "birds", "lanes", "traffic", "rows", "lanes"]},
+    {"name": "NewYork", "speed": 34, "hard": 1.2, "cast": ["Car", "Man", "Obstacle"], "obstacle": "cones",
      "ground": "#55595e", "wall": "#ffbe0b", "sky": ("#557fc0", "#dde6ef"), "terrain": "#3b3f44", "scenery": "towers",
-     "coins": "risk", "sections": ["traffic", "chicane", "lanes", "traffic", "gaps", "bend", "narrows", "traffic", "slalom", "gaps", "rows"]},
-    {"name": "Florida", "speed": 34.5, "cast": ["Bird", "Man", "Car", "Lion"], "obstacle": "hay",
+     "coins": "risk", "sections": ["traffic", "chicane", "lanes", "traffic", "gaps", "bend", "narrows", "traffic", "slalom", "gaps", "rows", "lanes"]},
+    {"name": "Florida", "speed": 34.5, "hard": 1.2, "cast": ["Bird", "Man", "Car", "Lion"], "obstacle": "hay",
      "ground": "#6a8f4e", "wall": "#ff8fab", "sky": ("#1f94f0", "#fff1d6"), "terrain": "#4f6e3a", "scenery": "reeds",
      "coins": "risk", "sections": ["birds", "herd", "bridge", "edge", "traffic", "fork", "birds", "gaps", "slalom", "herd", "lanes"]},
-    {"name": "California", "speed": 35, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
+    {"name": "California", "speed": 35, "hard": 1.0, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
      "ground": "#d8b45a", "wall": "#3a86ff", "sky": ("#2d86e8", "#ffe9c9"), "terrain": "#b8953f", "scenery": "palms",
      "coins": "risk", "sections": ["traffic", "bend", "gaps", "herd", "hill", "lanes", "traffic", "edge", "bend", "gaps", "slalom", "traffic"]},
-    {"name": "Nevada", "speed": 36, "cast": ["Car", "Obstacle", "Horse", "Man", "Bird"], "obstacle": "barrier",
+    {"name": "Nevada", "speed": 36, "hard": 1.55, "cast": ["Car", "Obstacle", "Horse", "Man", "Bird"], "obstacle": "barrier",
      "ground": "#b07a4f", "wall": "#ff006e", "sky": ("#2b2d6e", "#ff9e6d"), "terrain": "#8a5d3a", "scenery": "cacti",
      "coins": "risk", "sections": ["gaps", "traffic", "bridge", "birds", "narrows", "bend", "gaps", "traffic", "fork", "edge", "lanes", "chicane", "gaps", "rows"]},
 ]
@@ -345,7 +353,9 @@ class Course:
     def __init__(self, country, order):
         self.c = country
         self.order = order
-        self.hard = order / (len(COUNTRIES) - 1)  # 0 for the first country, 1 for the last
+        # How hard its hazards are, 0 for the first country and about 1 for the last: tighter gaps,
+        # more and quicker movers, narrower bridges, closed lanes nearer.
+        self.hard = country.get("hard", order / (len(COUNTRIES) - 1))
         self.rng = random.Random(1009 + order * 31)
         self.speed = country["speed"]
         self.objects = []
@@ -355,6 +365,7 @@ class Course:
         # The road's shape: (z, centre x, height, half width) at each knot, straight between knots.
         self.knots = [(-20.0, 0.0, 0.0, HALF_WIDTH)]
         self.dividers = []
+        self.gorges = []  # (centre x, z0, z1) of each bridge's gorge: no land or scenery there
 
     # -- pieces of the road ------------------------------------------------------------------------
     def name(self, kind):
@@ -550,27 +561,60 @@ class Course:
         self.knot(b + funnel, w=HALF_WIDTH)
         for side in (-1, 1):
             self.walls.append((side, a + 2, b - 2))
-        # What the bridge spans: dark water (or a chasm) below the land's level.
-        self.objects.append({"name": self.name("Drop"), "position": [r2(x0), -2.95, r2((a + b) / 2)],
-                             "mesh": {"visible": False, "pieces": [
-                                 piece("plane", [0, 0, 0], [60, 1, r2(span - 4)], shade(self.c["terrain"], 0.45))]}})
+        self.chasm(x0, a + 2, b - 2, half)
         n = int(span // 10)
         for i in range(n):
             cz = a + 6 + (span - 12) * i / max(1, n - 1)
             lean = 0 if self.c["coins"] == "gap" else (half - 0.6) * (1 if i % 4 < 2 else -1)
             self.coin(x0 + lean, cz)
-        # In later countries someone paces from one side of the bridge to its middle and back: slip
-        # past on the far side, or behind them.
+        # In later countries someone paces from one side of the bridge towards its middle and back:
+        # slip past on the far side, or behind them. They turn back short of the middle on a bridge
+        # too narrow to leave the ball a clear lane there, so that the far side is always open.
         if self.hard > 0.45:
             kind = self.narrow()
-            w = KINDS[kind]["size"][0]
+            w = KINDS[kind]["size"][2]  # walking across, it faces along x: its length lies across
             side = self.rng.choice((-1, 1))
-            self.put(kind, x0 + side * (half - w / 2 - 0.1), (a + b) / 2,
-                     path={"points": [[r2(-side * (half - w / 2 - 0.1)), 0, 0]],
-                           "period": r2(4.5 - 1.0 * self.hard), "phase": r2(self.rng.random())})
+            start = half - w / 2 - 0.1
+            turn = max(0.0, BRIDGE_LANE - half + w / 2)
+            path = {"points": [[r2(-side * (start - turn)), 0, 0]], "period": r2(4.5 - 1.0 * self.hard),
+                    "phase": r2(self.rng.random())}
+            # With no room to pace, they stand at the side.
+            self.put(kind, x0 + side * start, (a + b) / 2, path=path if start - turn > 0.3 else None)
         end = b + funnel + 6
         self.knot(end)
         return end, 0.0
+
+    def chasm(self, x, z0, z1, half):
+        """What a bridge spans, drawn so that a player reads a fall: the land ends in cliffs on
+        either side of a gorge with water far below, and the deck stands on piers with its edges
+        marked. Only the deck is solid; the rest is one shared mesh of plain pieces."""
+        c = self.c
+        self.gorges.append((x, z0, z1))
+        length = z1 - z0
+        rock, floor = shade(c["terrain"], 0.62), c.get("depths", "#1d4e6b")
+        top, bottom = LAND, LAND - GORGE_DEPTH
+        tall = top - bottom
+        pieces = [
+            # The far cliff, facing the player; the near one, seen as the road leaves it; the sides.
+            piece("cube", [0, (top + bottom) / 2, length / 2 + 1], [2 * GORGE_HALF + 2, tall, 2], shade(rock, 0.9)),
+            piece("cube", [0, (top + bottom) / 2, -length / 2 - 1], [2 * GORGE_HALF + 2, tall, 2], rock),
+            piece("cube", [-GORGE_HALF - 1, (top + bottom) / 2, 0], [2, tall, length], shade(rock, 0.8)),
+            piece("cube", [GORGE_HALF + 1, (top + bottom) / 2, 0], [2, tall, length], shade(rock, 0.8)),
+            # The water at the bottom, and a paler line where it meets the cliffs.
+            piece("plane", [0, bottom + 1.5, 0], [2 * GORGE_HALF, 1, length], floor),
+        ]
+        # The deck's sides, in the walls' colour, and a white line along each edge of its top.
+        for side in (-1, 1):
+            pieces.append(piece("cube", [side * (half + 0.12), -0.5, 0], [0.24, 1.1, length + 4], c["wall"]))
+            pieces.append(piece("plane", [side * (half - 0.15), 0.03, 0], [0.3, 1, length + 4], "#ffffff"))
+        # Piers from the deck down into the water.
+        piers = max(2, int(length // 18))
+        for i in range(piers):
+            pz = -length / 2 + length * (i + 0.5) / piers
+            pieces.append(piece("cube", [0, (-1 + bottom + 1.5) / 2, pz], [1.4, -1 - bottom - 1.5, 1.4],
+                                shade(c["wall"], 0.7)))
+        self.objects.append({"name": self.name("Gorge"), "position": [r2(x), 0, r2((z0 + z1) / 2)],
+                             "mesh": {"visible": False, "pieces": pieces}})
 
     def fork(self, z, previous):
         """The road splits round a long island and joins again: one side is clear, the other holds
@@ -852,7 +896,7 @@ class Course:
         span = 2 * (HALF_WIDTH - KINDS["Car"]["size"][2] / 2 - WALL_GAP)
         for i in range(lanes):
             direction = 1 if i % 2 == 0 else -1
-            speed = self.rng.uniform(6 + 3 * self.hard, 8 + 4 * self.hard)
+            speed = self.rng.uniform(6 + 2 * self.hard, 8 + 2.5 * self.hard)
             self.put("Car", r2(-direction * span / 2), zz,
                      path={"points": [[r2(direction * span), 0, 0]], "period": r2(2 * span / speed),
                            "phase": r2(self.rng.random())})
@@ -881,17 +925,18 @@ class Course:
 
     def gaps(self, z, previous):
         """Rows with a block sliding to and fro in their gap: go through when it opens."""
-        n = 3 + round(3 * self.hard)
-        spacing = 28 - 6 * self.hard
+        hard = min(self.hard, 1.0)  # past that the block leaves too short a window to time
+        n = 3 + round(3 * hard)
+        spacing = 28 - 6 * hard
         for i in range(n):
             z += spacing
-            opening = 6.6 - 0.4 * self.hard
+            opening = 7.2 - 0.4 * hard  # room beside the block when it is halfway
             centre = self.rng.uniform(-HALF_WIDTH + opening / 2 + 0.5, HALF_WIDTH - opening / 2 - 0.5)
             self.row(z, centre, opening, kinds=["Obstacle"] if "Obstacle" in self.c["cast"] else None)
             block = SLIDER
             travel = opening - block
             o = self.put("Obstacle", centre - travel / 2, z,
-                         path={"points": [[r2(travel), 0, 0]], "period": r2(3.4 - 0.6 * self.hard),
+                         path={"points": [[r2(travel), 0, 0]], "period": r2(3.6 - 0.6 * hard),
                                "phase": r2(self.rng.random()), "turn": False})
             o["scale"] = [block, 1.4, 0.9]
             o["body"]["size"] = [block, 1.4, 0.9]
@@ -927,8 +972,10 @@ class Course:
         objects.append(rig)
         z, centre = START_CLEAR - 18, 0.0
         rests = []
+        self.spans = []  # (section, z0, z1): where each section lies, for --sections
         for i, section in enumerate(c["sections"]):
             before = len(self.objects)
+            start = z
             x0, y0, _ = self.at(z)
             self.knot(z)
             z, centre = getattr(self, section)(z, centre)
@@ -937,6 +984,7 @@ class Course:
                 self.shift(self.objects[before:], x0, y0)
             x0, y0, _ = self.at(z)
             self.knot(z)
+            self.spans.append((section, round(start), round(z)))
             rests.append(z + REST / 2)
             if i == 0:  # a line of coins across the road after the first section: a first reward
                 for k in range(7):
@@ -950,8 +998,16 @@ class Course:
         middle = (total - 20) / 2
 
         head = []
-        head.append({"name": "Terrain", "position": [0, -3, middle], "mesh": {"visible": False, "pieces": [
-            piece("plane", [0, 0, 0], [400, 1, total + 420], c["terrain"])]}})
+        # The land: one plane but where a gorge cuts it, there only beside the gorge.
+        land, near, far = [], middle - (total + 420) / 2, middle + (total + 420) / 2
+        for gx, g0, g1 in sorted(self.gorges, key=lambda g: g[1]):
+            land.append(piece("plane", [0, 0, (near + g0) / 2 - middle], [400, 1, r2(g0 - near)], c["terrain"]))
+            for a, b in ((-200, gx - GORGE_HALF), (gx + GORGE_HALF, 200)):
+                land.append(piece("plane", [(a + b) / 2, 0, (g0 + g1) / 2 - middle], [r2(b - a), 1, r2(g1 - g0)],
+                                  c["terrain"]))
+            near = g1
+        land.append(piece("plane", [0, 0, (near + far) / 2 - middle], [400, 1, r2(far - near)], c["terrain"]))
+        head.append({"name": "Terrain", "position": [0, LAND, middle], "mesh": {"visible": False, "pieces": land}})
         rng = random.Random(7 + self.order)
         props = []
         for pz in range(-10, int(total) + 60, 9):
@@ -959,8 +1015,10 @@ class Course:
                 if rng.random() < 0.7:
                     cx, _, hw = self.at(pz)
                     x = cx + side * rng.uniform(hw + 4, hw + 30)
+                    if any(abs(x - gx) < GORGE_HALF + 3 and g0 - 4 < pz < g1 + 4 for gx, g0, g1 in self.gorges):
+                        continue  # nothing stands over the gorge
                     for shape, offset, size, colour in PROPS[c["scenery"]]:
-                        props.append(piece(shape, [x + offset[0], offset[1] - 3, pz - middle + offset[2]], size, colour))
+                        props.append(piece(shape, [x + offset[0], offset[1] + LAND, pz - middle + offset[2]], size, colour))
         head.append({"name": "Scenery", "position": [0, 0, middle], "mesh": {"visible": False, "pieces": props}})
         self.knot(total + 20)
         head += self.ground(total)
@@ -1074,6 +1132,12 @@ def check_variety():
 
 def main(args):
     check_variety()
+    if "--sections" in args:
+        for name in [a for a in args if a != "--sections"] or BY_NAME:
+            course = Course(BY_NAME[name], COUNTRIES.index(BY_NAME[name]))
+            _, length = course.build()
+            print(name, length, " ".join(f"{s}:{a}-{b}" for s, a, b in course.spans))
+        return
     check = "--check" in args
     names = [a for a in args if a != "--check"]
     stale = []
