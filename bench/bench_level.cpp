@@ -22,8 +22,10 @@
 //                        thread's CPU time of a frame (median), the part more cores do not share
 //   BM_FirstLevelFrame   first_frame_ms: from the level's load to its first frame drawn, textures
 //                        read and uploaded, after the menu was drawn (shaders warm)
-//   BM_DrawnRunMemory    resident_mb: peak resident memory of a fresh process playing the whole
-//                        level drawn at 1080x1920 (in a window when there is a display)
+//   BM_DrawnRunMemory    resident_mb: peak resident memory of the game's own process (kickroll
+//                        --script) playing the whole level steered, every frame drawn and
+//                        presented in its real window at 1080x1920 (windowed 1; 0: no display,
+//                        headless and offscreen)
 // KICKROLL_BENCH_SHORT=1 in the environment runs each one briefly (CI prints, enforces nothing).
 // The program runs itself for the fresh-process figures: `bench_level --child first-load LEVEL`.
 // `bench_level --write-replay FILE [LEVEL]` writes the steered run's harness script (the one
@@ -33,6 +35,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -156,8 +159,9 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(rank, v.size() - 1)];
 }
 
-// Runs a program to its end; its standard output, or nothing when it failed.
-std::optional<std::string> runProcess(const std::vector<std::string>& argv) {
+// Runs a program to its end; its standard output, or nothing when it failed. `peakMb`, when given,
+// receives the program's peak resident memory (the kernel's count for the finished child).
+std::optional<std::string> runProcess(const std::vector<std::string>& argv, double* peakMb = nullptr) {
   std::string out = "/tmp/kickroll-bench-out-" + std::to_string(getpid()) + ".txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -171,7 +175,9 @@ std::optional<std::string> runProcess(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return std::nullopt;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (peakMb) *peakMb = double(usage.ru_maxrss) / 1024.0;  // kilobytes
   std::ifstream in(out);
   std::stringstream text;
   text << in.rdbuf();
@@ -339,12 +345,13 @@ BENCHMARK(BM_FrameHooks)->Unit(benchmark::kMillisecond)->Iterations(shortMode() 
 
 // A harness script that replays a steered run: the autopilot's axis frame by frame, exactly
 // (Bullet repeats bit for bit), so the process spends nothing on steering.
-std::string replayScript(const std::vector<float>& axes) {
+// Each frame's axis and the command that plays it: `frames 1`, or `draw 1` to draw and present it.
+std::string replayScript(const std::vector<float>& axes, const char* play = "frames 1") {
   std::string file = "/tmp/kickroll-bench-replay-" + std::to_string(getpid()) + ".txt";
   std::ofstream out(file);
   for (float a : axes) {
     char line[64];
-    std::snprintf(line, sizeof line, "joystick %.9g\nframes 1\n", static_cast<double>(a));
+    std::snprintf(line, sizeof line, "joystick %.9g\n%s\n", static_cast<double>(a), play);
     out << line;
   }
   return file;
@@ -548,38 +555,32 @@ void BM_FirstLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 5);
 
-// A fresh process plays the whole level steered and drawn at 1080x1920 (in a window when there is a
-// display) and reports its peak resident set.
-int childDrawnRun(const std::string& level) {
-  auto s = openAt(level, 1080, 1920, haveDisplay());
-  if (!s) return 1;
-  std::string error;
-  kr::Session::DrawFigures figures;
-  if (!s->drawFrames(kr::Harness::kMaxFrames, false, figures, error, [&] {
-        if (s->engine().activeSceneName() != level) s->engine().quit();  // the level is over
-        s->engine().input().heldAxis = kr::test::autopilotAxis(s->engine());
-      })) {
-    std::fprintf(stderr, "bench_level: %s\n", error.c_str());
-    return 1;
-  }
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) std::printf("%.1f\n", std::atof(line.c_str() + 6) / 1024.0);
-  return 0;
-}
-
+// The game itself, `kickroll --script` in its real window at 1080x1920 (on the display, or the
+// virtual one bench.sh starts), replays the steered run to the level's end, each frame drawn and
+// presented (`draw 1`); its peak resident memory is the kernel's count for the finished process.
+// With no display at all it runs headless and draws offscreen (windowed 0).
 void BM_DrawnRunMemory(benchmark::State& state) {
+  const std::string prefs = "/tmp/kickroll-bench-memory-" + std::to_string(getpid()) + ".db";
+  const SteeredRun run = steeredRun(1000000);  // to the level's end
+  const std::string script = replayScript(run.axes, "draw 1");
+  std::vector<std::string> command = {KICKROLL_BINARY, "--scene", largestLevel(), "--size", "1080x1920",
+                                      "--prefs",       prefs,     "--script",     script};
+  if (!haveDisplay()) command.insert(command.begin() + 1, "--headless");
   std::vector<double> mb;
   for (auto _ : state) {
-    auto out = runProcess({gSelf, "--child", "drawn-run", largestLevel()});
-    if (!out) {
-      state.SkipWithError("the child process failed");
-      return;
+    fs::remove(prefs);
+    double peak = 0;
+    if (!runProcess(command, &peak)) {
+      state.SkipWithError("the game's process failed");
+      break;
     }
-    mb.push_back(std::atof(out->c_str()));
+    mb.push_back(peak);
   }
+  fs::remove(script);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs + suffix);
   state.counters["resident_mb"] = median(mb);
+  state.counters["frames"] = double(run.axes.size());
+  state.counters["windowed"] = haveDisplay() ? 1 : 0;
   state.SetLabel(largestLevel());
 }
 BENCHMARK(BM_DrawnRunMemory)->Unit(benchmark::kMillisecond)->Iterations(shortMode() ? 1 : 3);
@@ -592,7 +593,6 @@ int main(int argc, char** argv) {
   std::atexit(removeStoreFiles);
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "first-load") == 0) return childFirstLoad(argv[3]);
-    if (std::strcmp(argv[2], "drawn-run") == 0) return childDrawnRun(argv[3]);
     return 2;
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);

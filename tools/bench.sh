@@ -28,11 +28,11 @@ fi
 # A program that fails leaves its rows empty; the table says so instead of stopping here.
 "${display[@]}" build/release/bench_level --benchmark_filter=-BM_DrawnFrame/auto \
   --benchmark_out="$out/level.json" --benchmark_out_format=json </dev/null >&2 || true
-# Dynamic resolution's row is for a small machine: two cores.
-"${display[@]}" taskset -c 0,1 build/release/bench_level --benchmark_filter=BM_DrawnFrame/auto \
+# And the drawn frames on a small machine: two cores, the full view and dynamic resolution.
+"${display[@]}" taskset -c 0,1 build/release/bench_level --benchmark_filter=BM_DrawnFrame \
   --benchmark_out="$out/auto.json" --benchmark_out_format=json </dev/null >&2 || true
 build/release/bench_prefs --benchmark_filter='BM_FrameCommitPercentiles/1/' \
   --benchmark_out="$out/prefs.json" --benchmark_out_format=json </dev/null >&2 || true
 table_args=()
 [ "$short" = 1 ] && table_args=(--short)
-python3 tools/bench/table.py "${table_args[@]}" "$out/level.json" "$out/auto.json" "$out/prefs.json"
+python3 tools/bench/table.py "${table_args[@]}" "$out/level.json" "on 2 cores=$out/auto.json" "$out/prefs.json"

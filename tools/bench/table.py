@@ -45,13 +45,16 @@ ROWS = [
     ("BM_DrawnFrame/full", "p90_ms", "draw over the whole level at 1080x1920, full view, p90", "<= 6.5 ms",
      lambda v: v <= 6.5, " ms"),
     ("BM_DrawnFrame/full", "p99_ms", "draw over the whole level at 1080x1920, full view, p99", "", None, " ms"),
-    ("BM_DrawnFrame/auto", "p90_ms", "draw over the whole level at 1080x1920, dynamic resolution, p90",
-     "<= 16.7 ms on 2 cores", lambda v: v <= 16.7, " ms"),
-    ("BM_DrawnFrame/auto", "scale", "  the view scale it ended at", "0.5 to 1", None, ""),
+    ("BM_DrawnFrame/full on 2 cores", "p90_ms", "the same pinned to 2 cores, full view, p90", "<= 16.7 ms",
+     lambda v: v <= 16.7, " ms"),
+    ("BM_DrawnFrame/auto on 2 cores", "p90_ms", "the same pinned to 2 cores, dynamic resolution, p90",
+     "<= 16.7 ms", lambda v: v <= 16.7, " ms"),
+    ("BM_DrawnFrame/auto on 2 cores", "scale", "  the view scale it ended at", "0.5 to 1", None, ""),
     ("BM_DrawnFrame/full", "max_draw_calls", "draw calls per frame (most)", "< 100", lambda v: v < 100, ""),
     ("BM_DrawnMoment/crash", "p90_ms", "frame p90 after a crash (offscreen)", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
     ("BM_DrawnMoment/finish", "p90_ms", "frame p90 at the finish (offscreen)", "<= 6.5 ms", lambda v: v <= 6.5, " ms"),
-    ("BM_DrawnRunMemory", "resident_mb", "peak resident memory playing the whole level drawn", "<= 120 MB",
+    ("BM_DrawnRunMemory", "windowed", "memory row below: the game in its window (1) or headless (0)", "", None, ""),
+    ("BM_DrawnRunMemory", "resident_mb", "peak resident memory of kickroll playing the whole level, drawn and presented at 1080x1920", "<= 120 MB",
      lambda v: v <= 120, " MB"),
     ("BM_FrameCommitPercentiles/1/iterations:36000/manual_time", "p99_ns", "store commit on the frame path, p99",
      "< 50 us", lambda v: v < 50, " us", 1e-3),
@@ -64,10 +67,16 @@ STARTUP_ROWS = ("BM_WholeProcess/kicked", "BM_WholeProcess/unsteered", "BM_First
 
 
 def load(paths):
+    """Each path's benchmarks by name; a path given as "SUFFIX=FILE" (a run pinned to fewer cores)
+    adds " SUFFIX" to its names, so they sit beside the same benchmarks run on every core."""
     runs = {}
     level = ""
     libraries = None
     for path in paths:
+        suffix = ""
+        if "=" in path:
+            suffix, path = path.split("=", 1)
+            suffix = " " + suffix
         try:
             with open(path) as f:
                 data = json.load(f)
@@ -77,7 +86,7 @@ def load(paths):
         for b in data.get("benchmarks", []):
             name = b.get("run_name", b.get("name", ""))
             name = name.split("/iterations:")[0] if not name.startswith("BM_FrameCommit") else b.get("name", name)
-            runs[name] = b
+            runs[name + suffix] = b
             level = b.get("label", level) or level
     return runs, level, libraries
 
