@@ -70,6 +70,7 @@ void GlRenderer::forgetGlObjects() {
   viewWidth_ = viewHeight_ = 0;
   viewTargetBroken_ = viewTargetChecked_ = false;
   windowDepthBits_ = -1;
+  receiveBuilt_ = receiveFailed_ = false;
   u_ = {};
 }
 
@@ -94,8 +95,6 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
                   {ShaderProgram::SkyNoSun, &skyPrograms_[2], true},
                   {ShaderProgram::Mesh, &meshPrograms_[0][0], false},
                   {ShaderProgram::Mesh, &meshPrograms_[0][1], true},
-                  {ShaderProgram::MeshReceive, &meshPrograms_[1][0], false},
-                  {ShaderProgram::MeshReceive, &meshPrograms_[1][1], true},
                   {ShaderProgram::MeshFull, &meshPrograms_[2][0], false},
                   {ShaderProgram::MeshFull, &meshPrograms_[2][1], true},
                   {ShaderProgram::Trail, &trailProgram_, true},
@@ -107,9 +106,9 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     *p.out = buildProgram(p.which, error, p.textured);
     if (!*p.out) return false;
   }
-  // Every program is linked and nothing compiles after this: the GLSL compiler may let go of what
-  // it holds for further compiles (Mesa's library of built-in functions is megabytes of it). A
-  // later compile, should one come, only builds it again.
+  // Every program a level draws is linked and nothing compiles after this: the GLSL compiler may let
+  // go of what it holds for further compiles (Mesa's library of built-in functions is megabytes of
+  // it). A later compile (the shadow-receiving programs, below) only builds it again.
   if (glShaderCompilerReleasable()) glReleaseShaderCompiler();
   auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
   for (int i = 0; i < 3; ++i) {
@@ -123,26 +122,8 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     k.sun = loc(k.program, "uSunTowards");
     k.sunColor = loc(k.program, "uSunColor");
   }
-  for (int i = 0; i < 6; ++i) {
-    MeshUniforms& m = u_.mesh[i / 2][i % 2];
-    GLuint p = meshPrograms_[i / 2][i % 2];
-    m.program = p;
-    m.viewProj = loc(p, "uViewProjection");
-    m.camera = loc(p, "uCameraPos");
-    m.forward = loc(p, "uCameraForward");
-    m.sun = loc(p, "uSunTowards");
-    m.sunColor = loc(p, "uSunColor");
-    m.ambient = loc(p, "uAmbient");
-    m.skyTop = loc(p, "uSkyTop");
-    m.fogColor = loc(p, "uFogColor");
-    m.fog = loc(p, "uFog");
-    m.texture = loc(p, "uTexture");
-    m.contact = loc(p, "uContact");
-    m.occluders = loc(p, "uOccluders");
-    m.occluderCount = loc(p, "uOccluderCount");
-    glUseProgram(p);
-    if (m.texture >= 0) glUniform1i(m.texture, 0);
-  }
+  for (int shading : {0, 2})
+    for (int textured = 0; textured < 2; ++textured) meshUniformsOf(shading, textured);
   u_.trailViewProj = loc(trailProgram_, "uViewProjection");
   u_.trailCamera = loc(trailProgram_, "uCameraPos");
   u_.trailForward = loc(trailProgram_, "uCameraForward");
@@ -280,6 +261,50 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
     error = "GL error " + std::to_string(e) + " while setting up";
     return false;
   }
+  return true;
+}
+
+void GlRenderer::meshUniformsOf(int shading, int textured) {
+  auto loc = [](GLuint prog, const char* name) { return glGetUniformLocation(prog, name); };
+  MeshUniforms& m = u_.mesh[shading][textured];
+  GLuint p = meshPrograms_[shading][textured];
+  m.program = p;
+  m.viewProj = loc(p, "uViewProjection");
+  m.camera = loc(p, "uCameraPos");
+  m.forward = loc(p, "uCameraForward");
+  m.sun = loc(p, "uSunTowards");
+  m.sunColor = loc(p, "uSunColor");
+  m.ambient = loc(p, "uAmbient");
+  m.skyTop = loc(p, "uSkyTop");
+  m.fogColor = loc(p, "uFogColor");
+  m.fog = loc(p, "uFog");
+  m.texture = loc(p, "uTexture");
+  m.contact = loc(p, "uContact");
+  m.occluders = loc(p, "uOccluders");
+  m.occluderCount = loc(p, "uOccluderCount");
+  glUseProgram(p);
+  if (m.texture >= 0) glUniform1i(m.texture, 0);
+}
+
+bool GlRenderer::receivingProgramsReady() {
+  if (receiveBuilt_) return true;
+  if (receiveFailed_) return false;
+  // Built the first time a frame's scene lets spheres shade the flat meshes near them: no level
+  // of the game does (each lays a soft blob instead), and each program the driver holds costs
+  // about a megabyte, and its first draws as much again in compiled code.
+  std::string error;
+  for (int textured = 0; textured < 2; ++textured) {
+    meshPrograms_[1][textured] = buildProgram(ShaderProgram::MeshReceive, error, textured == 1);
+    if (!meshPrograms_[1][textured]) {
+      receiveFailed_ = true;  // those meshes take the simple program instead
+      if (meshPrograms_[1][0]) glDeleteProgram(meshPrograms_[1][0]);
+      meshPrograms_[1][0] = 0;
+      return false;
+    }
+    meshUniformsOf(1, textured);
+  }
+  if (glShaderCompilerReleasable()) glReleaseShaderCompiler();
+  receiveBuilt_ = true;
   return true;
 }
 

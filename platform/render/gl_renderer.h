@@ -81,6 +81,11 @@ class GlRenderer final : public Renderer {
   bool renderToTarget(const Frame& frame, int width, int height);
   // The window's depth bits, asked of GL (the first window frame only).
   static int askWindowDepthBits();
+  // The uniforms' places in a mesh program, by MeshShading and texturing.
+  void meshUniformsOf(int shading, int textured);
+  // The shadow-receiving mesh programs, built the first time a frame needs them; false (and those
+  // meshes drawn with the simple program) when they cannot be.
+  bool receivingProgramsReady();
   // gl_scene.cpp
   void drawSky(const Frame& frame, const CameraMatrices* camera);
   void prepareMeshes(const Frame& frame, const CameraMatrices& camera);  // cull, batch, upload
@@ -103,7 +108,8 @@ class GlRenderer final : public Renderer {
   GLuint viewImageProgram_ = 0;
   GLuint trailProgram_ = 0;
   GLuint uiPrograms_[3] = {};       // shapes, images, glyphs
-  GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh
+  GLuint meshPrograms_[3][2] = {};  // as Uniforms::mesh (the receiving pair only once needed)
+  bool receiveBuilt_ = false, receiveFailed_ = false;
   Uniforms u_{};
   // Unit meshes by kind and level of detail (meshes.h).
   std::array<std::array<MeshBuffers, kDetailLevels>, 5> meshes_{};

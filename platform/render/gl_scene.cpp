@@ -84,6 +84,12 @@ void GlRenderer::prepareMeshes(const Frame& frame, const CameraMatrices& camera)
   culled_ = buildInstanceBatches(
       frame.meshes, view, [this](TextureId id) { return textureKnown(id); }, instances_, batches_);
   if (batches_.empty()) return;
+  const bool receiving = std::any_of(batches_.begin(), batches_.end(), [](const InstanceBatch& b) {
+    return b.shading == MeshShading::Receive;
+  });
+  if (receiving && !receivingProgramsReady())
+    for (InstanceBatch& b : batches_)
+      if (b.shading == MeshShading::Receive) b.shading = MeshShading::Simple;
   size_t bytes = instances_.size() * sizeof(InstanceData);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
@@ -102,6 +108,7 @@ void GlRenderer::drawMeshes(const Frame& frame, const CameraMatrices& camera, bo
   glm::vec3 ambient = safeColor(env.ambient, defaults.ambient), top = safeColor(env.skyTop, defaults.skyTop);
   for (const auto& byTexture : u_.mesh)
     for (const MeshUniforms& m : byTexture) {
+      if (!m.program) continue;  // the receiving pair before a scene needs it
       glUseProgram(m.program);
       glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProjection));
       glUniform3fv(m.camera, 1, glm::value_ptr(camera.position));

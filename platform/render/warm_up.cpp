@@ -13,7 +13,9 @@ Frame sceneFrame(TextureId texture) {
   Frame f;
   f.camera.position = {0, 2, -6};
   f.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
-  f.environment.sphereShadows = true;  // the shadow-receiving and full programs
+  // As every level has it: spheres shade only round meshes, and the flat ones near them take
+  // the simple program (the shadow-receiving one is built if a scene ever asks for it).
+  f.environment.sphereShadows = false;
   auto at = [](glm::vec3 p, glm::vec3 s) { return glm::scale(glm::translate(glm::mat4(1.0f), p), s); };
   const MeshKind kinds[] = {MeshKind::Cube, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Cone,
                             MeshKind::Plane};
