@@ -244,7 +244,7 @@ COUNTRIES = [
     {"name": "Florida", "speed": 34.5, "hard": 1.2, "cast": ["Bird", "Man", "Car", "Lion"], "obstacle": "hay",
      "ground": "#6a8f4e", "wall": "#ff8fab", "sky": ("#1f94f0", "#fff1d6"), "terrain": "#4f6e3a", "scenery": "reeds",
      "coins": "risk", "sections": ["birds", "herd", "bridge", "edge", "traffic", "fork", "birds", "gaps", "slalom", "herd", "lanes"]},
-    {"name": "California", "speed": 35, "hard": 1.0, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
+    {"name": "California", "speed": 35, "hard": 1.4, "cast": ["Car", "Man", "Lion", "Obstacle"], "obstacle": "cones",
      "ground": "#d8b45a", "wall": "#3a86ff", "sky": ("#2d86e8", "#ffe9c9"), "terrain": "#b8953f", "scenery": "palms",
      "coins": "risk", "sections": ["traffic", "bend", "gaps", "herd", "hill", "lanes", "traffic", "edge", "bend", "gaps", "slalom", "traffic"]},
     {"name": "Nevada", "speed": 36, "hard": 1.55, "cast": ["Car", "Obstacle", "Horse", "Man", "Bird"], "obstacle": "barrier",
