@@ -1,6 +1,7 @@
 // The shapes of the road in the real levels: the ball stays on a rise and a dip, follows a bend when
-// steered and meets the wall when not, falls off a bridge, and passes a fork on either side. Each
-// row rides the section of a committed level through the whole game, physics and all.
+// steered and meets the wall when not, falls off a bridge (whose gorge is drawn as a drop), and
+// passes a fork on either side. Each row rides the section of a committed level through the whole
+// game, physics and all.
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -114,18 +115,20 @@ TEST_F(CourseShapes, TheBallFollowsARiseAndADip) {
 }
 
 // The levels in play order: the build list from the first level on.
-std::vector<std::string> levelsWithHills() {
+std::vector<std::string> levelsInPlayOrder() {
   std::ifstream in(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/build-list.json");
   auto list = nlohmann::json::parse(in);
+  return std::vector<std::string>(list.begin() + game::kFirstLevelBuildIndex, list.end());
+}
+
+// The levels with a hill: their ground has stretches with a pitch.
+std::vector<std::string> levelsWithHills() {
   std::vector<std::string> out;
-  for (auto it = list.begin() + game::kFirstLevelBuildIndex; it != list.end(); ++it) {
-    std::ifstream level(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/" + it->get<std::string>() + ".json");
+  for (const std::string& name : levelsInPlayOrder()) {
+    std::ifstream level(std::string(KICKROLL_SOURCE_ASSETS) + "/scenes/" + name + ".json");
     std::stringstream text;
     text << level.rdbuf();
-    // A hill's stretches are tilted: their rotation has a pitch.
-    if (text.str().find("\"Ground\"") != std::string::npos &&
-        std::regex_search(text.str(), std::regex(R"(\"rotation\":\[-?[1-9][0-9.]*,)")))
-      out.push_back(it->get<std::string>());
+    if (std::regex_search(text.str(), std::regex(R"("rotation":\[-?[1-9][0-9.]*,)"))) out.push_back(name);
   }
   return out;
 }
@@ -231,6 +234,46 @@ TEST_F(CourseShapes, ANarrowBridgeKeepsASteadyBallAndDropsOneThatLeavesIt) {
       EXPECT_EQ(sceneName(), "DeathMenu");
     }
   }
+}
+
+// What a bridge spans is drawn as a drop: the land is cut where the gorge lies, nothing of the
+// scenery stands over it, water lies far below, and the deck runs across it.
+TEST_F(CourseShapes, EveryBridgeSpansAGorgeWithNoLandOverIt) {
+  int gorges = 0;
+  for (const std::string& level : levelsInPlayOrder()) {
+    SCOPED_TRACE(level);
+    start(level);
+    Scene& scene = *engine().scene();
+    Object* terrain = scene.find("Terrain");
+    Object* scenery = scene.find("Scenery");
+    ASSERT_TRUE(terrain && terrain->mesh && scenery && scenery->mesh);
+    auto covers = [](const Object& o, const SubMesh& piece, float x, float z, float room) {
+      const glm::vec3 c = o.transform.position + piece.offset;
+      return std::abs(x - c.x) < 0.5f * piece.size.x + room && std::abs(z - c.z) < 0.5f * piece.size.z + room;
+    };
+    for (auto& o : scene.objects()) {
+      if (o->name().rfind("Gorge", 0) != 0 || !o->mesh) continue;
+      ++gorges;
+      // The water: the gorge's widest plane, far below the land.
+      const SubMesh* water = nullptr;
+      for (const SubMesh& p : o->mesh->pieces)
+        if (p.mesh == MeshKind::Plane && (!water || p.size.x > water->size.x)) water = &p;
+      ASSERT_NE(water, nullptr);
+      const glm::vec3 at = o->transform.position + water->offset;
+      EXPECT_LT(at.y, terrain->transform.position.y - 5) << "the water lies well below the land";
+      for (const SubMesh& p : terrain->mesh->pieces)
+        EXPECT_FALSE(covers(*terrain, p, at.x, at.z, 0)) << "land drawn over the gorge at z " << at.z;
+      for (const SubMesh& p : scenery->mesh->pieces) {
+        const glm::vec3 c = scenery->transform.position + p.offset;
+        EXPECT_FALSE(covers(*o, *water, c.x, c.z, 0)) << "scenery stands over the gorge at z " << c.z;
+      }
+      road_ = road(scene);
+      const Stretch* deck = stretchAt(road_, at.z);
+      ASSERT_NE(deck, nullptr) << "no deck across the gorge at z " << at.z;
+      EXPECT_LT(deck->half, 0.25f * water->size.x) << "a narrow deck over a wide gorge";
+    }
+  }
+  EXPECT_GT(gorges, 0) << "no level has a bridge";
 }
 
 TEST_F(CourseShapes, AForkIsPassedOnEitherSideOfItsIsland) {
